@@ -1,0 +1,13 @@
+/*
+** end_tag.h: what elements do when they close, and which a tag closes.
+*/
+#ifndef WML_ELEMENTS_END_TAG_H
+#define WML_ELEMENTS_END_TAG_H
+
+#include "filter/proc_record.h"
+
+void EndTag(Token* token, ProcRecord* rec);
+/* Closes the open elements that the tag ends; may cancel it (elementId 0). */
+void CloseForTag(Token* token, ProcRecord* rec);
+
+#endif

@@ -1,0 +1,19 @@
+/*
+** keywords.h: align keywords and lengths with units.
+*/
+#ifndef WML_ELEMENTS_KEYWORDS_H
+#define WML_ELEMENTS_KEYWORDS_H
+
+#include <cstdint>
+
+#include "filter/proc_record.h"
+
+enum : uint16_t { UNIT_PLAIN = 0, UNIT_PICA = 2, UNIT_INCH = 3, UNIT_CM = 4, UNIT_MM = 5, UNIT_EM = 6,
+                  UNIT_EN = 7, UNIT_PIXEL = 8, UNIT_RELATIVE = 9 };
+
+/* The alignment code of the current tag's align attribute, 0 without one. */
+uint16_t AlignKeyword(ProcRecord* rec);
+/* Twips, a negated percentage, or a plain (or hexadecimal) number. */
+int32_t ParseLength(const uint8_t* s, uint16_t defaultUnit, ProcRecord* rec);
+
+#endif

@@ -1,0 +1,15 @@
+/*
+** start_tag.h: what each element does when it opens.
+*/
+#ifndef WML_ELEMENTS_START_TAG_H
+#define WML_ELEMENTS_START_TAG_H
+
+#include <cstdint>
+
+#include "filter/proc_record.h"
+
+void StartTag(Token* token, ProcRecord* rec);
+/* The host's string id for a byte string, 0xFFFFFFFF on failure. */
+uint32_t HostStringId(const uint8_t* s, ProcRecord* rec);
+
+#endif

@@ -1,0 +1,18 @@
+/*
+** table_prescan.h: measuring a table ahead of its output.
+*/
+#ifndef WML_ELEMENTS_TABLE_PRESCAN_H
+#define WML_ELEMENTS_TABLE_PRESCAN_H
+
+#include <cstdint>
+
+#include "filter/proc_record.h"
+
+/* Average widths of the characters 0x20-0x7F; everything else is 700. */
+extern const uint16_t kCharWidthTable[96];
+
+/* With the input just after a table's start tag: the index of its record in
+** the TableStore, NONE16 when none could be had. */
+uint16_t TablePrescan(ProcRecord* rec);
+
+#endif

@@ -1,0 +1,132 @@
+/*
+** entry_points.cpp: how the host finds the filter, creates and frees the
+** record of one document, installs its routines and user data, asks the
+** filter's fixed facts, and copies the resumable state out and back.
+**
+** The stream entry points live with the parts they drive (open_close.cpp,
+** read_loop.cpp, input/input_stream.cpp); this file only lists them where
+** the host fetches them.
+*/
+#include "filter/entry_points.h"
+
+#include <cstring>
+
+#include "filter/heap.h"
+#include "filter/host_call.h"
+
+namespace {
+
+template <typename F>
+VwProc AsEntry(F f) {
+    return reinterpret_cast<VwProc>(f);
+}
+
+void PutU16(void* buffer, uint16_t v) { std::memcpy(buffer, &v, sizeof v); }
+void PutU32(void* buffer, uint32_t v) { std::memcpy(buffer, &v, sizeof v); }
+
+/* The file-type ids in table order, with the three empty entries. */
+constexpr uint16_t kFileTypeIds[14] = {1151, 1163, 1160, 1161, 1159, 1154, 1155, 1156, 1162, 1157, 1158, 0, 0, 0};
+
+} // namespace
+
+int RoutineSlotOf(int id) { return routine_map::SlotOf(id); }
+
+extern "C" {
+
+WML_EXPORT uint32_t SODummy(void) { return 0; }
+
+/* The same function under the names some hosts look up for it. */
+#if defined(_WIN32)
+WML_EXPORT uint32_t VwGetSectionDataFunc(void) { return SODummy(); }
+WML_EXPORT uint32_t VwSetSectionDataFunc(void) { return SODummy(); }
+WML_EXPORT uint32_t VwStreamReadRecord(void) { return SODummy(); }
+#else
+WML_EXPORT uint32_t VwGetSectionDataFunc(void) __attribute__((alias("SODummy")));
+WML_EXPORT uint32_t VwSetSectionDataFunc(void) __attribute__((alias("SODummy")));
+WML_EXPORT uint32_t VwStreamReadRecord(void) __attribute__((alias("SODummy")));
+#endif
+
+WML_EXPORT int32_t VwDoSpecial(void) { return 0; }
+
+WML_EXPORT void VwGetRtns(FilterEntryTable* table, uint16_t version) {
+    VwProc* s = table->slot;
+    s[34] = nullptr;
+    s[35] = nullptr;
+    if (version == 0) return;
+    s[ENTRY_STREAM_OPEN] = AsEntry(&VwStreamOpen);
+    s[ENTRY_STREAM_SECTION] = AsEntry(&VwStreamSection);
+    s[ENTRY_STREAM_READ] = AsEntry(&VwStreamRead);
+    s[ENTRY_STREAM_TELL] = AsEntry(&VwStreamTell);
+    s[ENTRY_STREAM_SEEK] = AsEntry(&VwStreamSeek);
+    s[ENTRY_GET_INFO] = AsEntry(&VwGetInfo);
+    s[ENTRY_GET_DATA] = AsEntry(&VwGetData);
+    s[ENTRY_SET_DATA] = AsEntry(&VwSetData);
+    s[ENTRY_LOCAL_UP] = AsEntry(&VwLocalUp);
+    s[ENTRY_LOCAL_DOWN] = AsEntry(&VwLocalDown);
+    s[ENTRY_ALLOC_PROC] = AsEntry(&VwAllocProc);
+    s[ENTRY_FREE_PROC] = AsEntry(&VwFreeProc);
+    s[ENTRY_SET_USER] = AsEntry(&VwSetUser);
+    s[ENTRY_SET_SO_RTN] = AsEntry(&VwSetSoRtn);
+    s[ENTRY_STREAM_CLOSE] = AsEntry(&VwStreamClose);
+    s[15] = nullptr;
+    s[16] = nullptr;
+    s[ENTRY_DUMMY] = AsEntry(&SODummy);
+    if (version >= 19) s[ENTRY_DO_SPECIAL] = AsEntry(&VwDoSpecial);
+    if (version >= 23)
+        for (int i = 19; i <= 22; ++i) s[i] = nullptr;
+    if (version >= 30)
+        for (int i = 23; i <= 33; ++i) s[i] = nullptr;
+}
+
+WML_EXPORT ProcRecord* VwAllocProc(void) {
+    ProcRecord* rec = static_cast<ProcRecord*>(HeapAllocate(sizeof(ProcRecord)));
+    if (rec == nullptr) return nullptr;
+    /* Only the bytes before the self pointer are cleared. */
+    std::memset(static_cast<void*>(rec), 0, offsetof(ProcRecord, self));
+    rec->self = rec;
+    return rec;
+}
+
+WML_EXPORT void VwFreeProc(ProcRecord* rec) {
+    if (rec == nullptr || rec->self == nullptr) return;
+    HeapRelease(rec->self);
+}
+
+WML_EXPORT void VwSetUser(uint64_t word1, uint64_t word2, ProcRecord* rec) {
+    rec->user1 = word1;
+    rec->user2 = word2;
+}
+
+WML_EXPORT void VwSetSoRtn(int16_t id, SoProc routine, ProcRecord* rec) {
+    int slot = routine_map::SlotOf(id);
+    if (slot < 0) return;
+    rec->routines[slot] = routine != nullptr ? routine : reinterpret_cast<SoProc>(&SODummy);
+}
+
+WML_EXPORT int32_t VwGetInfo(void* buffer, uint16_t query) {
+    switch (query) {
+    case 1: PutU16(buffer, sizeof(SaveData)); return 1;
+    case 2: PutU16(buffer, offsetof(ProcRecord, routines)); return 1;
+    case 3: PutU16(buffer, 9504); return 1;
+    case 4: PutU16(buffer, 400); return 1;
+    case 5: PutU16(buffer, 440); return 1;
+    case 6: PutU16(buffer, 14); return 1;
+    case 7: std::memcpy(buffer, kFileTypeIds, sizeof kFileTypeIds); return 1;
+    case 8: std::memcpy(buffer, __DATE__, 12); return 1; /* "Mmm dd yyyy" and its zero */
+    case 9: std::memcpy(buffer, __TIME__, 9); return 1;  /* "hh:mm:ss" and its zero */
+    case 10: case 11: PutU16(buffer, 0); return 1;
+    case 12: PutU32(buffer, 0x12345678u); return 1;
+    case 13: PutU32(buffer, 0); return 1;
+    default: return 0;
+    }
+}
+
+WML_EXPORT void VwGetData(void* buffer, ProcRecord* rec) { std::memcpy(buffer, &rec->save, sizeof(SaveData)); }
+
+WML_EXPORT void VwSetData(const void* buffer, ProcRecord* rec) {
+    std::memcpy(&rec->save, buffer, sizeof(SaveData));
+}
+
+} // extern "C"
+
+static_assert(sizeof(__DATE__) == 12 && sizeof(__TIME__) == 9);

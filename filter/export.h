@@ -1,0 +1,21 @@
+/*
+** export.h: the one place that knows how this library marks what it exports.
+**
+** Everything in the filter is hidden by default (-fvisibility=hidden on ELF,
+** no dllexport on Windows); only the entry points the host looks up carry
+** WML_EXPORT, and they are all extern "C" so their names are unmangled.
+*/
+#ifndef WML_FILTER_EXPORT_H
+#define WML_FILTER_EXPORT_H
+
+#if defined(_WIN32)
+#  if defined(WML_BUILDING_FILTER)
+#    define WML_EXPORT __declspec(dllexport)
+#  else
+#    define WML_EXPORT __declspec(dllimport)
+#  endif
+#else
+#  define WML_EXPORT __attribute__((visibility("default")))
+#endif
+
+#endif

@@ -1,0 +1,56 @@
+/*
+** host_call.h: the one way the filter calls a host output routine.
+**
+** A routine id names a fixed slot of the ProcRecord's routine table (the
+** host knows where the table lies, so the order cannot change). CallHost
+** looks the slot up at compile time, casts it to the routine's own type and
+** always appends the two user-data words. A slot that still holds SODummy,
+** or was never filled, is not called at all: the answer is 0, exactly what
+** SODummy would give, without calling a function through a foreign type.
+*/
+#ifndef WML_FILTER_HOST_CALL_H
+#define WML_FILTER_HOST_CALL_H
+
+#include <cstdint>
+
+#include "filter/proc_record.h"
+#include "host/routines.h"
+
+extern "C" uint32_t SODummy(void);
+
+/* Slot of a routine id, -1 for ids that have none (0, 119, 120, >150). */
+int RoutineSlotOf(int id);
+
+namespace routine_map {
+struct Range {
+    uint8_t first, last;
+    int16_t slotOffset; /* slot = id + slotOffset */
+};
+/* The routine-id-to-slot map, as ranges in id order. */
+inline constexpr Range kRanges[] = {
+    {1, 1, -1},      {2, 26, 5},      {27, 30, 7},     {31, 35, 12},    {36, 69, 13},
+    {70, 75, 14},    {76, 103, 15},   {104, 104, -56}, {105, 108, 14},  {109, 112, -70},
+    {113, 113, -75}, {114, 114, -24}, {115, 117, 8},   {118, 118, 8},   {121, 121, 8},
+    {122, 122, -39}, {123, 128, 7},   {129, 129, -126}, {130, 130, 6},  {131, 132, -126},
+    {133, 134, 4},   {135, 136, -103}, {137, 137, 2},  {138, 139, -137}, {140, 140, 0},
+    {141, 141, 1},   {142, 142, 1},   {143, 143, -2},  {144, 145, 0},   {146, 146, -142},
+    {147, 150, -1},
+};
+constexpr int SlotOf(int id) {
+    for (const Range& r : kRanges)
+        if (id >= r.first && id <= r.last) return id + r.slotOffset;
+    return -1;
+}
+} // namespace routine_map
+
+template <uint16_t Id, typename... A>
+inline uint32_t CallHost(ProcRecord* rec, A... args) {
+    constexpr int slot = routine_map::SlotOf(Id);
+    static_assert(slot >= 0 && slot < ROUTINE_SLOTS, "routine id without a slot");
+    using Fn = typename RoutineSig<Id>::Fn;
+    SoProc p = rec->routines[slot];
+    if (p == nullptr || p == reinterpret_cast<SoProc>(&SODummy)) return 0;
+    return reinterpret_cast<Fn>(p)(args..., rec->user1, rec->user2);
+}
+
+#endif

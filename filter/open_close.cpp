@@ -1,0 +1,97 @@
+/*
+** open_close.cpp: opening a document (choosing its encoding from the file
+** type and setting up every field a document uses), announcing its one
+** section with the font table, and releasing the stores at the close.
+*/
+#include <cstring>
+
+#include "filter/entry_points.h"
+#include "filter/file_types.h"
+#include "filter/host_call.h"
+#include "format/format_store.h"
+#include "format/record_array.h"
+
+namespace {
+constexpr char kInfoName[] = "Internet WML";
+
+void ReleaseStores(ProcRecord* rec) {
+    RecordArrayRelease(&rec->tableStore);
+    RecordArrayRelease(&rec->formatStore);
+}
+} // namespace
+
+extern "C" {
+
+WML_EXPORT int32_t VwStreamOpen(InputStream* stream, int16_t fileType, void* /*reserved*/, FileTypeInfo* info,
+                                ProcRecord* rec) {
+    /* The host is told the same kind whatever the file type. */
+    info->kind = 0x78;
+    info->charset = HOST_CHARSET_DEFAULT;
+    std::memcpy(info->name, kInfoName, sizeof kInfoName);
+
+    rec->stream = stream;
+    /* A host that opens again without closing would otherwise leak the
+    ** blocks of the earlier document. */
+    ReleaseStores(rec);
+    RecordArrayInit(&rec->tableStore, sizeof(TableRecord), 1);
+    RecordArrayInit(&rec->formatStore, sizeof(FormatRecord), 4);
+
+    SaveData& s = rec->save;
+    s.firstCard = 1;
+    rec->readStatus = 0;
+    rec->table = nullptr;
+    rec->fileType = static_cast<uint16_t>(fileType);
+    s.flags = static_cast<uint16_t>(s.flags & ~(FLAG_SINGLE_SHIFT | FLAG_BASE_AT_BREAK));
+    s.linkCounter = 0;
+    s.stackTop = -1;
+    s.paraAlign = ALIGN_LEFT;
+    s.emSize = 12;
+    s.lastChar = 0;
+    s.lastStartTagId = 0;
+    s.textColor = 0x000000;
+    s.linkColor = 0xFF0000;
+    s.defaultRowColor = 0xFFFFFF;
+    s.tableIndex = NONE16;
+    s.parseMode = 0;
+
+    const FileTypeSetup* type = FindFileType(fileType);
+    if (type == nullptr) {
+        CallHost<RTN_ABORT>(rec, ABORT_FILTER_ERROR);
+        return 0;
+    }
+    s.charset = type->charset;
+    rec->baseCharset = type->charset;
+    s.g1Charset = 0;
+    s.g2Charset = 0;
+    s.g3Charset = 0;
+    return 0;
+}
+
+WML_EXPORT int32_t VwStreamSection(InputStream* stream, ProcRecord* rec) {
+    rec->stream = stream;
+    rec->defaultFormat = kFormatClassTable[0];
+    CallHost<RTN_SET_SECTION_KIND>(rec, 0u, 0u, 0u);
+    CallHost<RTN_FONT_TABLE_BEGIN>(rec);
+    const FileTypeSetup* type = FindFileType(rec->fileType);
+    if (rec->fileType == FILE_TYPE_WML || type == nullptr) {
+        rec->defaultFormat.fontSlot = 1;
+    } else {
+        rec->defaultFormat.fontSlot = 0;
+        const char* name = type->fontPosition >= 0 ? kFontNameTable[type->fontPosition].name : "";
+        CallHost<RTN_FONT_TABLE_ADD>(rec, 4u, 1u, name);
+    }
+    CallHost<RTN_FONT_TABLE_ADD>(rec, 1u, 2u, kFontNameTable[0].name);
+    CallHost<RTN_FONT_TABLE_ADD>(rec, 2u, 3u, kFontNameTable[1].name);
+    CallHost<RTN_FONT_TABLE_ADD>(rec, 3u, 4u, kFontNameTable[2].name);
+    CallHost<RTN_FONT_TABLE_END>(rec);
+    CallHost<RTN_SET_SECTION_OPTIONS>(rec, 0x8088u);
+    return 0;
+}
+
+WML_EXPORT int32_t VwStreamClose(InputStream* stream, ProcRecord* rec) {
+    rec->stream = stream;
+    ReleaseStores(rec);
+    return 0;
+}
+
+} // extern "C"

@@ -1,0 +1,21 @@
+/*
+** format_store.h: interned formats and the format-class templates.
+*/
+#ifndef WML_FORMAT_FORMAT_STORE_H
+#define WML_FORMAT_FORMAT_STORE_H
+
+#include <cstdint>
+
+#include "filter/proc_record.h"
+
+enum : int { FORMAT_CLASS_COUNT = 16 };
+extern const FormatRecord kFormatClassTable[FORMAT_CLASS_COUNT];
+
+/* Index of an equal entry, or of a new copy; NONE16 on out of memory. */
+uint16_t InternFormat(const FormatRecord* format, ProcRecord* rec);
+/* Applies a template to a format in place. */
+void MergeFormat(const FormatRecord* templ, FormatRecord* target);
+/* The format at index, or null for NONE16 or an index not in the store. */
+FormatRecord* FormatAt(uint16_t index, ProcRecord* rec);
+
+#endif

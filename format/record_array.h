@@ -1,0 +1,23 @@
+/*
+** record_array.h: a growable array of fixed-size records in one heap block.
+**
+** Records never move to another index while a document is open, so an
+** index handed out stays valid until the array is released.
+*/
+#ifndef WML_FORMAT_RECORD_ARRAY_H
+#define WML_FORMAT_RECORD_ARRAY_H
+
+#include <cstdint>
+
+#include "filter/proc_record.h"
+
+void RecordArrayInit(RecordArray* array, uint32_t recordSize, uint16_t growBy);
+/* Frees the block; the array is empty again. Safe to call twice. */
+void RecordArrayRelease(RecordArray* array);
+/* The record at index, or null when index is not below count. */
+void* RecordArrayAt(RecordArray* array, uint16_t index);
+/* A new uncleared record at index count; null (READ_OUT_OF_MEMORY set, the
+** array unchanged) when the block cannot grow. */
+void* RecordArrayAdd(uint16_t* outIndex, RecordArray* array, ProcRecord* rec);
+
+#endif

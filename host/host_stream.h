@@ -1,0 +1,56 @@
+/*
+** host_stream.h: the host's file object as the filter sees it.
+**
+** The host hands VwLocalUp a record of function pointers; the filter never
+** opens files itself. Every operation takes the record's own address first
+** and returns 0 on success. Slots 0, 16 and 48 exist in the host's record but
+** the filter never calls them. The host may put its own state after these
+** slots (it owns the record).
+*/
+#ifndef WML_HOST_STREAM_H
+#define WML_HOST_STREAM_H
+
+#include <cstddef>
+#include <cstdint>
+
+struct HostStream;
+
+typedef int32_t (*HostReadFn)(HostStream* self, uint8_t* buffer, uint32_t count, uint32_t* got);
+/* whence 0: offset from the start; 2: offset (two's complement) from the end. */
+typedef int32_t (*HostSeekFn)(HostStream* self, int32_t whence, uint32_t offset);
+typedef int32_t (*HostTellFn)(HostStream* self, uint32_t* pos);
+/* The filter asks only query 24: may it use the 64-bit seek/tell pair? */
+typedef int32_t (*HostGetInfoFn)(HostStream* self, int32_t query, void* arg);
+typedef int32_t (*HostSeek64Fn)(HostStream* self, int32_t whence, int64_t offset);
+typedef int32_t (*HostTell64Fn)(HostStream* self, int64_t* pos);
+
+struct HostStream {
+    void* unused0;
+    HostReadFn Read;
+    void* unused16;
+    HostSeekFn Seek;
+    HostTellFn Tell;
+    HostGetInfoFn GetInfo;
+    void* unused48;
+    HostSeek64Fn Seek64;
+    HostTell64Fn Tell64;
+};
+
+static_assert(offsetof(HostStream, Read) == 8);
+static_assert(offsetof(HostStream, Seek) == 24);
+static_assert(offsetof(HostStream, Tell) == 32);
+static_assert(offsetof(HostStream, GetInfo) == 40);
+static_assert(offsetof(HostStream, Seek64) == 56);
+static_assert(offsetof(HostStream, Tell64) == 64);
+static_assert(sizeof(HostStream) == 72);
+
+enum : int32_t { HOST_INFO_SEEK64 = 24 };
+
+/* The host's record of a stopping point; the filter uses only the position. */
+struct SeekRecord {
+    uint32_t hostWord;
+    uint32_t position;
+};
+static_assert(offsetof(SeekRecord, position) == 4);
+
+#endif

@@ -1,0 +1,227 @@
+/*
+** routines.h: the host's numbered output routines that the filter calls, and
+** the records it hands them.
+**
+** The host installs routines by number (VwSetSoRtn). Each one returns a
+** 32-bit answer, which the filter reads only where noted, and takes the two
+** user-data words of VwSetUser as its last two arguments. Records passed by
+** address live only for the call.
+*/
+#ifndef WML_HOST_ROUTINES_H
+#define WML_HOST_ROUTINES_H
+
+#include <cstddef>
+#include <cstdint>
+
+/* A routine slot holds any routine; it is cast to its own type to be called. */
+typedef void (*SoProc)(void);
+
+enum RoutineId : uint16_t {
+    RTN_EMIT_CHAR = 1,
+    RTN_EMIT_SPECIAL_CHAR = 2,
+    RTN_SET_CHAR_HEIGHT = 3,
+    RTN_EMIT_BREAK = 5,
+    RTN_SET_SECTION_KIND = 18,
+    RTN_ABORT = 20,
+    RTN_SELECT_FONT_BY_INDEX = 31,
+    RTN_FONT_TABLE_BEGIN = 34,
+    RTN_FONT_TABLE_ADD = 35,
+    RTN_FONT_TABLE_END = 36,
+    RTN_TABLE_BEGIN = 40,
+    RTN_TABLE_END = 41,
+    RTN_EMIT_GRAPHIC = 45,
+    RTN_MARK_BEGIN = 49,
+    RTN_MARK_END = 50,
+    RTN_STRING_TO_ID = 51,
+    RTN_TABLE_ROW_DESCRIBE = 85,
+    RTN_SET_TEXT_COLOR = 88,
+    RTN_SET_CHARSET = 90,
+    RTN_OBJECT_INFO_BEGIN = 96,
+    RTN_TABLE_CELL_DESCRIBE = 98,
+    RTN_SET_PROPERTY = 141,
+    RTN_SET_SECTION_OPTIONS = 142,
+    RTN_OBJECT_INFO_ADD = 147,
+    RTN_OBJECT_INFO_END = 148,
+};
+
+/* Break kinds of SOEmitBreak. */
+enum : uint32_t {
+    BREAK_PARAGRAPH = 1,
+    BREAK_END_OF_DOCUMENT = 2,
+    BREAK_TABLE_ROW = 19,
+    BREAK_TABLE_CELL = 20,
+};
+
+/* Special characters of SOEmitSpecialChar. */
+enum : uint32_t { SPECIAL_TAB = 1, SPECIAL_CARD_SEPARATOR = 4 };
+
+/* Mark kinds of SOMarkBegin / SOMarkEnd. */
+enum : uint32_t { MARK_HYPERLINK = 0x8003000Cu, MARK_CARD = 0xA0010004u };
+
+enum : uint32_t { ABORT_FILTER_ERROR = 461, OBJECT_INFO_TARGET = 128, STRING_FLAGS = 0x30100 };
+
+struct GraphicRecord;
+struct RowRecord;
+struct CellRecord;
+
+/* Signatures, before the two user-data words. */
+typedef uint64_t UserWord;
+typedef uint32_t (*SOEmitCharFn)(uint16_t ch, UserWord, UserWord);
+typedef uint32_t (*SOEmitSpecialCharFn)(uint32_t code, UserWord, UserWord);
+typedef uint32_t (*SOSetCharHeightFn)(uint32_t halfPoints, UserWord, UserWord);
+typedef uint32_t (*SOEmitBreakFn)(uint32_t kind, uint32_t zero, UserWord, UserWord);
+typedef uint32_t (*SOSetSectionKindFn)(uint32_t, uint32_t, uint32_t, UserWord, UserWord);
+typedef uint32_t (*SOAbortFn)(uint32_t code, UserWord, UserWord);
+typedef uint32_t (*SOSelectFontByIndexFn)(uint32_t font, UserWord, UserWord);
+typedef uint32_t (*SONoArgFn)(UserWord, UserWord);
+typedef uint32_t (*SOFontTableAddFn)(uint32_t id, uint32_t kind, const char* name, UserWord, UserWord);
+typedef uint32_t (*SOEmitGraphicFn)(const GraphicRecord* record, UserWord, UserWord);
+typedef uint32_t (*SOMarkBeginFn)(uint32_t kind, uint32_t id, void* record, UserWord, UserWord);
+typedef uint32_t (*SOMarkEndFn)(uint32_t kind, uint32_t id, UserWord, UserWord);
+typedef uint32_t (*SOStringToIdFn)(const uint16_t* text, uint32_t flags, uint16_t length, uint32_t* id,
+                                   UserWord, UserWord);
+typedef uint32_t (*SOTableRowDescribeFn)(const RowRecord* record, UserWord, UserWord);
+typedef uint32_t (*SOSetTextColorFn)(uint32_t zero, uint32_t color, UserWord, UserWord);
+typedef uint32_t (*SOSetCharsetFn)(uint32_t hostCharset, UserWord, UserWord);
+typedef uint32_t (*SOObjectInfoBeginFn)(uint32_t* field, UserWord, UserWord);
+typedef uint32_t (*SOTableCellDescribeFn)(const CellRecord* record, UserWord, UserWord);
+typedef uint32_t (*SOSetPropertyFn)(uint32_t group, uint32_t code, uint32_t value, uint32_t extra, UserWord,
+                                    UserWord);
+typedef uint32_t (*SOSetSectionOptionsFn)(uint32_t options, UserWord, UserWord);
+typedef uint32_t (*SOObjectInfoAddFn)(uint32_t code, uint32_t value, uint32_t zero, UserWord, UserWord);
+
+/* The signature of each routine by id, for the one calling helper. */
+template <uint16_t Id> struct RoutineSig;
+template <> struct RoutineSig<RTN_EMIT_CHAR> { using Fn = SOEmitCharFn; };
+template <> struct RoutineSig<RTN_EMIT_SPECIAL_CHAR> { using Fn = SOEmitSpecialCharFn; };
+template <> struct RoutineSig<RTN_SET_CHAR_HEIGHT> { using Fn = SOSetCharHeightFn; };
+template <> struct RoutineSig<RTN_EMIT_BREAK> { using Fn = SOEmitBreakFn; };
+template <> struct RoutineSig<RTN_SET_SECTION_KIND> { using Fn = SOSetSectionKindFn; };
+template <> struct RoutineSig<RTN_ABORT> { using Fn = SOAbortFn; };
+template <> struct RoutineSig<RTN_SELECT_FONT_BY_INDEX> { using Fn = SOSelectFontByIndexFn; };
+template <> struct RoutineSig<RTN_FONT_TABLE_BEGIN> { using Fn = SONoArgFn; };
+template <> struct RoutineSig<RTN_FONT_TABLE_ADD> { using Fn = SOFontTableAddFn; };
+template <> struct RoutineSig<RTN_FONT_TABLE_END> { using Fn = SONoArgFn; };
+template <> struct RoutineSig<RTN_TABLE_BEGIN> { using Fn = SONoArgFn; };
+template <> struct RoutineSig<RTN_TABLE_END> { using Fn = SONoArgFn; };
+template <> struct RoutineSig<RTN_EMIT_GRAPHIC> { using Fn = SOEmitGraphicFn; };
+template <> struct RoutineSig<RTN_MARK_BEGIN> { using Fn = SOMarkBeginFn; };
+template <> struct RoutineSig<RTN_MARK_END> { using Fn = SOMarkEndFn; };
+template <> struct RoutineSig<RTN_STRING_TO_ID> { using Fn = SOStringToIdFn; };
+template <> struct RoutineSig<RTN_TABLE_ROW_DESCRIBE> { using Fn = SOTableRowDescribeFn; };
+template <> struct RoutineSig<RTN_SET_TEXT_COLOR> { using Fn = SOSetTextColorFn; };
+template <> struct RoutineSig<RTN_SET_CHARSET> { using Fn = SOSetCharsetFn; };
+template <> struct RoutineSig<RTN_OBJECT_INFO_BEGIN> { using Fn = SOObjectInfoBeginFn; };
+template <> struct RoutineSig<RTN_TABLE_CELL_DESCRIBE> { using Fn = SOTableCellDescribeFn; };
+template <> struct RoutineSig<RTN_SET_PROPERTY> { using Fn = SOSetPropertyFn; };
+template <> struct RoutineSig<RTN_SET_SECTION_OPTIONS> { using Fn = SOSetSectionOptionsFn; };
+template <> struct RoutineSig<RTN_OBJECT_INFO_ADD> { using Fn = SOObjectInfoAddFn; };
+template <> struct RoutineSig<RTN_OBJECT_INFO_END> { using Fn = SONoArgFn; };
+
+/* ---- Records handed to the host ---- */
+
+/* SOMarkBegin for a card: only the first word is set (6). */
+struct CardMarkRecord {
+    uint32_t kind;
+};
+static_assert(sizeof(CardMarkRecord) == 4);
+
+/* SOMarkBegin for a hyperlink. */
+struct LinkMarkRecord {
+    uint32_t hasTitle;    /* 1 when titleId is a string id */
+    uint32_t objectInfo;  /* handed to SOObjectInfoBegin; the filter leaves it 0 */
+    uint32_t titleId;     /* 0xFFFFFFFF when there is no title */
+};
+static_assert(sizeof(LinkMarkRecord) == 12);
+static_assert(offsetof(LinkMarkRecord, objectInfo) == 4);
+static_assert(offsetof(LinkMarkRecord, titleId) == 8);
+
+struct GraphicEdge {
+    uint32_t width;
+    uint32_t color;
+    uint32_t style;
+    uint32_t zero12;
+    uint32_t zero16;
+};
+static_assert(sizeof(GraphicEdge) == 20);
+
+/* SOEmitGraphic. Height comes before width in both pairs. */
+struct GraphicRecord {
+    uint32_t size;          /* 0: 196 */
+    uint32_t altFlag;       /* 4: 4 when altId is a string id */
+    uint32_t one;           /* 8: 1 */
+    uint32_t zero12[2];     /* 12 */
+    uint32_t height;        /* 20: twips */
+    uint32_t width;         /* 24 */
+    uint32_t zero28[6];     /* 28 */
+    uint32_t height2;       /* 52 */
+    uint32_t width2;        /* 56 */
+    GraphicEdge edges[4];   /* 60, 80, 100, 120 */
+    uint32_t sizeFlags;     /* 140: 0 when both height and width are set, else 4 */
+    uint32_t zero144[4];    /* 144 */
+    uint32_t objectInfo;    /* 160 */
+    uint32_t minusOne;      /* 164: 0xFFFFFFFF */
+    uint32_t altId;         /* 168: 0xFFFFFFFF when there is no alt text */
+    uint32_t zero172[6];    /* 172 */
+};
+static_assert(sizeof(GraphicRecord) == 196);
+static_assert(offsetof(GraphicRecord, height) == 20);
+static_assert(offsetof(GraphicRecord, width) == 24);
+static_assert(offsetof(GraphicRecord, height2) == 52);
+static_assert(offsetof(GraphicRecord, width2) == 56);
+static_assert(offsetof(GraphicRecord, edges) == 60);
+static_assert(offsetof(GraphicRecord, sizeFlags) == 140);
+static_assert(offsetof(GraphicRecord, objectInfo) == 160);
+static_assert(offsetof(GraphicRecord, minusOne) == 164);
+static_assert(offsetof(GraphicRecord, altId) == 168);
+
+/* SOTableRowDescribe. */
+struct RowRecord {
+    uint32_t zero0;
+    uint32_t zero4;
+    uint32_t zero8;
+    uint32_t one;          /* 12: 1 */
+    uint32_t rowMetric;    /* 16 */
+    uint32_t alignment;    /* 20: 1 left, 2 right, 3 center */
+    uint32_t columnCount;  /* 24 */
+};
+static_assert(sizeof(RowRecord) == 28);
+static_assert(offsetof(RowRecord, alignment) == 20);
+
+struct CellEdge {
+    uint32_t width;
+    uint32_t color;
+    uint32_t zero8;
+    uint32_t zero12;
+    uint32_t zero16;
+};
+static_assert(sizeof(CellEdge) == 20);
+
+/* SOTableCellDescribe. */
+struct CellRecord {
+    uint32_t size;          /* 0: 128 */
+    uint32_t zero4[3];
+    uint32_t width;         /* 16: twips */
+    uint32_t zero20;
+    uint32_t thirteen;      /* 24: 13 */
+    uint32_t twoFiftyFive;  /* 28: 255 */
+    uint32_t cellColor;     /* 32 */
+    uint32_t rowColor;      /* 36 */
+    uint32_t zero40[2];
+    CellEdge edges[4];      /* 48, 68, 88, 108 */
+};
+static_assert(sizeof(CellRecord) == 128);
+static_assert(offsetof(CellRecord, width) == 16);
+static_assert(offsetof(CellRecord, cellColor) == 32);
+static_assert(offsetof(CellRecord, edges) == 48);
+
+/* The host's record that VwStreamOpen fills: words at 0 and 4, name from 24. */
+struct FileTypeInfo {
+    uint32_t kind;         /* 0x78 */
+    uint32_t charset;      /* 0x14B00000 */
+    uint8_t hostBytes[16]; /* 8-23: left as the host had them */
+    char name[40];         /* from 24 */
+};
+static_assert(offsetof(FileTypeInfo, name) == 24);
+
+#endif

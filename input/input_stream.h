@@ -1,0 +1,53 @@
+/*
+** input_stream.h: the buffered byte stream over the host's file object.
+**
+** The byte fetch is the hottest path of the filter: StreamGetByte is inline
+** and costs a decrement and a compare until the buffer runs dry. Stepping
+** back and any reposition inside the current buffer make no host call.
+*/
+#ifndef WML_INPUT_INPUT_STREAM_H
+#define WML_INPUT_INPUT_STREAM_H
+
+#include <cstdint>
+
+#include "filter/proc_record.h"
+
+enum : uint16_t { END_OF_INPUT = 0xFFFF };
+enum : uint16_t { SEEK_FROM_START = 0, SEEK_RELATIVE = 1, SEEK_FROM_END = 2 };
+
+/* Refills the buffer and consumes its first byte; END_OF_INPUT when none. */
+uint16_t StreamFill(InputStream* s);
+
+/* The next byte (0-255), or END_OF_INPUT. */
+inline uint16_t StreamGetByte(InputStream* s) {
+    if (--s->remaining >= 0) return *s->next++;
+    return StreamFill(s);
+}
+
+/* Offset of the next unread byte, in 32-bit arithmetic. */
+inline uint32_t StreamPos(const InputStream* s) {
+    return static_cast<uint32_t>(static_cast<uint64_t>(s->bufStart)) + s->filled -
+           static_cast<uint32_t>(s->remaining);
+}
+
+/* 0 on success, -1 on failure. Whence SEEK_RELATIVE with 0xFFFFFFFF or
+** 0xFFFFFFFE steps back one or two bytes. */
+int32_t StreamSeek(InputStream* s, uint32_t offset, uint16_t whence);
+
+/* Steps back n bytes (1 or 2): the only way the scanners go back. */
+inline void StreamStepBack(InputStream* s, uint32_t n) {
+    (void)StreamSeek(s, 0u - n, SEEK_RELATIVE);
+}
+
+/* Moves the record's stream to a position saved earlier; NO_POSITION does
+** nothing. Returns the position passed in. */
+uint32_t StreamSetPos(uint32_t pos, ProcRecord* rec);
+
+/* The record's current input position, or NO_POSITION once the decoder has
+** reported the end of input in this read. */
+uint32_t StreamPosOrNone(const ProcRecord* rec);
+
+/* Resets every routine slot that a routine id names to SODummy. */
+void ResetRoutineTable(ProcRecord* rec);
+
+#endif

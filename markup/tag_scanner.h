@@ -1,0 +1,22 @@
+/*
+** tag_scanner.h: the words of a tag, and the tag itself.
+*/
+#ifndef WML_MARKUP_TAG_SCANNER_H
+#define WML_MARKUP_TAG_SCANNER_H
+
+#include <cstdint>
+
+#include "filter/proc_record.h"
+
+/* Reads the next word of a tag into word (wordMax + 1 bytes). raw, when not
+** null, receives every character read at *rawLen while below rawMax, and is
+** zero-terminated there. Returns the word's character when it has exactly
+** one, else 0. */
+uint16_t ReadTagWord(uint8_t* word, uint16_t wordMax, uint8_t* raw, uint16_t* rawLen, uint16_t rawMax,
+                     ProcRecord* rec);
+
+/* Called right after '<' with a reset token: fills elementId and flags,
+** rewrites the attribute list, and may switch the encoding (META). */
+void ScanTag(Token* token, uint8_t* text, uint16_t textSize, ProcRecord* rec);
+
+#endif

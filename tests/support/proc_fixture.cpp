@@ -1,0 +1,51 @@
+/*
+** proc_fixture.cpp: opening a document on an in-memory deck for unit tests.
+*/
+#include "tests/support/proc_fixture.h"
+
+#include <cstring>
+
+#include "filter/entry_points.h"
+#include "filter/heap.h"
+#include "wmlhost/platform/quarnel_control.h"
+
+ProcFixture::ProcFixture(const std::string& deck, int16_t fileType, uint32_t bufferKb) : memory(deck) {
+    rec = VwAllocProc();
+    QuarnelSetOption(OPTION_INPUT_BUFFER_KB, bufferKb);
+    VwLocalUp(memory.Host(), &stream, rec);
+    trace.Install(&VwSetSoRtn, &VwSetUser, rec);
+    FileTypeInfo info;
+    std::memset(&info, 0, sizeof info);
+    VwStreamOpen(stream, fileType, nullptr, &info, rec);
+    VwStreamSection(stream, rec);
+    rec->textBuffer = static_cast<uint8_t*>(HeapAllocate(SCRATCH_SIZE));
+    rec->scratch = static_cast<uint8_t*>(HeapAllocate(SCRATCH_SIZE));
+    std::memset(rec->textBuffer, 0, SCRATCH_SIZE);
+    std::memset(rec->scratch, 0, SCRATCH_SIZE);
+    taken_ = trace.Lines().size();
+}
+
+ProcFixture::~ProcFixture() {
+    HeapRelease(rec->textBuffer);
+    HeapRelease(rec->scratch);
+    rec->textBuffer = nullptr;
+    rec->scratch = nullptr;
+    VwStreamClose(stream, rec);
+    HostStream* back = nullptr;
+    if (stream != nullptr) VwLocalDown(stream, &back);
+    VwFreeProc(rec);
+}
+
+std::vector<std::string> ProcFixture::TakeLines() {
+    trace.Activate();
+    const std::vector<std::string>& all = trace.Lines();
+    std::vector<std::string> out(all.begin() + static_cast<long>(taken_), all.end());
+    taken_ = all.size();
+    return out;
+}
+
+std::string JoinLines(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& l : lines) out += l + "\n";
+    return out;
+}

@@ -1,0 +1,46 @@
+/*
+** proc_fixture.h: a ProcRecord over an in-memory deck, opened like a host
+** opens a document (record, stream, routines, VwStreamOpen and
+** VwStreamSection), with the recording host installed, so that tests can
+** call the filter's internal operations directly.
+**
+** It also gives the record the two 1024-byte buffers that a read would
+** take, since the element handlers read attribute values into them.
+*/
+#ifndef WML_TESTS_PROC_FIXTURE_H
+#define WML_TESTS_PROC_FIXTURE_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "filter/proc_record.h"
+#include "wmlhost/platform/memory_stream.h"
+#include "wmlhost/trace_recorder.h"
+
+class ProcFixture {
+public:
+    explicit ProcFixture(const std::string& deck, int16_t fileType = 1151, uint32_t bufferKb = 2);
+    ~ProcFixture();
+    ProcFixture(const ProcFixture&) = delete;
+    ProcFixture& operator=(const ProcFixture&) = delete;
+
+    ProcRecord* rec = nullptr;
+    InputStream* stream = nullptr;
+    MemoryStream memory;
+    TraceRecorder trace;
+
+    /* The trace lines recorded since the last call (or since the section
+    ** was announced). */
+    std::vector<std::string> TakeLines();
+    /* Answer 1 to every nth paragraph or row break. */
+    void StopEvery(uint32_t n) { trace.SetStopEvery(n); }
+
+private:
+    size_t taken_ = 0;
+};
+
+/* Lines joined with '\n' each, for readable failure messages. */
+std::string JoinLines(const std::vector<std::string>& lines);
+
+#endif

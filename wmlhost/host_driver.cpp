@@ -1,0 +1,117 @@
+/*
+** host_driver.cpp: the host sequence for one document.
+*/
+#include "wmlhost/host_driver.h"
+
+#include <cstring>
+
+#include "wmlhost/platform/memory_stream.h"
+#include "wmlhost/platform/quarnel_control.h"
+
+FilterEntries FetchEntries(VwGetRtnsFn getRtns) {
+    FilterEntryTable table;
+    std::memset(&table, 0, sizeof table);
+    getRtns(&table, 30);
+    FilterEntries e;
+    e.open = reinterpret_cast<VwStreamOpenFn>(table.slot[ENTRY_STREAM_OPEN]);
+    e.section = reinterpret_cast<VwStreamSectionFn>(table.slot[ENTRY_STREAM_SECTION]);
+    e.read = reinterpret_cast<VwStreamReadFn>(table.slot[ENTRY_STREAM_READ]);
+    e.tell = reinterpret_cast<VwStreamTellFn>(table.slot[ENTRY_STREAM_TELL]);
+    e.seek = reinterpret_cast<VwStreamSeekFn>(table.slot[ENTRY_STREAM_SEEK]);
+    e.getInfo = reinterpret_cast<VwGetInfoFn>(table.slot[ENTRY_GET_INFO]);
+    e.getData = reinterpret_cast<VwGetDataFn>(table.slot[ENTRY_GET_DATA]);
+    e.setData = reinterpret_cast<VwSetDataFn>(table.slot[ENTRY_SET_DATA]);
+    e.localUp = reinterpret_cast<VwLocalUpFn>(table.slot[ENTRY_LOCAL_UP]);
+    e.localDown = reinterpret_cast<VwLocalDownFn>(table.slot[ENTRY_LOCAL_DOWN]);
+    e.allocProc = reinterpret_cast<VwAllocProcFn>(table.slot[ENTRY_ALLOC_PROC]);
+    e.freeProc = reinterpret_cast<VwFreeProcFn>(table.slot[ENTRY_FREE_PROC]);
+    e.setUser = reinterpret_cast<VwSetUserFn>(table.slot[ENTRY_SET_USER]);
+    e.setSoRtn = reinterpret_cast<VwSetSoRtnFn>(table.slot[ENTRY_SET_SO_RTN]);
+    e.close = reinterpret_cast<VwStreamCloseFn>(table.slot[ENTRY_STREAM_CLOSE]);
+    return e;
+}
+
+HostSession::HostSession(VwGetRtnsFn getRtns, TraceRecorder& trace) : ep_(FetchEntries(getRtns)), trace_(trace) {}
+
+HostSession::~HostSession() { Close(); }
+
+bool HostSession::Open(HostStream* stream, const DriveOptions& options) {
+    rec_ = ep_.allocProc();
+    if (rec_ == nullptr) return false;
+    QuarnelSetOption(OPTION_INPUT_BUFFER_KB, options.bufferKb);
+    ep_.localUp(stream, &stream_, rec_);
+    if (stream_ == nullptr) {
+        ep_.freeProc(rec_);
+        rec_ = nullptr;
+        return false;
+    }
+    trace_.Install(ep_.setSoRtn, ep_.setUser, rec_);
+    trace_.SetStopEvery(options.stopEvery);
+    open_ = true;
+    trace_.Marker("VwStreamOpen " + std::to_string(options.fileType));
+    FileTypeInfo info;
+    std::memset(&info, 0, sizeof info);
+    ep_.open(stream_, options.fileType, nullptr, &info, rec_);
+    if (trace_.AbortSeen()) {
+        refused_ = true;
+        return true;
+    }
+    trace_.Marker("VwStreamSection");
+    ep_.section(stream_, rec_);
+    return true;
+}
+
+bool HostSession::ReadToEnd(std::vector<StopPoint>* stops) {
+    if (!open_ || refused_) return true;
+    trace_.Activate();
+    while (!trace_.Finished()) {
+        trace_.Marker("VwStreamRead");
+        trace_.BeginRead();
+        ep_.read(stream_, rec_);
+        if (trace_.Finished()) break;
+        if (!trace_.StopAnsweredInRead()) {
+            trace_.Marker("error read ended early");
+            return false;
+        }
+        StopPoint p;
+        std::memset(&p, 0, sizeof p);
+        ep_.tell(stream_, &p.seek);
+        ep_.getData(p.save, rec_);
+        p.traceLine = trace_.Lines().size();
+        if (stops != nullptr) stops->push_back(p);
+    }
+    return true;
+}
+
+void HostSession::Restore(const StopPoint& point) {
+    SeekRecord seek = point.seek;
+    trace_.Marker("VwStreamSeek " + std::to_string(seek.position));
+    ep_.seek(stream_, &seek);
+    ep_.setData(point.save, rec_);
+}
+
+void HostSession::Close() {
+    if (rec_ == nullptr) return;
+    if (open_) {
+        trace_.Marker("VwStreamClose");
+        ep_.close(stream_, rec_);
+        HostStream* back = nullptr;
+        ep_.localDown(stream_, &back);
+        stream_ = nullptr;
+        open_ = false;
+    }
+    ep_.freeProc(rec_);
+    rec_ = nullptr;
+}
+
+std::string TraceDeck(VwGetRtnsFn getRtns, const std::string& bytes, const DriveOptions& options,
+                      std::vector<StopPoint>* stops) {
+    TraceRecorder trace;
+    MemoryStream stream(bytes);
+    {
+        HostSession session(getRtns, trace);
+        if (!session.Open(stream.Host(), options)) return "";
+        session.ReadToEnd(stops);
+    }
+    return trace.Text();
+}
