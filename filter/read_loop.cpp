@@ -1,0 +1,206 @@
+/*
+** read_loop.cpp: VwStreamRead, the one place where text reaches the host.
+**
+** Each call converts the document from the current input position, token
+** by token, until the host asks to stop at a break, the input ends, or
+** memory runs out. It starts by re-establishing what is not saved (the
+** current table record, the format and charset in force, announced again in
+** full), since the host may have moved the input and the saved state back
+** to any earlier stopping point. Characters are shown or dropped by where
+** the reader stands (ParseMode), whitespace is folded, and tags go to the
+** element handlers and the element stack.
+*/
+#include "elements/end_tag.h"
+#include "elements/start_tag.h"
+#include "filter/entry_points.h"
+#include "filter/heap.h"
+#include "filter/host_call.h"
+#include "filter/output_helpers.h"
+#include "format/element_stack.h"
+#include "format/format_change.h"
+#include "format/format_store.h"
+#include "format/record_array.h"
+#include "input/decoder.h"
+#include "markup/name_tables.h"
+#include "markup/references.h"
+#include "markup/token_reader.h"
+
+namespace {
+
+bool IsBlank(uint16_t ch) { return ch == 0x09 || ch == 0x0A || ch == 0x0D || ch == 0x20; }
+
+/* SaveData comes back from the host: keep the stack depth inside the
+** record so that nothing below indexes past the 40 entries. */
+void ClampSavedState(ProcRecord* rec) {
+    SaveData& s = rec->save;
+    if (s.stackTop < -1) s.stackTop = -1;
+    if (s.stackTop >= ELEMENT_STACK_SIZE) s.stackTop = ELEMENT_STACK_SIZE - 1;
+}
+
+void ShowChar(uint16_t ch, ProcRecord* rec) {
+    CallHost<RTN_EMIT_CHAR>(rec, ch);
+    SaveData& s = rec->save;
+    s.lastChar = ch;
+    /* A single shift holds for one shown character only. */
+    if ((s.flags & FLAG_SINGLE_SHIFT) != 0) {
+        s.charset = rec->baseCharset;
+        AnnounceCharset(rec);
+        s.flags = static_cast<uint16_t>(s.flags & ~(FLAG_SINGLE_SHIFT | FLAG_BASE_AT_BREAK));
+    }
+}
+
+/* A blank shown as one space, unless the paragraph is empty or already
+** ends in a space: runs fold to one, leading blanks vanish. */
+void FoldBlank(ProcRecord* rec) {
+    uint16_t last = rec->save.lastChar;
+    if (last != 0 && last != 0x20) ShowChar(0x20, rec);
+}
+
+void HandleChar(const Token& token, uint16_t ch, ProcRecord* rec) {
+    const uint32_t mode = rec->save.parseMode;
+    if ((mode & MODE_HEAD) != 0 && (mode & MODE_WML) != 0 && (mode & MODE_CARD) == 0) return;
+    if ((mode & MODE_PRE) != 0) {
+        if (ch == 0x09) {
+            CallHost<RTN_EMIT_SPECIAL_CHAR>(rec, SPECIAL_TAB);
+            rec->save.lastChar = 0x20;
+        } else if (ch == 0x0A) {
+            rec->save.lastChar = 0;
+            ParagraphBreak(rec);
+        } else if (ch >= 0x20) {
+            ShowChar(ch, rec);
+        }
+        return;
+    }
+    if ((mode & MODE_TABLE) == 0) {
+        if (IsBlank(ch))
+            FoldBlank(rec);
+        else if (ch > 0x20 && ((mode & MODE_CARD) != 0 || token.elementId != 0))
+            ShowChar(ch, rec);
+        return;
+    }
+    if ((mode & MODE_CELL) == 0) return;
+    if (ch == 0x0A || ch == 0x0D || ch == 0x20)
+        FoldBlank(rec);
+    else if (ch > 0x20)
+        ShowChar(ch, rec);
+}
+
+void HandleEntity(uint16_t cp, ProcRecord* rec) {
+    const uint32_t mode = rec->save.parseMode;
+    if ((mode & MODE_HEAD) != 0 || ((mode & MODE_WML) != 0 && (mode & MODE_CARD) == 0)) return;
+    if (cp != 0) {
+        EmitUnicodeChar(cp, rec);
+        rec->save.lastChar = cp;
+    } else {
+        EmitRawText(rec->textBuffer, rec);
+    }
+}
+
+void HandleNumericRef(ProcRecord* rec) {
+    uint16_t cp = NumericRefValue(rec->textBuffer);
+    if (cp != 0) {
+        EmitUnicodeChar(cp, rec);
+        rec->save.lastChar = cp;
+    } else {
+        EmitRawText(rec->textBuffer, rec);
+    }
+}
+
+void HandleTag(Token* token, ProcRecord* rec) {
+    if (token->elementId == EL_NONE) return;
+    CloseForTag(token, rec);
+    if ((token->flags & TOKEN_START) != 0) {
+        StartTag(token, rec);
+        PushElement(token, rec);
+        return;
+    }
+    /* A table's own end is done when CloseForTag closes its entry. */
+    if (token->elementId != EL_NONE && token->elementId != EL_TABLE) EndTag(token, rec);
+    PopElement(token, rec);
+}
+
+/* Announces the format in force: the bottom entry with the default format
+** on an empty stack, else the top entry's format in full. */
+void AnnounceFormat(ProcRecord* rec) {
+    SaveData& s = rec->save;
+    if (s.stackTop < 0) {
+        FormatRecord f = rec->defaultFormat;
+        uint16_t index = InternFormat(&f, rec);
+        if (index == NONE16) return;
+        Token bottom{};
+        bottom.formatIndex = index;
+        PushElement(&bottom, rec);
+    } else {
+        FormatChange(NONE16, s.stack[s.stackTop].formatIndex, FORMAT_ANNOUNCE_ALL, rec);
+    }
+}
+
+/* At the end of the input (or after running out of memory) every open
+** element is closed, from the top down; the bottom entry stays. */
+void CloseOpenElements(ProcRecord* rec) {
+    for (int n = rec->save.stackTop + 1; n > 0; --n) {
+        int16_t top = rec->save.stackTop;
+        if (top < 0) break;
+        Token t{};
+        t.elementId = rec->save.stack[top].elementId;
+        t.formatIndex = NONE16;
+        if (PopElement(&t, rec) >= 0) EndTag(&t, rec);
+    }
+}
+
+} // namespace
+
+extern "C" WML_EXPORT int32_t VwStreamRead(InputStream* stream, ProcRecord* rec) {
+    rec->stream = stream;
+    rec->readStatus = 0;
+    ClampSavedState(rec);
+    rec->table = rec->save.tableIndex < rec->tableStore.count
+                     ? static_cast<TableRecord*>(RecordArrayAt(&rec->tableStore, rec->save.tableIndex))
+                     : nullptr;
+
+    uint8_t* text = static_cast<uint8_t*>(HeapAllocate(SCRATCH_SIZE));
+    if (text == nullptr) {
+        rec->readStatus |= READ_OUT_OF_MEMORY;
+        return 0;
+    }
+    uint8_t* scratch = static_cast<uint8_t*>(HeapAllocate(SCRATCH_SIZE));
+    if (scratch == nullptr) {
+        rec->readStatus |= READ_OUT_OF_MEMORY;
+        HeapRelease(text);
+        return 0;
+    }
+    text[0] = 0;
+    scratch[0] = 0;
+    rec->textBuffer = text;
+    rec->scratch = scratch;
+
+    AnnounceFormat(rec);
+    AnnounceCharset(rec);
+
+    while (rec->readStatus == 0) {
+        Token token{};
+        uint16_t ch = 0;
+        ReadToken(&token, &ch, text, TEXT_SIZE, rec);
+        if (rec->readStatus != 0) break; /* end of input or no memory: the token is dropped */
+        if ((token.flags & TOKEN_CHAR) != 0)
+            HandleChar(token, ch, rec);
+        else if ((token.flags & TOKEN_ENTITY) != 0)
+            HandleEntity(ch, rec);
+        else if ((token.flags & TOKEN_NUMREF) != 0)
+            HandleNumericRef(rec);
+        else
+            HandleTag(&token, rec);
+    }
+
+    if ((rec->readStatus & READ_OUT_OF_MEMORY) != 0) CallHost<RTN_ABORT>(rec, ABORT_FILTER_ERROR);
+    if ((rec->readStatus & READ_STOP_REQUESTED) == 0) {
+        CloseOpenElements(rec);
+        CallHost<RTN_EMIT_BREAK>(rec, BREAK_END_OF_DOCUMENT, 0u);
+    }
+
+    rec->textBuffer = nullptr;
+    rec->scratch = nullptr;
+    HeapRelease(scratch);
+    HeapRelease(text);
+    return 0;
+}
