@@ -235,7 +235,11 @@ struct ProcRecord {
     uint8_t* textBuffer;               /* the read loop's 1024-byte buffers */
     uint8_t* scratch;                  /* the one the element handlers use */
     uint16_t fileType;
-    uint8_t reservedWork[70];
+    /* Leading TableStore records known to be in increasing startPos order,
+    ** so the pre-scan can find a table again by binary search. Working
+    ** state: never saved, re-checked against the store's count on use. */
+    uint16_t tableSortedCount;
+    uint8_t reservedWork[68];
     SoProc routines[ROUTINE_SLOTS];    /* 1216 */
     uint64_t user1;                    /* 2416 */
     uint64_t user2;                    /* 2424 */
