@@ -71,6 +71,7 @@ public:
 
     bool Refused() const { return refused_; }
     ProcRecord* Record() const { return rec_; }
+    InputStream* Stream() const { return stream_; }
     const FilterEntries& Entries() const { return ep_; }
 
 private:

@@ -1,0 +1,173 @@
+// Stopping and resuming: a read that stops at every break, resumed where
+// it stopped, must give the host exactly what a straight read gives, apart
+// from the format and charset announced again at the start of each read;
+// and every stopping point, restored in any order on the same record, must
+// reproduce exactly the rest of the straight read from that point.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "filter/entry_points.h"
+#include "wmlhost/host_driver.h"
+#include "wmlhost/platform/memory_stream.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Deck {
+    std::string name;
+    std::string bytes;
+    int16_t type;
+};
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+int16_t TypeForName(const std::string& name) {
+    const std::pair<const char*, int16_t> types[] = {
+        {"shift_jis", 1160}, {"euc-jp", 1161},  {"iso-2022-jp", 1159}, {"big5", 1154},   {"gb2312", 1156},
+        {"euc-kr", 1162},    {"koi8-r", 1158},  {"windows-1251", 1157}, {"win1251", 1157}, {"windows-1250", 1163},
+    };
+    for (auto [key, type] : types)
+        if (name.find(key) != std::string::npos) return type;
+    return 1151;
+}
+
+std::vector<Deck> AllDecks() {
+    std::vector<Deck> decks;
+    std::vector<fs::path> dirs = {fs::path(WML_SOURCE_DIR) / "tests" / "decks"};
+    if (const char* shared = std::getenv("WML_SHARED_DIR")) dirs.push_back(fs::path(shared) / "corpus");
+    for (const fs::path& dir : dirs) {
+        if (!fs::is_directory(dir)) continue;
+        std::vector<fs::path> files;
+        for (const auto& e : fs::directory_iterator(dir))
+            if (e.is_regular_file() && e.path().extension() != ".md") files.push_back(e.path());
+        std::sort(files.begin(), files.end());
+        for (const fs::path& f : files) {
+            std::string name = f.filename().string();
+            decks.push_back({name, ReadFile(f), TypeForName(name)});
+        }
+    }
+    return decks;
+}
+
+std::vector<std::string> Split(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+bool IsCharset(const std::string& l) { return l.rfind("SOSetCharset ", 0) == 0; }
+
+// The host calls without markers, and without what every read after the
+// first announces again at its start (through its charset announcement).
+// readStarts receives, for each read after the first, the number of calls
+// kept before it.
+std::vector<std::string> Normalise(const std::vector<std::string>& lines, std::vector<size_t>* readStarts) {
+    std::vector<std::string> out;
+    int reads = 0;
+    bool skipping = false;
+    for (const std::string& l : lines) {
+        if (l == "= VwStreamRead") {
+            ++reads;
+            if (reads > 1) {
+                skipping = true;
+                if (readStarts != nullptr) readStarts->push_back(out.size());
+            }
+            continue;
+        }
+        if (l.rfind("= ", 0) == 0 && l != "= error read ended early") continue;
+        if (skipping) {
+            if (IsCharset(l)) skipping = false;
+            continue;
+        }
+        out.push_back(l);
+    }
+    return out;
+}
+
+std::string Show(const std::vector<std::string>& v, size_t from = 0) {
+    std::string s;
+    for (size_t i = from; i < v.size() && i < from + 400; ++i) s += v[i] + "\n";
+    return s;
+}
+
+TEST(Resume, StoppingAtEveryBreakGivesTheStraightOutput) {
+    std::vector<Deck> decks = AllDecks();
+    ASSERT_FALSE(decks.empty());
+    for (const Deck& d : decks) {
+        DriveOptions straightOpt;
+        straightOpt.fileType = d.type;
+        DriveOptions stopOpt = straightOpt;
+        stopOpt.stopEvery = 1;
+        std::vector<std::string> straight = Normalise(Split(TraceDeck(&VwGetRtns, d.bytes, straightOpt)), nullptr);
+        std::vector<StopPoint> stops;
+        std::vector<std::string> stopped =
+            Normalise(Split(TraceDeck(&VwGetRtns, d.bytes, stopOpt, &stops)), nullptr);
+        EXPECT_EQ(stopped, straight) << d.name << " (" << stops.size() << " stops)\nstraight:\n"
+                                     << Show(straight) << "\nstopped:\n"
+                                     << Show(stopped);
+    }
+}
+
+TEST(Resume, EveryStoppingPointRestoredInAnyOrderGivesTheRestOfTheDocument) {
+    std::vector<Deck> decks = AllDecks();
+    std::mt19937 rng(20261222);
+    for (const Deck& d : decks) {
+        DriveOptions opt;
+        opt.fileType = d.type;
+        std::vector<std::string> straight = Normalise(Split(TraceDeck(&VwGetRtns, d.bytes, opt)), nullptr);
+
+        TraceRecorder first;
+        MemoryStream stream(d.bytes);
+        HostSession session(&VwGetRtns, first);
+        opt.stopEvery = 1;
+        ASSERT_TRUE(session.Open(stream.Host(), opt)) << d.name;
+        std::vector<StopPoint> stops;
+        session.ReadToEnd(&stops);
+        std::vector<size_t> readStarts;
+        Normalise(first.Lines(), &readStarts);
+        ASSERT_EQ(readStarts.size(), stops.size()) << d.name;
+
+        std::vector<size_t> order(stops.size());
+        for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::shuffle(order.begin(), order.end(), rng);
+        for (size_t k : order) {
+            session.Restore(stops[k]);
+            TraceRecorder tail;
+            tail.Install(session.Entries().setSoRtn, session.Entries().setUser, session.Record());
+            tail.Marker("VwStreamRead");
+            session.Entries().read(session.Stream(), session.Record());
+            ASSERT_TRUE(tail.Finished()) << d.name << " stop " << k;
+            // The first read of the tail counts as a later read: strip its
+            // announcements by prefixing a read that announces nothing.
+            std::vector<std::string> lines = {"= VwStreamRead"};
+            lines.insert(lines.end(), tail.Lines().begin(), tail.Lines().end());
+            std::vector<std::string> got = Normalise(lines, nullptr);
+            std::vector<std::string> want(straight.begin() + static_cast<long>(readStarts[k]), straight.end());
+            EXPECT_EQ(got, want) << d.name << " stop " << k << " of " << stops.size() << "\nwant:\n"
+                                 << Show(want) << "\ngot:\n"
+                                 << Show(got);
+            first.Activate();
+        }
+    }
+}
+
+} // namespace
