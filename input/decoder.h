@@ -29,6 +29,37 @@ enum : uint16_t {
     CHARSET_MULTI_BYTE_BITS = 0x6000,
 };
 
+/* Flags of an EscapeTable entry. */
+enum : uint16_t {
+    ESC_G1 = 0x0001,            /* designate the entry's code to G1 */
+    ESC_G2 = 0x0002,
+    ESC_G3 = 0x0004,
+    ESC_TO_BASE = 0x0010,       /* switch back to the base code */
+    ESC_TO_G1 = 0x0020,         /* switch to G1, if designated */
+    ESC_TO_G2 = 0x0040,
+    ESC_TO_G3 = 0x0080,
+    ESC_BASE_AT_BREAK = 0x0100, /* return to the base at the next paragraph break */
+    ESC_SINGLE_SHIFT = 0x0200,  /* the switch holds for one character */
+};
+
+/* One ISO 2022 control sequence: the bytes after ESC, what it does, and the
+** code it designates. */
+struct EscapeEntry {
+    uint8_t length;
+    uint8_t bytes[3];
+    uint16_t flags;
+    uint16_t charset;
+};
+
+enum : int { ESCAPE_ENTRIES = 16, ESCAPE_LOOKAHEAD = 4 };
+
+/* Searched in order; the first entry whose bytes follow the ESC wins. */
+extern const EscapeEntry EscapeTable[ESCAPE_ENTRIES];
+
+/* What the bytes 0x80-0x9F mean in the two codes that map them (CHARSET_UTF8
+** and CHARSET_US_ASCII); 0 = no character. */
+extern const uint16_t C1Table[32];
+
 /* The next character: END_OF_INPUT (0xFFFF) at the end, 0 for input that
 ** yields no character (a shift, an escape sequence, NUL, a C1 byte mapped to
 ** nothing), else the code. Double-byte codes are lead * 256 + trail. */
