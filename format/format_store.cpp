@@ -1,0 +1,107 @@
+/*
+** format_store.cpp: the interned formats of a document and the templates
+** that formatting elements merge into them.
+**
+** A formatting element never describes a whole format: it names a row of
+** kFormatClassTable, which is merged into the format it opens in. The
+** result is interned, so equal formats share one index and the element
+** stack holds two-byte indexes rather than whole records.
+*/
+#include "format/format_store.h"
+
+#include <cstdint>
+
+#include "format/record_array.h"
+
+namespace {
+/* A template row: only the fields a template can carry. */
+constexpr FormatRecord Row(uint8_t cls, uint8_t pointSize, uint32_t attrs, uint32_t modeBits, uint8_t fontSlot,
+                           uint8_t paraFlags) {
+    return FormatRecord{cls, pointSize, {0, 0}, attrs, modeBits, 0, fontSlot, paraFlags};
+}
+constexpr FormatRecord Unused(uint8_t cls) { return Row(cls, 0, 0, 0, 0, 0); }
+} // namespace
+
+/* Row 0 is the default format; the unused rows are never merged, because
+** no element that reaches the format step carries their class. */
+const FormatRecord kFormatClassTable[FORMAT_CLASS_COUNT] = {
+    Row(0, 12, ATTR_LOW_BITS, 0, 1, ALIGN_LEFT | PARA_NORMAL),
+    Unused(1),
+    Unused(2),
+    Unused(3),
+    Unused(4),
+    Row(5, 0, 0, MODE_CELL, 0, 0),                     /* td */
+    Row(6, 0, ATTR_BOLD, 0, 0, 0),                     /* b, strong */
+    Row(7, 0, ATTR_ITALIC, 0, 0, 0),                   /* em, i */
+    Row(8, 0, ATTR_UNDERLINE, 0, 0, 0),                /* u */
+    Row(9, 8, 0, 0, 0, 0),                             /* small */
+    Unused(10),
+    Unused(11),
+    Unused(12),
+    Unused(13),
+    Row(14, 10, ATTR_LOW_BITS, MODE_PRE, 3, PARA_PRE), /* pre */
+    Row(15, 20, 0, 0, 0, 0),                           /* big */
+};
+
+/* Interning equality: everything the host can see or the reader obeys.
+** templateClass only records where a format came from, so two formats that
+** differ in nothing else are one format. */
+static bool SameFormat(const FormatRecord* a, const FormatRecord* b) {
+    return a->pointSize == b->pointSize && a->attrs == b->attrs && a->modeBits == b->modeBits &&
+           a->sizeStep == b->sizeStep && a->fontSlot == b->fontSlot && a->paraFlags == b->paraFlags;
+}
+
+uint16_t InternFormat(const FormatRecord* format, ProcRecord* rec) {
+    RecordArray* store = &rec->formatStore;
+    for (uint16_t i = 0; i < store->count; ++i)
+        if (SameFormat(static_cast<const FormatRecord*>(RecordArrayAt(store, i)), format)) return i;
+
+    /* Copy before adding: the format may live in the block being resized. */
+    FormatRecord copy = *format;
+    copy.pad2[0] = copy.pad2[1] = 0;
+    uint16_t index = NONE16;
+    void* slot = RecordArrayAdd(&index, store, rec);
+    if (slot == nullptr) return NONE16;
+    *static_cast<FormatRecord*>(slot) = copy;
+    return index;
+}
+
+void MergeFormat(const FormatRecord* templ, FormatRecord* target) {
+    target->templateClass = templ->templateClass;
+    if (templ->pointSize != 0) target->pointSize = templ->pointSize;
+
+    /* The low bits of a template switch attributes off; they are
+    ** instructions, not state, so they never survive into the result. */
+    uint32_t attrs = target->attrs & ~static_cast<uint32_t>(ATTR_LOW_BITS);
+    if (templ->attrs != 0) {
+        static constexpr uint32_t kPairs[3][2] = {
+            {ATTR_BOLD, 0x1}, {ATTR_ITALIC, 0x2}, {ATTR_UNDERLINE, 0x4}};
+        for (const auto& pair : kPairs) {
+            if (templ->attrs & pair[0])
+                attrs |= pair[0];
+            else if (templ->attrs & pair[1])
+                attrs &= ~pair[0];
+        }
+    }
+    target->attrs = attrs;
+
+    target->modeBits |= templ->modeBits;
+
+    if (templ->sizeStep < 0)
+        target->sizeStep = 0;
+    else
+        target->sizeStep = static_cast<int16_t>(static_cast<uint16_t>(
+            static_cast<uint16_t>(target->sizeStep) + static_cast<uint16_t>(templ->sizeStep)));
+
+    if (templ->paraFlags & PARA_NORMAL)
+        target->paraFlags = static_cast<uint8_t>((target->paraFlags | PARA_NORMAL) & ~PARA_PRE);
+    else if (templ->paraFlags & PARA_PRE)
+        target->paraFlags = static_cast<uint8_t>((target->paraFlags | PARA_PRE) & ~PARA_NORMAL);
+
+    if (templ->fontSlot != 0) target->fontSlot = templ->fontSlot;
+}
+
+FormatRecord* FormatAt(uint16_t index, ProcRecord* rec) {
+    if (index == NONE16) return nullptr;
+    return static_cast<FormatRecord*>(RecordArrayAt(&rec->formatStore, index));
+}
