@@ -1,0 +1,110 @@
+/*
+** element_stack.cpp: the open elements, outermost first, each with the
+** index of the format in force inside it.
+**
+** The stack lives in SaveData, which the host copies out and back between
+** reads, so its depth and entries are only as trustworthy as the host's
+** copy. Every access therefore goes through StackDepth, which reads a depth
+** above the last slot as a full stack and one below -1 as an empty one;
+** element ids and format indexes of entries are only ever compared or
+** looked up through functions that check their range.
+*/
+#include "format/element_stack.h"
+
+#include <cstdint>
+
+#include "format/format_change.h"
+#include "format/format_store.h"
+#include "markup/name_tables.h"
+
+namespace {
+constexpr int16_t kTopMax = ELEMENT_STACK_SIZE - 1;
+
+int16_t StackDepth(const ProcRecord* rec) {
+    int16_t top = rec->save.stackTop;
+    if (top > kTopMax) return kTopMax;
+    if (top < -1) return -1;
+    return top;
+}
+
+uint16_t FormatIndexAt(const ProcRecord* rec, int16_t depth) {
+    return depth >= 0 ? rec->save.stack[depth].formatIndex : static_cast<uint16_t>(NONE16);
+}
+} // namespace
+
+FormatRecord* TopFormat(ProcRecord* rec) {
+    int16_t depth = StackDepth(rec);
+    if (depth < 0) return nullptr;
+    return FormatAt(rec->save.stack[depth].formatIndex, rec);
+}
+
+void FormatForClass(Token* token, ProcRecord* rec) {
+    uint8_t k = token->formatClass;
+    if (k < 1 || k >= FORMAT_CLASS_COUNT) {
+        token->formatIndex = NONE16;
+        return;
+    }
+    /* Work on a copy: interning may move the store's block. */
+    const FormatRecord* top = TopFormat(rec);
+    FormatRecord f = top ? *top : rec->defaultFormat;
+    MergeFormat(&kFormatClassTable[k], &f);
+    token->formatIndex = InternFormat(&f, rec);
+}
+
+int16_t PushElement(Token* token, ProcRecord* rec) {
+    int16_t depth = StackDepth(rec);
+    if (depth >= kTopMax) return -1;
+
+    uint16_t cur = FormatIndexAt(rec, depth);
+    if (token->formatIndex == NONE16) token->formatIndex = cur;
+
+    if (token->elementId < ELEMENT_COUNT && !(ElementById(token->elementId).flags & ELEM_NOT_PUSHED)) {
+        ++depth;
+        rec->save.stack[depth] = *token;
+        rec->save.stackTop = depth;
+    }
+    /* Elements that are not pushed still announce their format. */
+    if (token->formatIndex != cur) FormatChange(cur, token->formatIndex, 0, rec);
+    return depth;
+}
+
+int16_t PopElement(Token* token, ProcRecord* rec) {
+    int16_t depth = StackDepth(rec);
+    Token top = depth >= 0 ? rec->save.stack[depth] : Token{EL_NONE, 0, NONE16, 0, 0};
+    if (token->elementId != top.elementId) return -1;
+
+    /* The bottom entry carries the default format and stays for good. */
+    if (depth > 0) {
+        --depth;
+        rec->save.stackTop = depth;
+    }
+    uint16_t now = FormatIndexAt(rec, depth);
+    if (top.formatIndex != now) FormatChange(top.formatIndex, now, 0, rec);
+    *token = top;
+    return depth;
+}
+
+void RemoveElementAt(int16_t level, ProcRecord* rec) {
+    int16_t depth = StackDepth(rec);
+    if (level < 0 || level > depth) return;
+    for (int16_t i = level; i < depth; ++i) rec->save.stack[i] = rec->save.stack[i + 1];
+    rec->save.stackTop = static_cast<int16_t>(depth - 1);
+}
+
+void SpreadAlignment(uint8_t code, ProcRecord* rec) {
+    uint8_t a = code & ALIGN_MASK;
+    if (a == 0) return;
+    const FormatRecord* top = TopFormat(rec);
+    uint8_t old = top ? static_cast<uint8_t>(top->paraFlags & ALIGN_MASK) : 0;
+
+    for (int16_t i = StackDepth(rec); i >= 1; --i) {
+        const FormatRecord* f = FormatAt(rec->save.stack[i].formatIndex, rec);
+        if (f == nullptr || (f->paraFlags & ALIGN_MASK) != old) break;
+        FormatRecord copy = *f;
+        copy.paraFlags = static_cast<uint8_t>((copy.paraFlags & ~ALIGN_MASK) | a);
+        uint16_t index = InternFormat(&copy, rec);
+        /* Out of memory: the entry keeps the format it has. */
+        if (index == NONE16) break;
+        rec->save.stack[i].formatIndex = index;
+    }
+}
