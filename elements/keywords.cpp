@@ -1,0 +1,150 @@
+/*
+** keywords.cpp: the two small interpreters of attribute values: the align
+** keyword, and a length with its unit.
+**
+** A length is a number with an optional unit name (or a percentage, handed
+** back negated so callers can tell it from twips), or a hexadecimal number.
+** Authors write fractions ("1.5in"); the parse keeps those in hundredths
+** and rounds once, after the unit conversion, so no precision is lost to an
+** early truncation. Values too large for the 32-bit result saturate.
+*/
+#include "elements/keywords.h"
+
+#include <cstdint>
+
+#include "markup/attr_values.h"
+#include "markup/name_tables.h"
+
+/* Sorted by name (A-Z folded) for the binary search of ParseLength. */
+const UnitName kUnitTable[UNIT_TABLE_SIZE] = {
+    {"cm", UNIT_CM},       {"em", UNIT_EM}, {"en", UNIT_EN},         {"in", UNIT_INCH},
+    {"mm", UNIT_MM},       {"pi", UNIT_PICA}, {"pixels", UNIT_PIXEL}, {"px", UNIT_PIXEL},
+    {"relative", UNIT_RELATIVE},
+};
+
+namespace {
+struct AlignWord {
+    const char* word;
+    uint16_t code;
+};
+/* Checked in this order; any other value is left alignment. */
+constexpr AlignWord kAlignWords[] = {
+    {"right", ALIGN_RIGHT}, {"bleedright", ALIGN_RIGHT}, {"center", ALIGN_CENTER},
+    {"middle", ALIGN_CENTER}, {"just", ALIGN_JUSTIFY},   {"indent", ALIGN_JUSTIFY},
+};
+
+constexpr uint64_t kResultMax = INT32_MAX;
+
+bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }
+
+int HexDigit(uint8_t c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+int32_t Saturate(uint64_t v) { return static_cast<int32_t>(v > kResultMax ? kResultMax : v); }
+
+/* The unit id of a unit text, or 0 when the text names none. */
+uint16_t FindUnit(const uint8_t* text) {
+    const char* t = reinterpret_cast<const char*>(text);
+    int low = 0, high = UNIT_TABLE_SIZE - 1;
+    while (low <= high) {
+        int middle = (low + high) / 2;
+        int c = CompareFolded(t, kUnitTable[middle].name);
+        if (c == 0) return kUnitTable[middle].unit;
+        if (c > 0)
+            low = middle + 1;
+        else
+            high = middle - 1;
+    }
+    return 0;
+}
+
+/* A unit as an exact ratio num/den of twips per unit; a unit id outside
+** 2-8 leaves the value as it is. */
+struct Ratio {
+    uint64_t num, den;
+};
+Ratio UnitRatio(uint16_t unit, const ProcRecord* rec) {
+    switch (unit) {
+    case UNIT_PICA: return {120, 1};
+    case UNIT_INCH: return {1440, 1};
+    case UNIT_CM: return {5669280, 10000};
+    case UNIT_MM: return {3937u * 1440u, 10u * 10000u};
+    case UNIT_EM: return {static_cast<uint64_t>(rec->save.emSize) * 20u, 1};
+    case UNIT_PIXEL: return {15, 1};
+    default: return {1, 1};
+    }
+}
+
+/* A whole number of units, with the truncating steps of each unit. v is at
+** most INT32_MAX, so every product fits 64 bits. */
+uint64_t ConvertWhole(uint64_t v, uint16_t unit, const ProcRecord* rec) {
+    if (unit == UNIT_MM) return ((v * 3937u) / 10u) * 1440u / 10000u;
+    Ratio r = UnitRatio(unit, rec);
+    return v * r.num / r.den;
+}
+
+/* A number in hundredths of a unit, converted and rounded to the nearest
+** whole result, halves upwards (the value is never negative). h is below
+** 100 * 2^31 and num at most 65535 * 20, so h * num fits 64 bits. */
+uint64_t ConvertHundredths(uint64_t h, uint16_t unit, const ProcRecord* rec) {
+    Ratio r = UnitRatio(unit, rec);
+    uint64_t den = r.den * 100u;
+    return (h * r.num + den / 2u) / den;
+}
+} // namespace
+
+uint16_t AlignKeyword(ProcRecord* rec) {
+    uint8_t value[16] = {};
+    if (!GetAttrValue(ATTRID_ALIGN, value, 15, rec)) return 0;
+    for (const AlignWord& w : kAlignWords)
+        if (CompareFolded(reinterpret_cast<const char*>(value), w.word) == 0) return w.code;
+    return ALIGN_LEFT;
+}
+
+int32_t ParseLength(const uint8_t* s, uint16_t defaultUnit, ProcRecord* rec) {
+    const uint8_t* p = s;
+    if (*p == '"') ++p;
+
+    if (*p == '#' || (HexDigit(*p) >= 10)) {
+        if (*p == '#') ++p;
+        uint64_t v = 0;
+        for (int d; (d = HexDigit(*p)) >= 0; ++p)
+            if (v <= kResultMax) v = v * 16u + static_cast<uint64_t>(d);
+        return Saturate(v);
+    }
+    if (!IsDigit(*p)) return 0;
+
+    /* Past INT32_MAX the value only needs to stay large: stop growing it. */
+    uint64_t whole = 0;
+    for (; IsDigit(*p); ++p)
+        if (whole <= kResultMax) whole = whole * 10u + static_cast<uint64_t>(*p - '0');
+
+    /* At most two fractional digits are read; a third stays in front of
+    ** the unit text. A '*' is left there as well: "3*" is simply 3. */
+    bool fraction = false;
+    uint64_t hundredths = 0;
+    if (*p == '.') {
+        ++p;
+        fraction = true;
+        hundredths = whole * 100u; /* whole stays below 2^35 */
+        if (IsDigit(*p)) {
+            hundredths += static_cast<uint64_t>(*p++ - '0') * 10u;
+            if (IsDigit(*p)) hundredths += static_cast<uint64_t>(*p++ - '0');
+        }
+    }
+
+    if (*p == '%') {
+        uint64_t v = fraction ? (hundredths + 50u) / 100u : whole;
+        return static_cast<int32_t>(-Saturate(v));
+    }
+
+    uint16_t unit = FindUnit(p);
+    if (unit == 0) unit = defaultUnit;
+
+    if (whole > kResultMax) return INT32_MAX;
+    return Saturate(fraction ? ConvertHundredths(hundredths, unit, rec) : ConvertWhole(whole, unit, rec));
+}
