@@ -34,7 +34,8 @@ inline uint32_t StreamPos(const InputStream* s) {
 ** 0xFFFFFFFE steps back one or two bytes. */
 int32_t StreamSeek(InputStream* s, uint32_t offset, uint16_t whence);
 
-/* Steps back n bytes (1 or 2): the only way the scanners go back. */
+/* Steps back n bytes: the only way the readers go back (1 or 2 bytes for
+** the scanners, up to 4 after the look-ahead of an escape sequence). */
 inline void StreamStepBack(InputStream* s, uint32_t n) {
     (void)StreamSeek(s, 0u - n, SEEK_RELATIVE);
 }
