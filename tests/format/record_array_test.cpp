@@ -121,7 +121,8 @@ TEST_F(RecordArrayTest, ReleaseFreesTheBlockAndMayBeRepeated) {
 ** the full array then refuses like a failed growth: 0xFFFF, the "none"
 ** index, is never handed out and the capacity never wraps. */
 TEST_F(RecordArrayTest, NeverHoldsMoreThan65535Records) {
-    const uint16_t steps[] = {4, 0x1000, 0xFFFF};
+    /* 0x1000 and 0x1001 are the steps whose last growth would wrap. */
+    const uint16_t steps[] = {0x1000, 0x1001, 0xFFFF};
     for (uint16_t step : steps) {
         SCOPED_TRACE(testing::Message() << "step " << step);
         rec.readStatus = 0;
