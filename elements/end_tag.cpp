@@ -1,0 +1,168 @@
+/*
+** end_tag.cpp: what elements do when they close, and which open elements
+** a tag closes before it is handled.
+**
+** EndTag undoes what StartTag began: it ends the hyperlink's range and
+** clears the structure bits of ParseMode. The character format is not its
+** business: that returns when the element's entry leaves the stack.
+**
+** CloseForTag makes sloppy markup come out nested: an end tag closes every
+** element opened after the one it names, a td or tr inside a table ends the
+** open cell (and row), and an end tag with nothing to close is dropped.
+**
+** The stack it walks lies in SaveData, which the host copies out and back;
+** a block the host damaged must not lead us outside the record. So the
+** depth is read through StackTop, which keeps it to the 40 entries, and
+** entry ids only ever reach ElementById, which maps unknown ids to row 0.
+*/
+#include "elements/end_tag.h"
+
+#include <cstdint>
+
+#include "elements/tables.h"
+#include "filter/host_call.h"
+#include "format/element_stack.h"
+#include "markup/name_tables.h"
+
+namespace {
+
+constexpr uint32_t kPropertyCharAttr = 8;
+constexpr uint32_t kCharAttrUnderline = 4;
+
+/* The index of the top entry, -1 when empty, never beyond the last slot. */
+int16_t StackTop(const ProcRecord* rec) {
+    int16_t top = rec->save.stackTop;
+    if (top > ELEMENT_STACK_SIZE - 1) return ELEMENT_STACK_SIZE - 1;
+    if (top < -1) return -1;
+    return top;
+}
+
+/* An entry's element, with ids beyond the table read as unknown. */
+uint8_t EntryElement(const ProcRecord* rec, int16_t level) {
+    return ElementById(rec->save.stack[level].elementId).id;
+}
+
+void ClearMode(ProcRecord* rec, uint32_t bits) { rec->save.parseMode &= ~bits; }
+
+void EndLink(ProcRecord* rec) {
+    /* The first end closes the range; later ones find it closed. */
+    if ((rec->save.parseMode & MODE_ANCHOR) == 0) return;
+    (void)CallHost<RTN_SET_TEXT_COLOR>(rec, uint32_t{0}, rec->save.textColor);
+    (void)CallHost<RTN_SET_PROPERTY>(rec, kPropertyCharAttr, kCharAttrUnderline, uint32_t{0}, uint32_t{0});
+    (void)CallHost<RTN_MARK_END>(rec, uint32_t{MARK_HYPERLINK}, uint32_t{rec->save.linkCounter});
+    ClearMode(rec, MODE_ANCHOR);
+}
+
+/* EndTag on a copy of the entry at level, then the entry taken out. */
+void CloseEntryAt(int16_t level, ProcRecord* rec) {
+    Token entry = rec->save.stack[level];
+    EndTag(&entry, rec);
+    RemoveElementAt(level, rec);
+}
+
+/* td and tr inside a table end the cell (and for tr the row) still open,
+** but never reach past the table they stand in. */
+void CloseTablePart(uint8_t id, ProcRecord* rec) {
+    if ((rec->save.parseMode & MODE_TABLE) == 0) return;
+    for (int16_t level = StackTop(rec); level >= 0; --level) {
+        uint8_t entry = EntryElement(rec, level);
+        if (entry == EL_TABLE) return;
+        if (entry == EL_TD) {
+            CloseEntryAt(level, rec);
+            if (id == EL_TD) return;
+        } else if (entry == EL_TR && id == EL_TR) {
+            CloseEntryAt(level, rec);
+        }
+    }
+}
+
+/* The nearest open entry of the element, -1 when none is open. */
+int16_t FindOpen(uint8_t id, const ProcRecord* rec) {
+    for (int16_t level = StackTop(rec); level >= 0; --level)
+        if (EntryElement(rec, level) == id) return level;
+    return -1;
+}
+
+/* Pops every entry from the top down to level inclusive, each with its
+** EndTag. The count is fixed first: the bottom entry is never removed, so
+** popping it does not shorten the stack. */
+void CloseDownTo(int16_t level, ProcRecord* rec) {
+    int16_t pops = static_cast<int16_t>(StackTop(rec) - level + 1);
+    for (int16_t i = 0; i < pops; ++i) {
+        int16_t top = StackTop(rec);
+        if (top < 0) return;
+        Token entry = rec->save.stack[top];
+        if (PopElement(&entry, rec) >= 0) EndTag(&entry, rec);
+    }
+}
+
+} // namespace
+
+void EndTag(Token* token, ProcRecord* rec) {
+    const ElementInfo& info = ElementById(token->elementId);
+    uint8_t id = info.id;
+    if (id == EL_NONE) return;
+
+    uint32_t mode = rec->save.parseMode;
+    /* Inside head only head's own end counts: whatever the head holds
+    ** leaves the document structure alone. */
+    if (mode & MODE_HEAD) {
+        if (id == EL_HEAD) ClearMode(rec, MODE_HEAD);
+        return;
+    }
+    if ((mode & MODE_WML) == 0) return;
+    if (info.flags & ELEM_CHAR_FORMAT) return;
+
+    switch (id) {
+    case EL_A:
+        EndLink(rec);
+        break;
+    case EL_CARD:
+        ClearMode(rec, MODE_CARD);
+        break;
+    case EL_SELECT:
+        ClearMode(rec, MODE_SELECT);
+        break;
+    case EL_WML:
+        ClearMode(rec, MODE_WML);
+        break;
+    case EL_TABLE:
+        EndTableTag(rec);
+        break;
+    default:
+        /* td, tr, option and the rest: their formats return with the pop. */
+        break;
+    }
+}
+
+void CloseForTag(Token* token, ProcRecord* rec) {
+    uint8_t id = token->elementId;
+    if (id >= ELEMENT_COUNT) {
+        token->elementId = EL_NONE;
+        return;
+    }
+    uint8_t flags = ElementById(id).flags;
+
+    if (flags & ELEM_TABLE_PART) {
+        CloseTablePart(id, rec);
+        return;
+    }
+    if (token->flags & TOKEN_START) return;
+
+    if (flags & (ELEM_CONTAINER | ELEM_CHAR_FORMAT)) {
+        int16_t level = FindOpen(id, rec);
+        if (level < 0) {
+            token->elementId = EL_NONE;
+            return;
+        }
+        CloseDownTo(level, rec);
+        return;
+    }
+    if (flags & ELEM_TOP_ONLY) {
+        int16_t top = StackTop(rec);
+        if (top < 0 || EntryElement(rec, top) != id) token->elementId = EL_NONE;
+        return;
+    }
+    /* br, img, p and the like are never on the stack: nothing to close. */
+    token->elementId = EL_NONE;
+}

@@ -1,0 +1,264 @@
+/*
+** start_tag.cpp: what each element does to the output when it opens.
+**
+** The read loop calls StartTag for every start tag, after the implicit
+** closing and before the push, so whatever this file writes into the token
+** (its format class and format index) is the format the pushed element will
+** carry. Structure (wml, head, card) is tracked wherever it stands; every
+** other element acts only inside a card and outside head, so that the text
+** of templates and of the head never reaches the host.
+**
+** A card becomes a bookmark range whose text is the card's title; a
+** hyperlink a tagged range with its target registered as object
+** information; an image a graphic record; a paragraph an alignment change.
+*/
+#include "elements/start_tag.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "elements/keywords.h"
+#include "elements/tables.h"
+#include "filter/heap.h"
+#include "filter/host_call.h"
+#include "filter/output_helpers.h"
+#include "format/element_stack.h"
+#include "format/format_change.h"
+#include "input/input_stream.h"
+#include "markup/attr_values.h"
+#include "markup/name_tables.h"
+
+namespace {
+
+constexpr uint32_t kNoId = 0xFFFFFFFFu;
+/* A value fetched into the scratch buffer, and the size of a length. */
+constexpr uint16_t kValueSize = TEXT_SIZE;
+constexpr uint16_t kLengthSize = 32;
+/* The widened copy handed to the host: 1024 UTF-16 units. */
+constexpr size_t kWideBytes = 2048;
+constexpr size_t kWideMax = kWideBytes / sizeof(uint16_t) - 1;
+
+constexpr uint32_t kCardMarkKind = 6;
+constexpr uint32_t kPropertyCharAttr = 8;
+constexpr uint32_t kCharAttrUnderline = 4;
+constexpr uint32_t kGraphicAltFlag = 4;
+constexpr uint32_t kGraphicNoSize = 4;
+constexpr uint32_t kLinkEdgeWidth = 30;
+
+void AddMode(ProcRecord* rec, uint32_t bits) { rec->save.parseMode |= bits; }
+
+/* The host keeps object information per record: the field's address tells
+** it which record the target belongs to. */
+void RegisterTarget(uint32_t* field, uint32_t target, ProcRecord* rec) {
+    (void)CallHost<RTN_OBJECT_INFO_BEGIN>(rec, field);
+    (void)CallHost<RTN_OBJECT_INFO_ADD>(rec, uint32_t{OBJECT_INFO_TARGET}, target, uint32_t{0});
+    (void)CallHost<RTN_OBJECT_INFO_END>(rec);
+}
+
+void StartCard(ProcRecord* rec) {
+    AddMode(rec, MODE_CARD);
+    /* One separator between cards: none before the first. */
+    if (rec->save.firstCard == 0)
+        (void)CallHost<RTN_EMIT_SPECIAL_CHAR>(rec, uint32_t{SPECIAL_CARD_SEPARATOR});
+    else
+        rec->save.firstCard = 0;
+    (void)CallHost<RTN_SET_TEXT_COLOR>(rec, uint32_t{0}, rec->save.textColor);
+
+    /* The card's input position names its bookmark; the title, emitted
+    ** between the two marks, is the bookmark's text. */
+    uint32_t pos = StreamPosOrNone(rec);
+    CardMarkRecord mark;
+    std::memset(&mark, 0, sizeof mark);
+    mark.kind = kCardMarkKind;
+    (void)CallHost<RTN_MARK_BEGIN>(rec, uint32_t{MARK_CARD}, pos, static_cast<void*>(&mark));
+    (void)GetAttrValue(ATTRID_TITLE, nullptr, 0, rec);
+    (void)CallHost<RTN_MARK_END>(rec, uint32_t{MARK_CARD}, pos);
+}
+
+void StartLink(ProcRecord* rec) {
+    /* Hyperlinks do not nest: the inner one is dropped, and the first end
+    ** tag closes the outer one. */
+    if (rec->save.parseMode & MODE_ANCHOR) return;
+    uint8_t* buf = rec->scratch;
+    if (GetAttrValue(ATTRID_HREF, buf, kValueSize, rec) == 0) return;
+
+    uint32_t target = HostStringId(buf, rec);
+    uint32_t title = kNoId;
+    if (GetAttrValue(ATTRID_TITLE, buf, kValueSize, rec) != 0) title = HostStringId(buf, rec);
+
+    LinkMarkRecord mark;
+    std::memset(&mark, 0, sizeof mark);
+    /* Without a target id (the host refused it, or memory ran out) the
+    ** link still opens, only without its target. */
+    if (target != kNoId) RegisterTarget(&mark.objectInfo, target, rec);
+
+    rec->save.linkCounter = static_cast<uint16_t>(rec->save.linkCounter + 1u);
+    AddMode(rec, MODE_ANCHOR);
+    mark.hasTitle = title != kNoId ? 1u : 0u;
+    mark.titleId = title;
+    (void)CallHost<RTN_MARK_BEGIN>(rec, uint32_t{MARK_HYPERLINK}, uint32_t{rec->save.linkCounter},
+                                   static_cast<void*>(&mark));
+    (void)CallHost<RTN_SET_TEXT_COLOR>(rec, uint32_t{0}, rec->save.linkColor);
+    (void)CallHost<RTN_SET_PROPERTY>(rec, kPropertyCharAttr, kCharAttrUnderline, uint32_t{1}, uint32_t{0});
+}
+
+/* A width or height in twips, 0 when the attribute is absent. */
+int32_t ImageLength(uint16_t attrId, ProcRecord* rec) {
+    uint8_t value[kLengthSize];
+    if (GetAttrValue(attrId, value, kLengthSize, rec) == 0) return 0;
+    return ParseLength(value, UNIT_PIXEL, rec);
+}
+
+void StartImage(ProcRecord* rec) {
+    uint8_t* buf = rec->scratch;
+    if (GetAttrValue(ATTRID_SRC, buf, kValueSize, rec) == 0) return;
+    uint32_t source = HostStringId(buf, rec);
+
+    int32_t w = ImageLength(ATTRID_WIDTH, rec);
+    int32_t h = ImageLength(ATTRID_HEIGHT, rec);
+    uint32_t alt = kNoId;
+    if (GetAttrValue(ATTRID_ALT, buf, kValueSize, rec) != 0) alt = HostStringId(buf, rec);
+
+    /* An image's align changes the paragraph it stands in, but not the
+    ** alignment a table's end returns to. */
+    uint16_t a = AlignKeyword(rec);
+    if (a != 0) SetAlignment(static_cast<uint8_t>(a), rec);
+
+    GraphicRecord g;
+    std::memset(&g, 0, sizeof g);
+    /* The host expects the source registered even when it has no id. */
+    RegisterTarget(&g.objectInfo, source, rec);
+
+    g.size = sizeof(GraphicRecord);
+    g.altFlag = alt != kNoId ? kGraphicAltFlag : 0u;
+    g.one = 1;
+    /* A size is given only as a pair; with one side missing the host
+    ** sizes the image itself. */
+    if (w != 0 && h != 0) {
+        g.height = static_cast<uint32_t>(h);
+        g.width = static_cast<uint32_t>(w);
+        g.height2 = g.height;
+        g.width2 = g.width;
+        g.sizeFlags = 0;
+    } else {
+        g.sizeFlags = kGraphicNoSize;
+    }
+    /* Inside a hyperlink the image is framed in the link colour, as a
+    ** browser shows a linked image. */
+    bool inLink = (rec->save.parseMode & MODE_ANCHOR) != 0;
+    for (GraphicEdge& e : g.edges) {
+        e.width = inLink ? kLinkEdgeWidth : 0u;
+        e.color = inLink ? rec->save.linkColor : 0u;
+        e.style = inLink ? 0u : 1u;
+    }
+    g.minusOne = kNoId;
+    g.altId = alt;
+    (void)CallHost<RTN_EMIT_GRAPHIC>(rec, static_cast<const GraphicRecord*>(&g));
+    /* The image is content: a following paragraph must end this one. */
+    rec->save.lastChar = 1;
+}
+
+void StartParagraph(ProcRecord* rec) {
+    EndOpenParagraph(rec);
+    uint16_t a = AlignKeyword(rec);
+    if (a == 0) a = ALIGN_LEFT;
+    rec->save.paraAlign = a;
+    /* The open elements take the alignment too, so that it survives a
+    ** format change announced from their entries. */
+    SpreadAlignment(static_cast<uint8_t>(a), rec);
+    SetAlignment(static_cast<uint8_t>(a), rec);
+}
+
+/* The element's format class merged into the format in force. */
+void ApplyFormat(Token* token, const ElementInfo& info, ProcRecord* rec) {
+    if (token->formatClass == 0) token->formatClass = info.formatClass;
+    FormatForClass(token, rec);
+}
+
+} // namespace
+
+uint32_t HostStringId(const uint8_t* s, ProcRecord* rec) {
+    uint16_t* wide = static_cast<uint16_t*>(HeapAllocate(kWideBytes));
+    if (wide == nullptr) {
+        rec->readStatus = static_cast<uint16_t>(rec->readStatus | READ_OUT_OF_MEMORY);
+        return kNoId;
+    }
+    /* Plain widening, no charset conversion: targets and alt texts are
+    ** taken byte for byte. Values come from the 1024-byte scratch buffer,
+    ** so the cut below never shortens one; it only keeps a longer string
+    ** from running past the copy. */
+    size_t n = 0;
+    while (n < kWideMax && s[n] != 0) {
+        wide[n] = static_cast<uint16_t>(s[n]);
+        ++n;
+    }
+    wide[n] = 0;
+    uint32_t id = kNoId; /* what a host that writes nothing leaves */
+    (void)CallHost<RTN_STRING_TO_ID>(rec, static_cast<const uint16_t*>(wide), uint32_t{STRING_FLAGS},
+                                     static_cast<uint16_t>(n), &id);
+    HeapRelease(wide);
+    return id;
+}
+
+void StartTag(Token* token, ProcRecord* rec) {
+    /* Ids beyond the table (a damaged token) are the unknown element. */
+    const ElementInfo& info = ElementById(token->elementId);
+    uint8_t id = info.id;
+    if (id == EL_NONE) return;
+
+    switch (id) {
+    case EL_HEAD:
+        AddMode(rec, MODE_HEAD);
+        return;
+    case EL_WML:
+        AddMode(rec, MODE_WML);
+        return;
+    case EL_CARD:
+        StartCard(rec);
+        return;
+    default:
+        break;
+    }
+
+    uint32_t mode = rec->save.parseMode;
+    if ((mode & MODE_CARD) == 0 || (mode & MODE_HEAD) != 0) return;
+
+    if (info.flags & ELEM_CHAR_FORMAT) {
+        ApplyFormat(token, info, rec);
+        return;
+    }
+
+    switch (id) {
+    case EL_A:
+        StartLink(rec);
+        break;
+    case EL_BR:
+        (void)ParagraphBreak(rec);
+        break;
+    case EL_IMG:
+        StartImage(rec);
+        break;
+    case EL_OPTION:
+        /* Each option of a select starts a paragraph of its own. */
+        if (mode & MODE_SELECT) EndOpenParagraph(rec);
+        break;
+    case EL_P:
+        StartParagraph(rec);
+        break;
+    case EL_SELECT:
+        AddMode(rec, MODE_SELECT);
+        break;
+    case EL_TABLE:
+        StartTableTag(token, rec);
+        break;
+    case EL_TD:
+        if (StartCellTag(token, rec)) ApplyFormat(token, info, rec);
+        break;
+    case EL_TR:
+        StartRowTag(token, rec);
+        break;
+    default:
+        /* center, input, lang, text, title: nothing of their own. */
+        break;
+    }
+}
