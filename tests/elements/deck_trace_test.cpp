@@ -264,4 +264,22 @@ TEST(DeckTrace, OpenElementsAreClosedAtTheEndOfTheInput) {
                                      {"SOMarkEnd 0x8003000c 0x00000001"}}));
 }
 
+TEST(DeckTrace, LinkOpenAcrossAStopClosesWithItsCountedId) {
+    /* The host stops the read at the br's break; the next read goes on
+    ** inside the same card and hyperlink. */
+    const std::string deck = "<wml><card><a href=\"a\">x<br/>y</a></card></wml>";
+    DriveOptions options;
+    options.stopEvery = 1;
+    std::string text = TraceDeck(&VwGetRtns, deck, options);
+    size_t first = text.find("= VwStreamRead\n");
+    ASSERT_NE(first, std::string::npos);
+    std::string reads = text.substr(first, text.find("= VwStreamClose") - first);
+    std::string expected = "= VwStreamRead\n";
+    for (const Lines& part : {kReadStart, CardMarks("0x0000000b"), LinkStart("a", 1, "0x00000001"), CharLines("x"),
+                              kBreak, Lines{"= VwStreamRead"}, kReadStart, CharLines("y"), kLinkEnd,
+                              Lines{"SOMarkEnd 0x8003000c 0x00000001"}, kDocumentEnd})
+        for (const std::string& l : part) expected += l + "\n";
+    EXPECT_EQ(reads, expected);
+}
+
 } // namespace
