@@ -126,7 +126,7 @@ void StartImage(ProcRecord* rec) {
 
     GraphicRecord g;
     std::memset(&g, 0, sizeof g);
-    /* The host expects the source registered even when it has no id. */
+    /* Unlike a link target, the source is registered even without an id. */
     RegisterTarget(&g.objectInfo, source, rec);
 
     g.size = sizeof(GraphicRecord);
