@@ -1,0 +1,364 @@
+/*
+** table_prescan.cpp: measuring a table before any of it is emitted.
+**
+** The host is handed a table's column count and column widths with every
+** row, so both must be known before the first row ends. When a table
+** starts, its body is read ahead with the token reader, producing nothing:
+** for each column the widest unbreakable word and the widest line are
+** estimated from a table of average character widths, and the columns are
+** fitted to a page width. The result goes into a TableRecord of the
+** TableStore. The caller then moves the input back and reads the table a
+** second time for output.
+**
+** A table is measured only once per document. When the same table is read
+** again (the host re-reads or resumes the document) its record is found by
+** the table's input position: the first record holding that position wins,
+** and a table met for the first time takes the last free record, if any.
+** Records are appended as tables are first met, so their positions almost
+** always increase; while they do, the store is searched by halving instead
+** of record by record, which keeps a deck of many tables linear.
+*/
+#include "elements/table_prescan.h"
+
+#include <cstdint>
+
+#include "elements/keywords.h"
+#include "filter/heap.h"
+#include "format/element_stack.h"
+#include "format/record_array.h"
+#include "input/decoder.h"
+#include "input/input_stream.h"
+#include "markup/attr_values.h"
+#include "markup/name_tables.h"
+#include "markup/token_reader.h"
+
+/* In units of 1/5520 of a point size: a character of width W at size s
+** measures W * s * 460 / 5520 measure units. */
+const uint16_t kCharWidthTable[96] = {
+    210, 267, 325, 402, 402, 672, 612, 152, 267, 267, 404, 459, 210, 267, 210, 230, /* 0x20 */
+    402, 402, 402, 402, 402, 402, 402, 402, 402, 402, 228, 230, 460, 460, 460, 346, /* 0x30 */
+    748, 576, 516, 537, 576, 498, 440, 576, 555, 267, 306, 576, 480, 708, 576, 576, /* 0x40 */
+    438, 576, 516, 438, 496, 552, 570, 748, 576, 576, 480, 267, 213, 270, 384, 404, /* 0x50 */
+    270, 362, 384, 348, 402, 348, 252, 402, 426, 228, 216, 402, 228, 632, 422, 388, /* 0x60 */
+    402, 402, 288, 306, 228, 402, 378, 552, 402, 366, 360, 384, 150, 384, 438, 0,   /* 0x70 */
+};
+
+namespace {
+
+constexpr uint16_t kOtherCharWidth = 700;   /* everything outside 0x20-0x7F */
+constexpr uint32_t kImageDefaultWidth = 32; /* measure units, an image without width */
+constexpr uint16_t kWidthValueSize = 32;
+constexpr int64_t kPageWidth = 9360;        /* twips: 6.5 inches */
+constexpr int64_t kMinColumnWidth = 360;    /* twips: a quarter inch */
+constexpr uint32_t kColumnMax = TABLE_COLUMNS_MAX;
+
+/* Everything about the one table being measured; nothing outlives the call. */
+struct Measure {
+    uint32_t minWidth[TABLE_COLUMNS_MAX]; /* widest unbreakable piece */
+    uint32_t maxWidth[TABLE_COLUMNS_MAX]; /* widest line */
+    uint32_t column;                      /* counted from 1, never above 64 */
+    bool cellOpen;
+    bool rowHasCell;
+    uint32_t line;
+    uint32_t word;
+    uint16_t previous;
+    uint32_t size;
+    bool multiByte;
+};
+
+/* Widths only grow; a cell of several megabytes must not wrap a column
+** back to nothing. */
+inline uint32_t AddWidth(uint32_t a, uint32_t b) { return a > UINT32_MAX - b ? UINT32_MAX : a + b; }
+inline uint32_t Larger(uint32_t a, uint32_t b) { return a > b ? a : b; }
+
+inline uint32_t CharWidth(uint16_t c, uint32_t size) {
+    uint32_t w = (c >= 0x20 && c <= 0x7F) ? kCharWidthTable[c - 0x20] : kOtherCharWidth;
+    return (w * size * 460u) / 5520u;
+}
+
+inline int64_t UnitsToTwips(int64_t u) { return u * 460 / 1000; }
+
+TableRecord* RecordAt(ProcRecord* rec, uint32_t index) {
+    return static_cast<TableRecord*>(RecordArrayAt(&rec->tableStore, static_cast<uint16_t>(index)));
+}
+
+/* The record of the table at pos, NONE16 when there is none; *lastFree gets
+** the last free record (NONE16 when none), for a table met the first time.
+** The sorted prefix is searched by halving: the first record not below pos
+** is the first with pos, and its free records, holding the largest
+** position, are all at its end. The rest is walked in order. */
+uint16_t FindTable(ProcRecord* rec, uint32_t pos, uint16_t* lastFree) {
+    const uint32_t count = rec->tableStore.count;
+    if (rec->tableSortedCount > count) rec->tableSortedCount = static_cast<uint16_t>(count);
+    const uint32_t sorted = rec->tableSortedCount;
+
+    uint32_t lo = 0, hi = sorted;
+    while (lo < hi) {
+        uint32_t mid = lo + (hi - lo) / 2;
+        if (RecordAt(rec, mid)->startPos < pos)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    if (lo < sorted && RecordAt(rec, lo)->startPos == pos) return static_cast<uint16_t>(lo);
+
+    *lastFree = NONE16;
+    if (sorted > 0 && RecordAt(rec, sorted - 1)->startPos == NO_POSITION)
+        *lastFree = static_cast<uint16_t>(sorted - 1);
+    for (uint32_t i = sorted; i < count; ++i) {
+        uint32_t p = RecordAt(rec, i)->startPos;
+        if (p == pos) return static_cast<uint16_t>(i);
+        if (p == NO_POSITION) *lastFree = static_cast<uint16_t>(i);
+    }
+    return NONE16;
+}
+
+/* Keeps the sorted prefix true after record index took position pos. */
+void NoteStartPos(ProcRecord* rec, uint16_t index, uint32_t pos) {
+    uint32_t sorted = rec->tableSortedCount;
+    if (index == sorted) {
+        if (index == 0 || RecordAt(rec, index - 1u)->startPos <= pos)
+            rec->tableSortedCount = static_cast<uint16_t>(sorted + 1);
+    } else if (index < sorted) {
+        /* A free record inside the prefix took a real position. */
+        bool fits = (index == 0 || RecordAt(rec, index - 1u)->startPos <= pos) &&
+                    (index + 1u >= sorted || pos <= RecordAt(rec, index + 1u)->startPos);
+        if (!fits) rec->tableSortedCount = index;
+    }
+}
+
+/* A stop request alone lets reading go on; anything else ends it. The end
+** of the input ends it even with a stop pending, which would otherwise
+** yield empty tokens for ever. */
+inline bool ReadingAheadEnds(const ProcRecord* rec) {
+    return (rec->readStatus & static_cast<uint16_t>(~READ_STOP_REQUESTED)) != 0;
+}
+
+/* Reads on to the table's end tag, or until anything stops the reading. */
+void SkipToTableEnd(uint8_t* buf, ProcRecord* rec) {
+    while (rec->readStatus == 0) {
+        Token t;
+        uint16_t ch = 0;
+        ReadToken(&t, &ch, buf, TEXT_SIZE, rec);
+        if (t.elementId == EL_TABLE && (t.flags & TOKEN_END) != 0) return;
+    }
+}
+
+/* The table's own align attribute, else (none, or justify) the alignment
+** of the paragraph it stands in. */
+uint16_t TableFlagsFor(uint16_t align, uint16_t paraAlign) {
+    if (align == ALIGN_CENTER) return TABLE_ALIGN_CENTER;
+    if (align == ALIGN_RIGHT) return TABLE_ALIGN_RIGHT;
+    if (align == ALIGN_LEFT) return TABLE_ALIGN_LEFT;
+    if (paraAlign == ALIGN_CENTER) return TABLE_ALIGN_CENTER;
+    if (paraAlign == ALIGN_RIGHT) return TABLE_ALIGN_RIGHT;
+    return TABLE_ALIGN_LEFT;
+}
+
+/* The word before a blank, a break or a cell change ends: it is an
+** unbreakable piece of its column. */
+inline void CloseWord(Measure* m) {
+    uint32_t k = m->column - 1;
+    m->minWidth[k] = Larger(m->minWidth[k], m->word);
+}
+
+void MeasureChar(Measure* m, uint16_t c) {
+    if (!m->cellOpen || c == 0) return;
+    const uint32_t k = m->column - 1;
+    const uint32_t w = CharWidth(c, m->size);
+    const bool blank = c == 0x09 || c == 0x0A || c == 0x0D || c == 0x20;
+    if (blank && m->previous == 0x20) return;
+    m->previous = c;
+    m->line = AddWidth(m->line, w);
+    m->maxWidth[k] = Larger(m->maxWidth[k], m->line);
+    if (blank || (m->multiByte && c > 0xFF)) {
+        /* An ideograph is a word of its own: a line may break on either side. */
+        CloseWord(m);
+        m->word = 0;
+    } else {
+        m->word = AddWidth(m->word, w);
+    }
+}
+
+void MeasureImage(Measure* m, uint8_t* buf, ProcRecord* rec) {
+    uint32_t add = kImageDefaultWidth;
+    if (GetAttrValue(ATTRID_WIDTH, buf, kWidthValueSize, rec) != 0) {
+        /* A percentage (negative) says nothing about the width in twips;
+        ** it counts like an image without width rather than shrinking the
+        ** line below nothing. */
+        int64_t twips = ParseLength(buf, UNIT_PIXEL, rec);
+        if (twips >= 0) {
+            int64_t units = twips * 1000 / 460;
+            add = units > static_cast<int64_t>(UINT32_MAX) ? UINT32_MAX : static_cast<uint32_t>(units);
+        }
+    }
+    const uint32_t k = m->column - 1;
+    m->line = AddWidth(m->line, add);
+    m->minWidth[k] = m->line;
+    m->maxWidth[k] = Larger(m->maxWidth[k], m->line);
+    m->previous = 0;
+}
+
+void MeasureStartTag(Measure* m, uint8_t id, uint8_t* buf, ProcRecord* rec) {
+    switch (id) {
+    case EL_BR:
+    case EL_P:
+        m->previous = 0x20;
+        CloseWord(m);
+        m->line = m->word = 0;
+        break;
+    case EL_IMG:
+        MeasureImage(m, buf, rec);
+        break;
+    case EL_TD:
+        if (m->rowHasCell) {
+            CloseWord(m);
+            /* Only 64 columns are tracked: the cells past them all measure
+            ** into the last one, where the output puts their content too. */
+            if (m->column < kColumnMax) m->column += 1;
+        } else {
+            m->column = 1;
+            m->rowHasCell = true;
+        }
+        m->cellOpen = true;
+        m->line = m->word = 0;
+        break;
+    case EL_TR:
+        m->column = 1;
+        m->rowHasCell = m->cellOpen = false;
+        break;
+    default:
+        break; /* an inner table's start tag included */
+    }
+}
+
+/* Reads the table ahead; the token that ended the reading is left in *last. */
+void MeasureBody(Measure* m, Token* last, uint8_t* buf, ProcRecord* rec) {
+    for (;;) {
+        Token t;
+        uint16_t ch = 0;
+        ReadToken(&t, &ch, buf, TEXT_SIZE, rec);
+        *last = t;
+        if (ReadingAheadEnds(rec)) return;
+        if (t.flags & TOKEN_CHAR) {
+            MeasureChar(m, ch);
+        } else if (t.flags & TOKEN_START) {
+            MeasureStartTag(m, t.elementId, buf, rec);
+        } else if (t.elementId == EL_TABLE) {
+            return;
+        } else if (t.elementId == EL_TD) {
+            m->cellOpen = false;
+        } else if (t.elementId == EL_TR) {
+            m->rowHasCell = m->cellOpen = false;
+        }
+    }
+}
+
+/* Fits the measured columns to the page: at their natural widths when all
+** fit, else each at its minimum plus a share of the room left in
+** proportion to how far it can stretch, else all at their minimum.
+** Worked in 64 bits: the sums of 64 columns do not fit 32. */
+void FitColumns(const Measure* m, TableRecord* t) {
+    const uint32_t n = t->columnCount;
+    int64_t sumMax = 0, sumMin = 0;
+    for (uint32_t k = 0; k < n; ++k) {
+        sumMax += m->maxWidth[k];
+        sumMin += m->minWidth[k];
+    }
+    const int64_t maxAll = UnitsToTwips(sumMax);
+    const int64_t minAll = UnitsToTwips(sumMin);
+    int64_t target = static_cast<int64_t>(n) * kMinColumnWidth;
+    if (target < kPageWidth) target = kPageWidth;
+
+    for (uint32_t k = 0; k < n; ++k) {
+        const int64_t mx = m->maxWidth[k];
+        const int64_t mn = m->minWidth[k];
+        int64_t w;
+        if (maxAll < target)
+            w = UnitsToTwips(mx);
+        else if (minAll < target)
+            w = UnitsToTwips(mx - mn) * (target - minAll) / (maxAll - minAll) + UnitsToTwips(mn);
+        else
+            w = UnitsToTwips(mn);
+        if (w < 0) w = 0;
+        t->columnWidth[k] = w > static_cast<int64_t>(UINT32_MAX) ? UINT32_MAX : static_cast<uint32_t>(w);
+    }
+}
+
+void MeasureTable(TableRecord* t, uint8_t* buf, ProcRecord* rec) {
+    Measure m;
+    for (uint32_t k = 0; k < kColumnMax; ++k) m.minWidth[k] = m.maxWidth[k] = 0;
+    m.column = 1;
+    m.cellOpen = m.rowHasCell = false;
+    m.line = m.word = 0;
+    m.previous = 0;
+    const FormatRecord* f = TopFormat(rec);
+    m.size = (f != nullptr ? f : &rec->defaultFormat)->pointSize;
+    m.multiByte = (rec->baseCharset & CHARSET_MULTI_BYTE_BITS) != 0;
+
+    Token last;
+    MeasureBody(&m, &last, buf, rec);
+
+    CloseWord(&m);
+    if (m.column > t->columnCount) t->columnCount = static_cast<uint16_t>(m.column);
+    FitColumns(&m, t);
+
+    /* Reading stopped at a table token that is not an end tag: go on to
+    ** the real end. */
+    if (rec->readStatus == 0 && (last.flags & TOKEN_END) == 0) SkipToTableEnd(buf, rec);
+}
+
+} // namespace
+
+uint16_t TablePrescan(ProcRecord* rec) {
+    const uint32_t pos = StreamPosOrNone(rec);
+
+    uint16_t freeIndex = NONE16;
+    uint16_t index = FindTable(rec, pos, &freeIndex);
+    if (index != NONE16) return index; /* measured before: nothing is read */
+
+    /* The buffer is taken before the record, so that a failure leaves no
+    ** record behind claiming this position with nothing measured. */
+    uint8_t* buf = static_cast<uint8_t*>(HeapAllocate(SCRATCH_SIZE));
+    if (buf == nullptr) {
+        rec->readStatus = static_cast<uint16_t>(rec->readStatus | READ_OUT_OF_MEMORY);
+        return NONE16;
+    }
+
+    TableRecord* t;
+    if (freeIndex != NONE16) {
+        index = freeIndex;
+        t = RecordAt(rec, index);
+    } else {
+        t = static_cast<TableRecord*>(RecordArrayAdd(&index, &rec->tableStore, rec));
+        if (t == nullptr) {
+            HeapRelease(buf);
+            return NONE16;
+        }
+    }
+    *t = TableRecord{};
+    t->startPos = pos;
+    t->cellEdgeWidth = 15;
+    t->rowMetric = 15;
+    NoteStartPos(rec, index, pos);
+
+    t->tableFlags = TableFlagsFor(AlignKeyword(rec), rec->save.paraAlign);
+
+    if (GetAttrValue(ATTRID_COLUMNS, buf, TEXT_SIZE, rec) == 0) {
+        /* Not measured: every cell will be refused. */
+        t->columnCount = 0;
+        if (rec->readStatus == 0) SkipToTableEnd(buf, rec);
+    } else {
+        int32_t columns = ParseLength(buf, UNIT_PLAIN, rec);
+        uint16_t n = static_cast<uint16_t>(static_cast<uint32_t>(columns));
+        t->columnCount = n > kColumnMax ? static_cast<uint16_t>(kColumnMax) : n;
+        MeasureTable(t, buf, rec);
+    }
+
+    /* The end of input and a stop request met while reading ahead belong to
+    ** the reading ahead, which the caller undoes by moving the input back.
+    ** Running out of memory does not: the read must still be aborted. */
+    rec->readStatus = static_cast<uint16_t>(rec->readStatus & READ_OUT_OF_MEMORY);
+    HeapRelease(buf);
+    return index;
+}

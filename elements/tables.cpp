@@ -1,0 +1,209 @@
+/*
+** tables.cpp: a table to the host, row by row.
+**
+** The host gets SOTableBegin; then for each row the content of its cells,
+** every cell after the first preceded by a cell break, the row filled up
+** with cell breaks so that each of the table's columns has been ended by
+** one, the row's description with one cell description per column, and a
+** row break; finally SOTableEnd. A row is described after its content, so
+** it ends at the next tr or at the table's end, never at its own end tag.
+**
+** The table's index and its row and cell counters live in SaveData, so a
+** read that the host stopped at a row break can resume inside the table.
+** That state comes back from the host: every column index is bounded by
+** the 64 tracked columns, and a table whose record cannot be found (a
+** resumed read on a store that lacks it) is treated as a table of no
+** columns rather than read through a missing record.
+*/
+#include "elements/tables.h"
+
+#include <cstdint>
+
+#include "elements/table_prescan.h"
+#include "filter/host_call.h"
+#include "filter/output_helpers.h"
+#include "format/element_stack.h"
+#include "format/format_change.h"
+#include "format/record_array.h"
+#include "input/input_stream.h"
+#include "markup/name_tables.h"
+
+namespace {
+
+constexpr uint32_t kCellColorStarted = 0xFFFFFF;
+constexpr uint32_t kRowMetricNone = 15;
+
+/* The current table's column count, never above the tracked columns; 0
+** when there is no current record. */
+uint16_t ColumnCount(const ProcRecord* rec) {
+    const TableRecord* t = rec->table;
+    if (t == nullptr) return 0;
+    return t->columnCount > TABLE_COLUMNS_MAX ? static_cast<uint16_t>(TABLE_COLUMNS_MAX) : t->columnCount;
+}
+
+uint32_t RowAlignment(uint16_t tableFlags) {
+    if (tableFlags & TABLE_ALIGN_CENTER) return 3;
+    if (tableFlags & TABLE_ALIGN_RIGHT) return 2;
+    return 1;
+}
+
+/* Fills the row up so that every column has been ended by a cell break,
+** then describes it. atTableEnd: an empty table (no row, no cell) has only
+** its columns to end. A row with more cells than columns gets no filling. */
+void CloseRow(ProcRecord* rec, bool atTableEnd) {
+    const uint16_t n = ColumnCount(rec);
+    const uint16_t k = rec->save.cellsStarted;
+    if (k <= n) {
+        bool untouched = atTableEnd && k == 0 && rec->save.rowsStarted == 0;
+        EmitCellBreaks(untouched ? n : static_cast<uint16_t>(n - k + 1u), rec);
+    }
+    RowEnd(rec);
+}
+
+} // namespace
+
+void TableStart(Token* token, ProcRecord* rec) {
+    SaveData& s = rec->save;
+    if (s.parseMode & MODE_TABLE) {
+        /* A table inside a table is not started; it only stands on the
+        ** stack, so that its end tag finds it. */
+        PushElement(token, rec);
+        return;
+    }
+    s.parseMode |= MODE_TABLE;
+    s.rowColor = s.defaultRowColor;
+    s.rowsStarted = 0;
+    s.cellsStarted = 0;
+    for (int k = 0; k < TABLE_COLUMNS_MAX; ++k) {
+        rec->columnStarted[k] = 0;
+        rec->columnColor[k] = s.rowColor;
+    }
+    rec->table = nullptr;
+
+    uint16_t i = TablePrescan(rec);
+    s.tableIndex = i;
+    TableRecord* t = i < rec->tableStore.count ? static_cast<TableRecord*>(RecordArrayAt(&rec->tableStore, i)) : nullptr;
+    if (t == nullptr) {
+        /* Refused: its rows and cells have no effect, its text flows on. */
+        s.tableIndex = NONE16;
+        s.parseMode &= ~static_cast<uint32_t>(MODE_TABLE);
+        return;
+    }
+    rec->table = t;
+    /* Back to just after the start tag, to read the table again for output. */
+    StreamSetPos(t->startPos, rec);
+
+    EndOpenParagraph(rec);
+    ParagraphBreak(rec);
+    CallHost<RTN_SET_PROPERTY>(rec, 12u, 1u, 0u, 0u);
+    CallHost<RTN_TABLE_BEGIN>(rec);
+}
+
+uint16_t CellStart(Token* /*token*/, ProcRecord* rec) {
+    SaveData& s = rec->save;
+    if ((s.parseMode & MODE_TABLE) == 0) return 0;
+    const uint16_t k = s.cellsStarted;
+    /* Cells past the column count are refused: their content goes on in
+    ** the row's last accepted cell. */
+    if (k >= ColumnCount(rec)) return 0;
+    s.cellsStarted = static_cast<uint16_t>(k + 1u);
+    if (k != 0) {
+        s.lastChar = 0;
+        (void)CallHost<RTN_EMIT_BREAK>(rec, uint32_t{BREAK_TABLE_CELL}, uint32_t{0});
+    }
+    rec->columnColor[k] = kCellColorStarted;
+    rec->columnStarted[k] = 1;
+    return 1;
+}
+
+void RowEnd(ProcRecord* rec) {
+    SaveData& s = rec->save;
+    const TableRecord* t = rec->table;
+    const uint16_t n = ColumnCount(rec);
+
+    RowRecord row{};
+    row.one = 1;
+    row.rowMetric = t != nullptr ? t->rowMetric : kRowMetricNone;
+    row.alignment = RowAlignment(t != nullptr ? t->tableFlags : 0);
+    row.columnCount = n;
+    (void)CallHost<RTN_TABLE_ROW_DESCRIBE>(rec, static_cast<const RowRecord*>(&row));
+
+    const uint32_t edgeColor = ~s.defaultRowColor & 0xFFFFFFu;
+    for (uint16_t k = 0; k < n; ++k) {
+        CellRecord cell{};
+        cell.size = sizeof(CellRecord);
+        cell.width = t->columnWidth[k];
+        cell.thirteen = 13;
+        cell.twoFiftyFive = 255;
+        cell.cellColor = rec->columnStarted[k] ? rec->columnColor[k] : s.rowColor;
+        cell.rowColor = s.rowColor;
+        for (CellEdge& e : cell.edges) {
+            e.width = t->cellEdgeWidth;
+            e.color = edgeColor;
+        }
+        (void)CallHost<RTN_TABLE_CELL_DESCRIBE>(rec, static_cast<const CellRecord*>(&cell));
+    }
+    for (uint16_t k = 0; k < n; ++k) rec->columnStarted[k] = 0;
+
+    s.cellsStarted = 0;
+    s.lastChar = 0;
+    uint32_t answer = CallHost<RTN_EMIT_BREAK>(rec, uint32_t{BREAK_TABLE_ROW}, uint32_t{0});
+    /* The host may stop the read at a row boundary. */
+    if ((answer & 0xFFFFu) == 1) rec->readStatus = static_cast<uint16_t>(rec->readStatus | READ_STOP_REQUESTED);
+}
+
+void StartTableTag(Token* token, ProcRecord* rec) { TableStart(token, rec); }
+
+void StartRowTag(Token* /*token*/, ProcRecord* rec) {
+    SaveData& s = rec->save;
+    if ((s.parseMode & MODE_TABLE) == 0) return;
+    /* Only "first row or not" is asked of the count: it stops at its
+    ** largest value instead of wrapping back to a first row. */
+    if (s.rowsStarted != 0xFFFF) s.rowsStarted = static_cast<uint16_t>(s.rowsStarted + 1u);
+    if (s.rowsStarted == 1) return; /* the first row has nothing before it to close */
+    CloseRow(rec, false);
+}
+
+bool StartCellTag(Token* token, ProcRecord* rec) {
+    SaveData& s = rec->save;
+    if ((s.parseMode & MODE_TABLE) == 0) {
+        s.parseMode &= ~static_cast<uint32_t>(MODE_CELL);
+        return false;
+    }
+    int16_t top = s.stackTop < ELEMENT_STACK_SIZE ? s.stackTop : static_cast<int16_t>(ELEMENT_STACK_SIZE - 1);
+    bool inRow = false;
+    for (int16_t d = top; d >= 0; --d) {
+        if (s.stack[d].elementId == EL_TR) {
+            inRow = true;
+            break;
+        }
+    }
+    if (!inRow) {
+        /* A cell outside any row opens one. */
+        Token tr{};
+        tr.elementId = EL_TR;
+        tr.flags = 0;
+        tr.formatIndex = NONE16;
+        tr.formatClass = 0;
+        StartRowTag(&tr, rec);
+        PushElement(&tr, rec);
+    }
+    return CellStart(token, rec) == 1;
+}
+
+void EndTableTag(ProcRecord* rec) {
+    SaveData& s = rec->save;
+    if (s.parseMode & MODE_TABLE) {
+        s.parseMode &= ~static_cast<uint32_t>(MODE_TABLE);
+        CloseRow(rec, true);
+        (void)CallHost<RTN_TABLE_END>(rec);
+        s.tableIndex = NONE16;
+        rec->table = nullptr;
+        ParagraphBreak(rec);
+    } else {
+        /* A refused table, or one inside a table: only its cell ends. */
+        s.lastChar = 0;
+        (void)CallHost<RTN_EMIT_BREAK>(rec, uint32_t{BREAK_TABLE_CELL}, uint32_t{0});
+    }
+    SetAlignment(static_cast<uint8_t>(s.paraAlign), rec);
+}
