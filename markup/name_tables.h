@@ -45,6 +45,19 @@ struct ElementInfo {
     uint8_t formatClass;
 };
 
+/* A name with the id or code it stands for. */
+struct NameCode {
+    const char* name;
+    uint16_t code;
+};
+
+enum : int { ATTRIBUTE_COUNT = 38, CHARSET_NAME_COUNT = 74 };
+
+/* The tables themselves, sorted by folded name; row i of ElementTable has id i. */
+extern const ElementInfo ElementTable[ELEMENT_COUNT];
+extern const NameCode AttributeTable[ATTRIBUTE_COUNT];
+extern const NameCode CharsetNameTable[CHARSET_NAME_COUNT];
+
 /* The row of an element id (ids of 27 and above give row 0). */
 const ElementInfo& ElementById(uint8_t id);
 /* Name comparison of the lookups: A-Z folded on both sides, unsigned bytes. */

@@ -15,6 +15,15 @@
 uint16_t ReadTagWord(uint8_t* word, uint16_t wordMax, uint8_t* raw, uint16_t* rawLen, uint16_t rawMax,
                      ProcRecord* rec);
 
+/* The raw read of a link target (href, src) into value (valueMax + 1
+** bytes): blanks skipped, a double-quoted part, no references; ends at
+** '<', '=', '>', '!', TAB, LF, CR (also inside quotes) or a space outside
+** quotes, pushed back unless it is the only character. raw as for
+** ReadTagWord. Returns the value's character when it has exactly one,
+** else 0. */
+uint16_t ReadRawValue(uint8_t* value, uint16_t valueMax, uint8_t* raw, uint16_t* rawLen, uint16_t rawMax,
+                      ProcRecord* rec);
+
 /* Called right after '<' with a reset token: fills elementId and flags,
 ** rewrites the attribute list, and may switch the encoding (META). */
 void ScanTag(Token* token, uint8_t* text, uint16_t textSize, ProcRecord* rec);

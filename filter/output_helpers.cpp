@@ -1,0 +1,58 @@
+/*
+** output_helpers.cpp: the breaks and raw characters that several parts of
+** the filter hand to the host.
+**
+** The paragraph break matters more than its size suggests: it is the one
+** point at which the host may ask a read to stop, and the point at which an
+** encoding that was to hold only until the end of the line falls back to
+** the base encoding.
+*/
+#include "filter/output_helpers.h"
+
+#include "filter/host_call.h"
+#include "filter/host_charset.h"
+#include "input/decoder.h"
+
+uint16_t ParagraphBreak(ProcRecord* rec) {
+    rec->save.lastChar = 0;
+    uint32_t answer = CallHost<RTN_EMIT_BREAK>(rec, uint32_t{BREAK_PARAGRAPH}, uint32_t{0});
+    uint16_t low = static_cast<uint16_t>(answer & 0xFFFFu);
+    if (low == 1) rec->readStatus = static_cast<uint16_t>(rec->readStatus | READ_STOP_REQUESTED);
+    if (rec->save.flags & FLAG_BASE_AT_BREAK) {
+        rec->save.charset = rec->baseCharset;
+        AnnounceCharset(rec);
+        rec->save.flags = static_cast<uint16_t>(rec->save.flags & ~FLAG_BASE_AT_BREAK);
+    }
+    return low;
+}
+
+void EndOpenParagraph(ProcRecord* rec) {
+    if (rec->save.lastChar != 0) (void)ParagraphBreak(rec);
+}
+
+void EmitCellBreaks(uint16_t n, ProcRecord* rec) {
+    rec->save.lastChar = 0;
+    for (uint16_t i = 0; i < n; i++) (void)CallHost<RTN_EMIT_BREAK>(rec, uint32_t{BREAK_TABLE_CELL}, uint32_t{0});
+}
+
+void EmitUnicodeChar(uint16_t code, ProcRecord* rec) {
+    /* The host takes the code point only under its Unicode character set;
+    ** switch there for the one character and back to the document's. */
+    uint32_t current = HostCharsetOf(rec->save.charset);
+    bool switchSet = current != HOST_CHARSET_DEFAULT;
+    if (switchSet) (void)CallHost<RTN_SET_CHARSET>(rec, uint32_t{HOST_CHARSET_DEFAULT});
+    (void)CallHost<RTN_EMIT_CHAR>(rec, code);
+    if (switchSet) (void)CallHost<RTN_SET_CHARSET>(rec, current);
+}
+
+void EmitRawText(const uint8_t* text, ProcRecord* rec) {
+    /* A line feed in literal text ends the line, but it is not a point at
+    ** which the host may stop the read: its answer is not looked at. */
+    for (const uint8_t* p = text; *p != 0; p++) {
+        if (*p == 0x0A)
+            (void)CallHost<RTN_EMIT_BREAK>(rec, uint32_t{BREAK_PARAGRAPH}, uint32_t{0});
+        else
+            (void)CallHost<RTN_EMIT_CHAR>(rec, uint16_t{*p});
+    }
+    rec->save.lastChar = 0;
+}

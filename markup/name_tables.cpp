@@ -1,0 +1,210 @@
+/*
+** name_tables.cpp: the element, attribute and charset names of the markup,
+** and the lookups the tag scanner makes with them.
+**
+** Each table is sorted by its names with A-Z folded to a-z, so that one
+** binary search serves all three. The element table's first row has the
+** empty name: an empty or unknown name comes out as element 0 either way.
+*/
+#include "markup/name_tables.h"
+
+#include "input/decoder.h"
+
+/* name, id, flags, format class */
+const ElementInfo ElementTable[ELEMENT_COUNT] = {
+    {"", EL_NONE, 0x00, 0},
+    {"a", EL_A, ELEM_CONTAINER, 0},
+    {"b", EL_B, ELEM_CHAR_FORMAT, 6},
+    {"big", EL_BIG, ELEM_CHAR_FORMAT, 15},
+    {"br", EL_BR, ELEM_NOT_PUSHED, 0},
+    {"card", EL_CARD, ELEM_CONTAINER, 0},
+    {"center", EL_CENTER, ELEM_CONTAINER, 2},
+    {"em", EL_EM, ELEM_CHAR_FORMAT, 7},
+    {"head", EL_HEAD, ELEM_TOP_ONLY, 0},
+    {"i", EL_I, ELEM_CHAR_FORMAT, 7},
+    {"img", EL_IMG, ELEM_NOT_PUSHED, 0},
+    {"input", EL_INPUT, ELEM_NOT_PUSHED, 0},
+    {"lang", EL_LANG, ELEM_NOT_PUSHED, 0},
+    {"meta", EL_META, ELEM_NOT_PUSHED, 0},
+    {"option", EL_OPTION, ELEM_TOP_ONLY, 0},
+    {"p", EL_P, ELEM_NOT_PUSHED, 0},
+    {"pre", EL_PRE, ELEM_CHAR_FORMAT, 14},
+    {"select", EL_SELECT, ELEM_CONTAINER, 0},
+    {"small", EL_SMALL, ELEM_CHAR_FORMAT, 9},
+    {"strong", EL_STRONG, ELEM_CHAR_FORMAT, 6},
+    {"table", EL_TABLE, ELEM_CONTAINER, 0},
+    {"td", EL_TD, ELEM_TABLE_PART, 5},
+    {"text", EL_TEXT, ELEM_CONTAINER, 0},
+    {"title", EL_TITLE, ELEM_CONTAINER, 0},
+    {"tr", EL_TR, ELEM_TABLE_PART, 0},
+    {"u", EL_U, ELEM_CHAR_FORMAT, 8},
+    {"wml", EL_WML, ELEM_CONTAINER, 0},
+};
+
+const NameCode AttributeTable[ATTRIBUTE_COUNT] = {
+    {"action", 1},
+    {"align", 2},
+    {"alt", 3},
+    {"class", 4},
+    {"columns", 5},
+    {"content", 6},
+    {"enctype", 7},
+    {"error", 8},
+    {"height", 9},
+    {"href", 10},
+    {"hspace", 11},
+    {"http-equiv", 12},
+    {"id", 13},
+    {"lang", 14},
+    {"localsrc", 15},
+    {"maxlength", 16},
+    {"method", 17},
+    {"mode", 18},
+    {"multiple", 19},
+    {"name", 20},
+    {"nohref", 21},
+    {"nowrap", 22},
+    {"optional", 23},
+    {"plain", 24},
+    {"size", 25},
+    {"src", 26},
+    {"tag", 27},
+    {"title", 28},
+    {"to", 29},
+    {"type", 30},
+    {"url", 31},
+    {"urn", 32},
+    {"value", 33},
+    {"version", 34},
+    {"vspace", 35},
+    {"width", 36},
+    {"wrap", 37},
+    {"xml:lang", 38},
+};
+
+/* Several spellings of one encoding are all accepted, as found in decks. */
+const NameCode CharsetNameTable[CHARSET_NAME_COUNT] = {
+    {"8859_1", 0x800C},
+    {"8859_2", 0x800D},
+    {"8859_3", 0x800E},
+    {"8859_4", 0x800F},
+    {"8859_5", 0x8010},
+    {"8859_6", 0x8011},
+    {"8859_7", 0x8012},
+    {"8859_8", 0x8013},
+    {"8859_9", 0x8014},
+    {"big5", 0x2006},
+    {"cn-big5", 0x2006},
+    {"cp1250", 0x8001},
+    {"cp1251", 0x800A},
+    {"cp1253", 0x8015},
+    {"csbig5", 0x2006},
+    {"cseuckr", 0x2009},
+    {"csgb2312", 0x2008},
+    {"csiso2022jp", 0x401B},
+    {"csiso2022jp2", 0x401B},
+    {"csiso2022kr", 0x201C},
+    {"csiso58gb231280", 0x2008},
+    {"cskoi8r", 0x800B},
+    {"csshiftjis", 0x2005},
+    {"cyrillic", 0x800A},
+    {"euc-jp", 0x2004},
+    {"euc-kr", 0x2009},
+    {"gb2312", 0x2008},
+    {"gb_2312-80", 0x2008},
+    {"iso-2022-jp", 0x401B},
+    {"iso-2022-jp-2", 0x401B},
+    {"iso-2022-kr", 0x201C},
+    {"iso-8859-1", 0x800C},
+    {"iso-8859-2", 0x800D},
+    {"iso-8859-3", 0x800E},
+    {"iso-8859-4", 0x800F},
+    {"iso-8859-5", 0x8010},
+    {"iso-8859-6", 0x8011},
+    {"iso-8859-7", 0x8012},
+    {"iso-8859-8", 0x8013},
+    {"iso-8859-9", 0x8014},
+    {"jis0208", 0x401B},
+    {"jis_x0201", 0x9002},
+    {"jis_x0208-1983", 0x401B},
+    {"jis_x0212-1990", 0x401B},
+    {"koi8", 0x800B},
+    {"koi8-r", 0x800B},
+    {"kr2022", 0x201C},
+    {"shift_jis", 0x2005},
+    {"sjis", 0x2005},
+    {"UNICODE-1-1-UTF-8", 0x1000},
+    {"us-ascii", 0x9000},
+    {"windows-1250", 0x8001},
+    {"windows-1251", 0x800A},
+    {"windows-1253", 0x8015},
+    {"windows-1254", 0x8016},
+    {"windows-1255", 0x8017},
+    {"windows-1256", 0x8018},
+    {"windows-1257", 0x8019},
+    {"x-cp1250", 0x8001},
+    {"x-cp1251", 0x800A},
+    {"x-cp1253", 0x8015},
+    {"x-euc-jp", 0x2004},
+    {"x-gb2312-11", 0x2008},
+    {"x-jisx0208-11", 0x401B},
+    {"x-mac-ce", 0x8021},
+    {"x-mac-cyrillic", 0x800A},
+    {"x-mac-greek", 0x8020},
+    {"x-mac-roman", 0x801D},
+    {"x-mac-turkish", 0x801E},
+    {"x-sjis", 0x2005},
+    {"x-x-big5", 0x2006},
+    {"x0201", 0x9002},
+    {"x0208", 0x401B},
+    {"x0212", 0x401B},
+};
+
+const ElementInfo& ElementById(uint8_t id) {
+    return id < ELEMENT_COUNT ? ElementTable[id] : ElementTable[0];
+}
+
+static inline uint8_t FoldByte(uint8_t c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<uint8_t>(c + ('a' - 'A')) : c;
+}
+
+int CompareFolded(const char* a, const char* b) {
+    const auto* pa = reinterpret_cast<const uint8_t*>(a);
+    const auto* pb = reinterpret_cast<const uint8_t*>(b);
+    for (;; ++pa, ++pb) {
+        uint8_t ca = FoldByte(*pa), cb = FoldByte(*pb);
+        if (ca != cb || ca == 0) return static_cast<int>(ca) - static_cast<int>(cb);
+    }
+}
+
+/* Binary search over rows [0, count): the row index of name, or -1. The row
+** type only has to start with its name. */
+template <typename Row>
+static int FindRow(const Row* rows, int count, const char* name) {
+    int low = 0, high = count - 1;
+    while (low <= high) {
+        int middle = (low + high) / 2;
+        int order = CompareFolded(name, rows[middle].name);
+        if (order == 0) return middle;
+        if (order < 0)
+            high = middle - 1;
+        else
+            low = middle + 1;
+    }
+    return -1;
+}
+
+uint8_t LookupElement(const char* name) {
+    int row = FindRow(ElementTable, ELEMENT_COUNT, name);
+    return row < 0 ? uint8_t{0} : ElementTable[row].id;
+}
+
+uint16_t LookupAttribute(const char* name) {
+    int row = FindRow(AttributeTable, ATTRIBUTE_COUNT, name);
+    return row < 0 ? 0 : AttributeTable[row].code;
+}
+
+uint16_t LookupCharsetName(const char* name) {
+    int row = FindRow(CharsetNameTable, CHARSET_NAME_COUNT, name);
+    return row < 0 ? static_cast<uint16_t>(CHARSET_UTF8) : CharsetNameTable[row].code;
+}

@@ -1,0 +1,223 @@
+/*
+** tag_word.cpp: reading one word of a tag.
+**
+** A tag is a run of words: names, '=', values, and single delimiters. A word
+** is read character by character from the decoder as a small state machine
+** over three states (outside quotes, inside '...', inside "..."). Values of
+** link targets are read by a second, rawer machine: URLs are written
+** unquoted with '/' in them far too often to be cut at every delimiter.
+**
+** Both machines also copy every character they read into the caller's raw
+** text (the tag as written), which the token reader uses to tell a tag from
+** a lone '<'.
+*/
+#include "markup/tag_scanner.h"
+
+#include "filter/heap.h"
+#include "input/decoder.h"
+#include "input/input_stream.h"
+#include "markup/references.h"
+
+namespace {
+
+/* The raw text of the tag, cut at its size; absent for attribute values. */
+struct RawSink {
+    uint8_t* buf;
+    uint16_t* len;
+    uint16_t max;
+    bool lastKept = false;
+
+    void Append(uint16_t c) {
+        lastKept = buf != nullptr && *len < max;
+        if (lastKept) buf[(*len)++] = static_cast<uint8_t>(c & 0xFF);
+    }
+    /* Takes back the last character appended: it was pushed back. */
+    void Unappend() {
+        if (lastKept) (*len)--;
+        lastKept = false;
+    }
+    void Terminate() {
+        if (buf != nullptr) buf[*len] = 0;
+    }
+};
+
+inline bool IsBlank(uint16_t c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+
+inline bool IsWordDelimiter(uint16_t c) {
+    switch (c) {
+    case '\t': case '\n': case '\r': case ' ': case '!': case '/': case '<': case '=': case '>':
+        return true;
+    default:
+        return false;
+    }
+}
+
+/* A link value ends at these even inside quotes; a space ends it outside. */
+inline bool IsRawTerminator(uint16_t c) {
+    switch (c) {
+    case '<': case '=': case '>': case '!': case '\t': case '\n': case '\r':
+        return true;
+    default:
+        return false;
+    }
+}
+
+/* True when an earlier failure (not a stop request) has ended scanning. */
+inline bool ScanningOver(const ProcRecord* rec) {
+    return rec->readStatus != 0 && (rec->readStatus & READ_STOP_REQUESTED) == 0;
+}
+
+inline uint8_t Low8(uint16_t c) { return static_cast<uint8_t>(c & 0xFF); }
+
+/* The next character of a word. The decoder gives 0 for input that stands
+** for no character (a shift or escape sequence, a NUL byte); stored in a
+** zero-terminated word it would cut the word short, so it is passed over. */
+inline uint16_t NextWordChar(ProcRecord* rec) {
+    uint16_t c;
+    do c = NextChar(rec);
+    while (c == 0);
+    return c;
+}
+
+enum : uint16_t { REF_SCRATCH_SIZE = 64 };
+
+} // namespace
+
+uint16_t ReadTagWord(uint8_t* word, uint16_t wordMax, uint8_t* raw, uint16_t* rawLen, uint16_t rawMax,
+                     ProcRecord* rec) {
+    enum Quote { OUTSIDE, SINGLE, DOUBLE } quote = OUTSIDE;
+    RawSink sink{raw, rawLen, rawMax};
+    /* Characters the word has so far, counting those beyond wordMax that are
+    ** read and dropped. Positions are 32-bit, so this cannot wrap. */
+    uint32_t len = 0;
+    uint16_t c;
+
+    if (ScanningOver(rec)) goto finish;
+    do {
+        c = NextWordChar(rec);
+        if (c == END_OF_INPUT) goto finish;
+        sink.Append(c);
+    } while (IsBlank(c));
+
+    for (;;) {
+        bool kept = len < wordMax;
+        if (kept) word[len] = Low8(c);
+        len++;
+
+        if (c == '&') {
+            /* A reference inside a word. The '&' stays in place until we
+            ** know what it stands for. */
+            uint32_t after = StreamPosOrNone(rec);
+            uint16_t d = NextChar(rec);
+            if (d == '#') {
+                /* Numeric references are not decoded in tags: the digits
+                ** stay as they are, behind a '#'. */
+                sink.Append(d);
+                if (kept) word[len - 1] = '#';
+            } else {
+                StreamStepBack(rec->stream, 1);
+                auto* scratch = static_cast<uint8_t*>(HeapAllocate(REF_SCRATCH_SIZE));
+                if (scratch == nullptr) {
+                    rec->readStatus = static_cast<uint16_t>(rec->readStatus | READ_OUT_OF_MEMORY);
+                } else {
+                    uint16_t code = ReadEntityRef(scratch, REF_SCRATCH_SIZE - 1, rec);
+                    if (code != 0) {
+                        if (kept) word[len - 1] = Low8(code);
+                        for (const uint8_t* p = scratch + 1; *p != 0; p++) sink.Append(*p);
+                    } else {
+                        /* Not a reference after all: read its text again as
+                        ** ordinary characters of the word. */
+                        (void)StreamSetPos(after, rec);
+                    }
+                    HeapRelease(scratch);
+                }
+            }
+        } else if (c == '\'' && quote != DOUBLE) {
+            if (quote == SINGLE) {
+                len--;
+                break;
+            }
+            quote = SINGLE;
+            len = 0;
+        } else if (c == '"' && quote != SINGLE) {
+            if (quote == DOUBLE) {
+                len--;
+                break;
+            }
+            /* A '"' right before '>' is a stray quote at the end of the
+            ** tag, not the start of a value that would swallow the rest. */
+            uint16_t b = StreamGetByte(rec->stream);
+            if (b != END_OF_INPUT) StreamStepBack(rec->stream, 1);
+            if (b == '>') break;
+            quote = DOUBLE;
+            len = 0;
+        } else if (quote == OUTSIDE && IsWordDelimiter(c)) {
+            if (len == 1) break; /* the word is the delimiter itself */
+            len--;
+            sink.Unappend();
+            StreamStepBack(rec->stream, 1);
+            break;
+        }
+
+        c = NextWordChar(rec);
+        if (c == END_OF_INPUT) {
+            len = 0; /* a word cut off by the end of the input is not a word */
+            break;
+        }
+        sink.Append(c);
+    }
+
+finish:
+    uint32_t stored = len < wordMax ? len : wordMax;
+    word[stored] = 0;
+    sink.Terminate();
+    return len == 1 ? word[0] : 0;
+}
+
+uint16_t ReadRawValue(uint8_t* value, uint16_t valueMax, uint8_t* raw, uint16_t* rawLen, uint16_t rawMax,
+                      ProcRecord* rec) {
+    RawSink sink{raw, rawLen, rawMax};
+    uint32_t len = 0;
+    bool quoted = false;
+    uint16_t c;
+
+    if (ScanningOver(rec)) goto finish;
+    do {
+        c = NextWordChar(rec);
+        if (c == END_OF_INPUT) goto finish;
+        sink.Append(c);
+    } while (IsBlank(c));
+
+    for (;;) {
+        if (c == '"') {
+            if (quoted) break;
+            quoted = true;
+            len = 0;
+        } else if (IsRawTerminator(c) || (c == ' ' && !quoted)) {
+            if (len == 0) {
+                /* Nothing before it: the terminator is the value. */
+                if (valueMax > 0) value[0] = Low8(c);
+                len = 1;
+            } else {
+                sink.Unappend();
+                StreamStepBack(rec->stream, 1);
+            }
+            break;
+        } else {
+            if (len < valueMax) value[len] = Low8(c);
+            len++;
+        }
+        c = NextWordChar(rec);
+        if (c == END_OF_INPUT) {
+            len = 0;
+            break;
+        }
+        sink.Append(c);
+    }
+
+finish:
+    uint32_t stored = len < valueMax ? len : valueMax;
+    value[stored] = 0;
+    sink.Terminate();
+    return len == 1 ? value[0] : 0;
+}

@@ -1,0 +1,96 @@
+/*
+** token_reader.cpp: one token at a time from the current input position.
+**
+** The reader only decides what kind of token starts at the next character
+** and hands tags and references to their scanners. The few characters with
+** a meaning of their own in text are handled here: '$' (a WML variable
+** sign, "$$" standing for a literal '$'), '/' (a "/>" left over from an
+** empty element whose '/' ended the tag scan early), '&' and '<'.
+*/
+#include "markup/token_reader.h"
+
+#include <cstring>
+
+#include "input/decoder.h"
+#include "input/input_stream.h"
+#include "markup/references.h"
+#include "markup/tag_scanner.h"
+
+void ReadToken(Token* token, uint16_t* ch, uint8_t* text, uint16_t textSize, ProcRecord* rec) {
+    *token = Token{0, 0, NONE16, 0, 0};
+    *ch = 0;
+    std::memset(text, 0, textSize);
+
+    if (rec->readStatus != 0 && (rec->readStatus & READ_STOP_REQUESTED) == 0) return;
+    uint16_t c = NextChar(rec);
+    if (c == END_OF_INPUT) return;
+
+    switch (c) {
+    case '<':
+        ScanTag(token, text, textSize, rec);
+        if (text[0] == 0) {
+            /* The '<' did not begin a tag: it is a character. */
+            *ch = '<';
+            token->flags = static_cast<uint8_t>(token->flags | TOKEN_CHAR);
+        }
+        return;
+
+    case '$': {
+        uint16_t d = NextChar(rec);
+        if (d == '$') {
+            *ch = '$';
+            token->flags = TOKEN_CHAR;
+        } else {
+            /* A lone '$' (an unexpanded variable) is dropped. */
+            StreamStepBack(rec->stream, 1);
+        }
+        return;
+    }
+
+    case '/': {
+        uint16_t d = NextChar(rec);
+        StreamStepBack(rec->stream, 1);
+        if (d != '>') {
+            *ch = '/';
+            token->flags = TOKEN_CHAR;
+            return;
+        }
+        /* "/>" in text: the tag scan of an empty element stopped at its '/'.
+        ** It ends the element on top, when that one was written empty. */
+        int16_t top = rec->save.stackTop;
+        if (top >= 0 && top < ELEMENT_STACK_SIZE && (rec->save.stack[top].flags & TOKEN_EMPTY)) {
+            const Token& open = rec->save.stack[top];
+            token->elementId = open.elementId;
+            token->flags = static_cast<uint8_t>((open.flags & ~TOKEN_START) | TOKEN_END);
+            token->formatIndex = open.formatIndex;
+            token->formatClass = open.formatClass;
+        }
+        return;
+    }
+
+    case '&': {
+        uint16_t d = NextChar(rec);
+        if (d == END_OF_INPUT) return;
+        if (d == '#') {
+            ReadNumericRef(text, rec);
+            token->flags = TOKEN_NUMREF;
+        } else if (d == '<') {
+            /* "&<": the '&' is only a character, and the '<' starts a tag. */
+            StreamStepBack(rec->stream, 2);
+            (void)NextChar(rec);
+            *ch = '&';
+            token->flags = TOKEN_CHAR;
+        } else {
+            StreamStepBack(rec->stream, 1);
+            *ch = ReadEntityRef(text, textSize, rec);
+            token->flags = TOKEN_ENTITY;
+        }
+        return;
+    }
+
+    default:
+        *ch = c;
+        token->flags = TOKEN_CHAR;
+        return;
+    }
+}
