@@ -1,0 +1,100 @@
+/*
+** name_tables_test.cpp: element, attribute and charset names.
+*/
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+
+#include "input/decoder.h"
+#include "markup/name_tables.h"
+
+namespace {
+
+std::string Upper(const char* s) {
+    std::string u(s);
+    for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return u;
+}
+
+TEST(NameTables, EveryRowIsFoundInAnyCase) {
+    for (int i = 0; i < ELEMENT_COUNT; i++) {
+        const ElementInfo& e = ElementTable[i];
+        EXPECT_EQ(e.id, i);
+        EXPECT_EQ(&ElementById(e.id), &e);
+        if (i > 0) {
+            EXPECT_LT(CompareFolded(ElementTable[i - 1].name, e.name), 0) << e.name;
+        }
+        EXPECT_EQ(LookupElement(e.name), e.id) << e.name;
+        EXPECT_EQ(LookupElement(Upper(e.name).c_str()), e.id) << e.name;
+    }
+    for (int i = 0; i < ATTRIBUTE_COUNT; i++) {
+        const NameCode& a = AttributeTable[i];
+        EXPECT_EQ(a.code, i + 1);
+        if (i > 0) {
+            EXPECT_LT(CompareFolded(AttributeTable[i - 1].name, a.name), 0) << a.name;
+        }
+        EXPECT_EQ(LookupAttribute(a.name), a.code) << a.name;
+        EXPECT_EQ(LookupAttribute(Upper(a.name).c_str()), a.code) << a.name;
+    }
+    for (int i = 0; i < CHARSET_NAME_COUNT; i++) {
+        const NameCode& c = CharsetNameTable[i];
+        if (i > 0) {
+            EXPECT_LT(CompareFolded(CharsetNameTable[i - 1].name, c.name), 0) << c.name;
+        }
+        EXPECT_EQ(LookupCharsetName(c.name), c.code) << c.name;
+        EXPECT_EQ(LookupCharsetName(Upper(c.name).c_str()), c.code) << c.name;
+    }
+}
+
+TEST(NameTables, ElementRows) {
+    struct Row {
+        const char* name;
+        uint8_t id, flags, formatClass;
+    };
+    const Row rows[] = {{"a", 1, 0x01, 0},   {"b", 2, 0x10, 6},      {"big", 3, 0x10, 15},  {"br", 4, 0x04, 0},
+                        {"center", 6, 0x01, 2}, {"head", 8, 0x02, 0}, {"i", 9, 0x10, 7},    {"option", 14, 0x02, 0},
+                        {"p", 15, 0x04, 0},  {"pre", 16, 0x10, 14},  {"small", 18, 0x10, 9}, {"td", 21, 0x08, 5},
+                        {"tr", 24, 0x08, 0}, {"u", 25, 0x10, 8},     {"wml", 26, 0x01, 0}};
+    for (const Row& r : rows) {
+        const ElementInfo& e = ElementById(LookupElement(r.name));
+        EXPECT_EQ(e.id, r.id) << r.name;
+        EXPECT_EQ(e.flags, r.flags) << r.name;
+        EXPECT_EQ(e.formatClass, r.formatClass) << r.name;
+    }
+    EXPECT_EQ(ElementById(27).id, 0);
+    EXPECT_EQ(ElementById(255).id, 0);
+}
+
+TEST(NameTables, UnknownNames) {
+    EXPECT_EQ(LookupElement(""), 0);
+    EXPECT_EQ(LookupElement("xyz"), 0);
+    EXPECT_EQ(LookupElement("!"), 0);
+    EXPECT_EQ(LookupElement("?xml"), 0);
+    EXPECT_EQ(LookupElement("tabl"), 0);
+    EXPECT_EQ(LookupElement("tables"), 0);
+    EXPECT_EQ(LookupAttribute("encoding"), 0);
+    EXPECT_EQ(LookupAttribute(""), 0);
+    EXPECT_EQ(LookupAttribute("XML:LANG"), 38);
+    EXPECT_EQ(LookupCharsetName("utf-8"), CHARSET_UTF8);
+    EXPECT_EQ(LookupCharsetName(""), CHARSET_UTF8);
+    EXPECT_EQ(LookupCharsetName("unicode-1-1-utf-8"), CHARSET_UTF8);
+    EXPECT_EQ(LookupCharsetName("ISO-8859-2"), 0x800D);
+    EXPECT_EQ(LookupCharsetName("Shift_JIS"), 0x2005);
+    EXPECT_EQ(LookupCharsetName("iso-8859-2 "), CHARSET_UTF8); /* whole name only */
+}
+
+TEST(NameTables, CompareFoldsOnlyAsciiLetters) {
+    EXPECT_EQ(CompareFolded("META", "meta"), 0);
+    EXPECT_LT(CompareFolded("a", "b"), 0);
+    EXPECT_GT(CompareFolded("B", "a"), 0);
+    EXPECT_LT(CompareFolded("ab", "abc"), 0);
+    EXPECT_GT(CompareFolded("abc", "ab"), 0);
+    /* 'A' folds to 'a' (0x61), which sorts after '_' (0x5F) */
+    EXPECT_GT(CompareFolded("A", "_"), 0);
+    /* bytes above 0x7F are unsigned and not folded */
+    EXPECT_GT(CompareFolded("\xC9", "z"), 0);
+    EXPECT_NE(CompareFolded("\xC9", "\xE9"), 0);
+}
+
+} // namespace

@@ -1,0 +1,351 @@
+/*
+** tag_scanner_test.cpp: tags, their attributes, the META encoding
+** declaration, and the words a tag is read in.
+*/
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "input/decoder.h"
+#include "markup/name_tables.h"
+#include "markup/tag_scanner.h"
+#include "tests/markup/markup_rig.h"
+
+namespace {
+
+/* ---- ReadTagWord ---- */
+
+struct WordCase {
+    const char* input;
+    const char* word;
+    uint16_t result;
+    const char* next;
+};
+
+class TagWords : public ::testing::TestWithParam<WordCase> {};
+
+TEST_P(TagWords, Reads) {
+    const WordCase& c = GetParam();
+    ProcFixture f(c.input);
+    uint8_t word[1024];
+    std::memset(word, 0xAB, sizeof word);
+    EXPECT_EQ(ReadTagWord(word, 1023, nullptr, nullptr, 0, f.rec), c.result) << c.input;
+    EXPECT_STREQ(reinterpret_cast<char*>(word), c.word) << c.input;
+    EXPECT_EQ(Peek(f, 20), c.next) << c.input;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, TagWords,
+    ::testing::Values(
+        WordCase{"  abc def", "abc", 0, " def"}, WordCase{"\r\n\tab>", "ab", 0, ">"}, WordCase{"a>", "a", 'a', ">"},
+        /* a delimiter alone is the word, consumed */
+        WordCase{"=x", "=", '=', "x"}, WordCase{">", ">", '>', ""}, WordCase{" /x", "/", '/', "x"},
+        WordCase{"!b", "!", '!', "b"}, WordCase{"a!b", "a", 'a', "!b"}, WordCase{"ab<c", "ab", 0, "<c"},
+        WordCase{"a=b", "a", 'a', "=b"},
+        /* quotes: what was gathered before an opening quote is dropped */
+        WordCase{"'a b'c", "a b", 0, "c"}, WordCase{"x'a b'", "a b", 0, ""}, WordCase{"\"a'b\"", "a'b", 0, ""},
+        WordCase{"'a\"b'", "a\"b", 0, ""}, WordCase{"'a/b>c'd", "a/b>c", 0, "d"}, WordCase{"''x", "", 0, "x"},
+        /* a double quote right before '>' is kept and ends the word */
+        WordCase{"\">", "\"", '"', ">"}, WordCase{"ab\">", "ab\"", 0, ">"},
+        /* references, also inside quotes; numeric ones stay as '#' and digits */
+        WordCase{"a&amp;b ", "a&b", 0, " "}, WordCase{"&amp; ", "&", '&', " "}, WordCase{"\"a&lt;b\"", "a<b", 0, ""},
+        WordCase{"a&foo;b ", "a&foo;b", 0, " "}, WordCase{"a&#65;b ", "a#65;b", 0, " "},
+        WordCase{"&mdash; ", "\x14", 0x14, " "}, WordCase{"&amp ", "&", '&', " "},
+        /* the end of the input discards the word being read */
+        WordCase{"abc", "", 0, ""}, WordCase{"\"abc", "", 0, ""}, WordCase{"", "", 0, ""}, WordCase{"   ", "", 0, ""}));
+
+TEST(TagWords, LongWordKeepsItsFirstCharacters) {
+    ProcFixture f(std::string(1100, 'a') + " z");
+    uint8_t word[1024];
+    EXPECT_EQ(ReadTagWord(word, 1023, nullptr, nullptr, 0, f.rec), 0);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(word)), std::string(1023, 'a'));
+    EXPECT_EQ(Peek(f, 5), " z");
+}
+
+TEST(TagWords, WordMaxCuts) {
+    struct Cut {
+        const char* input;
+        uint16_t max;
+        const char* word;
+    };
+    const Cut cuts[] = {{"abcdef ", 3, "abc"}, {"\"abc\" ", 3, "abc"}, {"ab&amp;c ", 3, "ab&"},
+                        {"ab&lt;c ", 2, "ab"},  {"abc ", 0, ""},       {"a ", 1, "a"}};
+    for (const Cut& c : cuts) {
+        ProcFixture f(c.input);
+        uint8_t word[16];
+        std::memset(word, 0xAB, sizeof word);
+        ReadTagWord(word, c.max, nullptr, nullptr, 0, f.rec);
+        EXPECT_STREQ(reinterpret_cast<char*>(word), c.word) << c.input << " max " << c.max;
+        EXPECT_EQ(word[c.max + 1], 0xAB) << c.input; /* nothing written past wordMax + 1 */
+        EXPECT_EQ(Peek(f, 5), " ") << c.input;
+    }
+}
+
+TEST(TagWords, RawTextGetsWhatWasReadExceptAPushedBackDelimiter) {
+    ProcFixture f("  ab cd");
+    uint8_t word[1024], raw[8];
+    std::memset(raw, 0xAB, sizeof raw);
+    raw[0] = '<';
+    uint16_t rawLen = 1;
+    ReadTagWord(word, 1023, raw, &rawLen, 7, f.rec);
+    EXPECT_STREQ(reinterpret_cast<char*>(raw), "<  ab");
+    ReadTagWord(word, 1023, raw, &rawLen, 7, f.rec);
+    EXPECT_EQ(rawLen, 7); /* cut at rawMax */
+    EXPECT_STREQ(reinterpret_cast<char*>(raw), "<  ab c");
+}
+
+TEST(TagWords, NothingReadAfterAFailure) {
+    ProcFixture f("abc ");
+    f.rec->readStatus = READ_OUT_OF_MEMORY;
+    uint8_t word[8];
+    EXPECT_EQ(ReadTagWord(word, 7, nullptr, nullptr, 0, f.rec), 0);
+    EXPECT_EQ(word[0], 0);
+    EXPECT_EQ(Pos(f), 0u);
+}
+
+/* ---- ScanTag through the token reader ---- */
+
+struct TagCase {
+    const char* deck;
+    const char* token;
+    const char* attrs; /* AttrList() after the tag */
+    const char* next;  /* what follows the tag */
+};
+
+class Tags : public ::testing::TestWithParam<TagCase> {};
+
+TEST_P(Tags, Scans) {
+    const TagCase& c = GetParam();
+    ProcFixture f(c.deck);
+    ReadResult r = ReadOne(f);
+    EXPECT_EQ(Describe(r), c.token) << c.deck;
+    EXPECT_EQ(AttrList(f.rec), c.attrs) << c.deck;
+    EXPECT_EQ(Peek(f, 40), c.next) << c.deck;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scan, Tags,
+    ::testing::Values(
+        /* names in any case; attribute value positions just after '=' */
+        TagCase{"<P ALIGN=Center>x", "<p>", "2@9", "x"}, TagCase{"<Card id=c1 title = 'T'>x", "<card>", "13@9 28@19", "x"},
+        TagCase{"</P>x", "</p>", "", "x"}, TagCase{"< / p >x", "</p>", "", "x"},
+        /* empty tags */
+        TagCase{"<br/>x", "<br/>", "", "x"}, TagCase{"<br />x", "<br/>", "", "x"}, TagCase{"<br/ x", "<br/>", "", " x"},
+        TagCase{"<img src=a.gif/>x", "<img/>", "26@9", "x"},
+        /* unknown elements, and attributes that are not recorded */
+        TagCase{"<xyz a=1>x", "<0>", "", "x"}, TagCase{"<p nowrap foo=1 id=2>x", "<p>", "22@0 13@19", "x"},
+        TagCase{"<p align=left align=right>x", "<p>", "2@9 2@20", "x"},
+        /* comments, processing instructions, DOCTYPE */
+        TagCase{"<!-- note -->x", "<0>", "", "x"}, TagCase{"<!-- a/b -->x", "<0/>", "", "b -->x"},
+        TagCase{"<!-- a>b -->x", "<0>", "", "b -->x"}, TagCase{"<!-- it's -->x\n'>y", "<0>", "", "y"},
+        TagCase{"<!DOCTYPE wml PUBLIC \"-//WAPFORUM//DTD WML 1.1//EN\" "
+                "\"http://www.wapforum.org/DTD/wml_1.1.xml\">x",
+                "<0>", "", "x"},
+        TagCase{"<?xml version=\"1.0\"?>x", "<0>", "34@14", "x"},
+        /* a tag not closed before the next '<' */
+        TagCase{"<b<i>", "<b>", "", "<i>"}, TagCase{"<p align=x<i>", "<p>", "2@9", "<i>"},
+        /* the link value walk: paths, '=', quotes and '>' */
+        TagCase{"<a href=/cards/two.wml>x", "<a>", "10@8", "x"}, TagCase{"<a href=ab/cd>x", "<a/>", "10@8", "cd>x"},
+        TagCase{"<p align=l/r>x", "<p/>", "2@9", "r>x"}, TagCase{"<a href=\"x.wml?a=1\">t", "<a>", "10@8", "t"},
+        TagCase{"<a href=>x", "<a>", "10@8", "x"}, TagCase{"<a href=x>y", "<a>", "10@8", "y"},
+        TagCase{"<a href=a title=t>x", "<a>", "10@8 28@16", "x"}, TagCase{"<a href=x/y>z", "<a>", "10@8", "z"},
+        TagCase{"<a href=x/y title=t>z", "<a>", "10@8 28@18", "z"},
+        TagCase{"<img src=\"a b.gif\" alt=x>y", "<img>", "26@9 3@23", "y"},
+        TagCase{"<a href='x.wml' id=k>y", "<a>", "10@8 13@19", "y"}, TagCase{"<go href=\"#c2\"/>x", "<0/>", "10@9", "x"},
+        TagCase{"<a href=/a/b/c/>x", "<a>", "10@8", "x"}, TagCase{"<a href=/\"x y\">z", "<a>", "10@8", "z"},
+        /* an attribute whose value word was '>' reads on: the value is '>' */
+        TagCase{"<p align=>text>z", "<p>", "2@9", "z"}, TagCase{"<p align=>text=1 id=2>z", "<p>", "2@9 13@20", "z"},
+        /* the end of the input inside a tag */
+        TagCase{"<b", "<0>", "", ""}, TagCase{"<p align=\"left", "<p>", "2@9", ""}));
+
+TEST(Tags, TextBufferHoldsTheTagAsRead) {
+    ProcFixture f("<p  align=\"x\"/>z");
+    ReadResult r = ReadOne(f);
+    EXPECT_EQ(r.text, "<p  align=\"x\"/>");
+}
+
+TEST(Tags, LoneLessThanIsNoTag) {
+    ProcFixture f("<<b>");
+    ReadResult r = ReadOne(f);
+    EXPECT_EQ(r.text, "");
+    EXPECT_EQ(Describe(r), "<|0x05");
+    EXPECT_EQ(Describe(ReadOne(f)), "<b>");
+}
+
+TEST(Tags, SlashAtTheEndOfTheInputIsNoTag) {
+    ProcFixture f("<br/");
+    ReadResult r = ReadOne(f);
+    EXPECT_EQ(r.text, "");
+    EXPECT_EQ(r.ch, '<');
+    EXPECT_EQ(r.token.flags, TOKEN_CHAR | TOKEN_START | TOKEN_EMPTY);
+}
+
+TEST(Tags, EmptyNamesRepeatOrClose) {
+    ProcFixture f("<b><>x</>y");
+    EXPECT_EQ(Describe(ReadOne(f)), "<b>");
+    EXPECT_EQ(f.rec->save.lastStartTagId, EL_B);
+    EXPECT_EQ(Describe(ReadOne(f)), "<b>"); /* "<>" repeats the last start tag */
+    EXPECT_EQ(Describe(ReadOne(f)), "x");
+    /* "</>" closes the element on top of the stack, 0 when there is none */
+    EXPECT_EQ(Describe(ReadOne(f)), "</0>");
+    EXPECT_EQ(Describe(ReadOne(f)), "y");
+
+    ProcFixture g("</>");
+    g.rec->save.stack[0] = Token{EL_CARD, TOKEN_START, 1, 0, 0};
+    g.rec->save.stack[1] = Token{EL_P, TOKEN_START, 1, 0, 0};
+    g.rec->save.stackTop = 1;
+    EXPECT_EQ(Describe(ReadOne(g)), "</p>");
+    EXPECT_EQ(g.rec->save.lastStartTagId, 0); /* end tags leave it alone */
+}
+
+TEST(Tags, EndTagsAlsoClearTheAttributeList) {
+    ProcFixture f("<p align=left></p>");
+    ReadOne(f);
+    EXPECT_EQ(f.rec->attrs.attrCount, 1);
+    ReadOne(f);
+    EXPECT_EQ(f.rec->attrs.attrCount, 0);
+}
+
+TEST(Tags, SeventeenAttributesAtMost) {
+    std::string deck = "<p";
+    for (int i = 0; i < 18; i++) deck += " id=" + std::to_string(i % 10);
+    deck += ">x";
+    ProcFixture f(deck);
+    EXPECT_EQ(Describe(ReadOne(f)), "<p>");
+    ASSERT_EQ(f.rec->attrs.attrCount, 17);
+    EXPECT_EQ(f.rec->attrs.entries[16].attrId, ATTRID_ID);
+    EXPECT_EQ(f.rec->attrs.entries[16].valuePos, 2u + 16u * 5u + 4u);
+    /* the eighteenth name has been read; the rest of the tag is text */
+    EXPECT_EQ(Joined(AllTokens(f)), "= 7 > x");
+}
+
+TEST(Tags, UnrecordedAttributesDoNotCountTowardsTheLimit) {
+    std::string deck = "<p";
+    for (int i = 0; i < 20; i++) deck += " foo=1";
+    deck += " id=1>x";
+    ProcFixture f(deck);
+    ReadOne(f);
+    EXPECT_EQ(AttrList(f.rec), "13@" + std::to_string(2 + 20 * 6 + 4));
+    EXPECT_EQ(Peek(f, 5), "x");
+}
+
+TEST(Tags, WordsOverTheBufferKeepTheirStart) {
+    /* an attribute name and a value of 1100 characters each */
+    std::string name(1100, 'q');
+    std::string value(1100, 'v');
+    std::string deck = "<p " + name + "=" + value + " align=left>x";
+    ProcFixture f(deck);
+    ReadResult r = ReadOne(f);
+    EXPECT_EQ(Describe(r), "<p>");
+    EXPECT_EQ(AttrList(f.rec), "2@" + std::to_string(deck.find("align=") + 6));
+    EXPECT_EQ(r.text.size(), 1023u); /* the tag's text is cut at the buffer size */
+    EXPECT_EQ(Peek(f, 5), "x");
+
+    /* "align" after 1100 characters of nothing: the name is the first 1023 */
+    ProcFixture g("<p " + std::string(1023, 'a') + "lign=1 id=2>x");
+    ReadOne(g);
+    EXPECT_EQ(AttrList(g.rec), "13@" + std::to_string(3 + 1023 + 10));
+}
+
+/* ---- preformatted text ---- */
+
+TEST(Tags, InsidePreOnlyAFewTagsAct) {
+    struct PreCase {
+        const char* deck;
+        const char* token;
+    };
+    const PreCase cases[] = {{"<p>", "<0>"},     {"</p>", "</0>"},   {"<pre>", "<0>"},        {"</pre>", "</pre>"},
+                             {"<b>", "<b>"},     {"</b>", "</b>"},   {"<br/>", "<br/>"},      {"<a href=x>", "<a>"},
+                             {"</a>", "</a>"},   {"<em>", "<em>"},   {"<I>", "<i>"},          {"<strong>", "<strong>"},
+                             {"<u>", "<u>"},     {"<card>", "<0>"},  {"<table>", "<0>"},      {"<img src=x>", "<0>"},
+                             {"<small>", "<0>"}, {"</wml>", "</0>"}, {"<>", "<0>"}};
+    for (const PreCase& c : cases) {
+        ProcFixture f(c.deck);
+        f.rec->save.parseMode = MODE_PRE | MODE_CARD;
+        f.rec->save.lastStartTagId = EL_P;
+        EXPECT_EQ(Describe(ReadOne(f)), c.token) << c.deck;
+    }
+    /* a cancelled start tag is still the last one */
+    ProcFixture g("<p><>");
+    g.rec->save.parseMode = MODE_PRE;
+    ReadOne(g);
+    EXPECT_EQ(g.rec->save.lastStartTagId, 0);
+}
+
+/* ---- the META encoding declaration ---- */
+
+struct MetaCase {
+    const char* deck;
+    uint16_t charset;      /* charset and base after the tag */
+    const char* announced; /* trace lines of the tag */
+};
+
+class Meta : public ::testing::TestWithParam<MetaCase> {};
+
+TEST_P(Meta, Declares) {
+    const MetaCase& c = GetParam();
+    ProcFixture f(c.deck);
+    ReadResult r = ReadOne(f);
+    EXPECT_EQ(r.ch, 0) << c.deck;
+    EXPECT_TRUE(r.token.flags & TOKEN_CHAR) << c.deck; /* the read loop ignores it */
+    AllTokens(f);
+    EXPECT_EQ(f.rec->save.charset, c.charset) << c.deck;
+    EXPECT_EQ(f.rec->baseCharset, c.charset) << c.deck;
+    EXPECT_EQ(JoinLines(f.TakeLines()), c.announced) << c.deck;
+    EXPECT_EQ(f.rec->save.lastStartTagId, 0) << c.deck;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Declaration, Meta,
+    ::testing::Values(
+        MetaCase{"<meta http-equiv=\"Content-Type\" content=\"text/vnd.wap.wml; charset=iso-8859-2\"/>", 0x800D,
+                 "SOSetCharset 0x00080102\n"},
+        MetaCase{"<META CONTENT=\"text/vnd.wap.wml; CHARSET=ISO-8859-2\" HTTP-EQUIV=\"content-type\">", 0x800D,
+                 "SOSetCharset 0x00080102\n"},
+        MetaCase{"<meta http-equiv=\"Content-Type\" content=\"text/vnd.wap.wml; charset=utf-8\">", 0x1000,
+                 "SOSetCharset 0x14b00000\n"},
+        MetaCase{"<meta content=\"charset=big5\" http-equiv=content-type>", 0x2006, "SOSetCharset 0x13b60000\n"},
+        /* unquoted, the value word ends at its '=' */
+        MetaCase{"<meta content=charset=big5 http-equiv=content-type>", 0x1000, "SOSetCharset 0x14b00000\n"},
+        MetaCase{"<meta content=\"text/x;charset\" http-equiv=content-typeX>", 0x1000, "SOSetCharset 0x14b00000\n"},
+        /* the later charset of two wins; one without charset does not undo it */
+        MetaCase{"<meta content=\"charset=koi8-r\" content=\"charset=cp1250\" content=\"text/x\" "
+                 "http-equiv=content-type>",
+                 0x8001, "SOSetCharset 0x14e20100\n"},
+        /* no http-equiv content-type, or no charset: nothing changes */
+        MetaCase{"<meta content=\"text/vnd.wap.wml; charset=iso-8859-2\">", 0x9000, ""},
+        MetaCase{"<meta http-equiv=refresh content=\"text/x; charset=iso-8859-2\">", 0x9000, ""},
+        MetaCase{"<meta http-equiv=content-type content=\"text/vnd.wap.wml\">", 0x9000, ""},
+        MetaCase{"<meta http-equiv=content-type content=\"\">", 0x9000, ""},
+        /* "charset" is looked for only at the first 'c' of the value */
+        MetaCase{"<meta http-equiv=content-type content=\"application/x; charset=koi8-r\">", 0x9000, ""},
+        /* the two must be in the same tag */
+        MetaCase{"<meta http-equiv=content-type><meta content=\"charset=koi8-r\">", 0x9000, ""}));
+
+TEST(Meta, OnlyAMetaTagDeclares) {
+    ProcFixture f("<p http-equiv=content-type content=\"text/x; charset=koi8-r\"><metax http-equiv=content-type "
+                  "content=\"text/x; charset=koi8-r\"></meta http-equiv=content-type content=\"charset=koi8-r\">");
+    EXPECT_EQ(Describe(ReadOne(f)), "<p>");
+    EXPECT_EQ(Describe(ReadOne(f)), "<0>");
+    EXPECT_EQ(Describe(ReadOne(f)), "</meta>");
+    EXPECT_EQ(f.rec->save.charset, 0x9000);
+    EXPECT_TRUE(f.TakeLines().empty());
+}
+
+TEST(Meta, BytesAfterTheTagUseTheNewEncoding) {
+    ProcFixture f("<meta http-equiv=content-type content=\"text/x;charset=shift_jis\">\x82\xA0");
+    ReadOne(f);
+    ReadResult r = ReadOne(f);
+    EXPECT_EQ(r.ch, 0x82A0);
+}
+
+TEST(Meta, InsidePreItStillDeclares) {
+    ProcFixture f("<meta http-equiv=content-type content=\"charset=koi8-r\">");
+    f.rec->save.parseMode = MODE_PRE;
+    ReadResult r = ReadOne(f);
+    EXPECT_EQ(r.token.elementId, 0);
+    EXPECT_EQ(f.rec->save.charset, 0x800B);
+}
+
+} // namespace
