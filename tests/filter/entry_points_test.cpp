@@ -13,7 +13,7 @@
 
 namespace {
 
-VwProc Sentinel() { return reinterpret_cast<VwProc>(reinterpret_cast<uintptr_t>(0x5a5a5a5a)); }
+VwProc Sentinel() { return reinterpret_cast<VwProc>(static_cast<uintptr_t>(0x5a5a5a5a)); }
 
 FilterEntryTable FilledTable() {
     FilterEntryTable t;
@@ -32,10 +32,11 @@ TEST(EntryTable, VersionDecidesWhichSlotsAreWritten) {
         VwGetRtns(&t, c.version);
         for (int i = 0; i < FILTER_ENTRY_SLOTS; ++i) {
             bool written = i <= c.lastWritten || i >= 34;
-            if (written)
+            if (written) {
                 EXPECT_NE(t.slot[i], Sentinel()) << "version " << c.version << " slot " << i;
-            else
+            } else {
                 EXPECT_EQ(t.slot[i], Sentinel()) << "version " << c.version << " slot " << i;
+            }
         }
         EXPECT_EQ(t.slot[ENTRY_STREAM_OPEN], reinterpret_cast<VwProc>(&VwStreamOpen));
         EXPECT_EQ(t.slot[ENTRY_STREAM_READ], reinterpret_cast<VwProc>(&VwStreamRead));
@@ -48,7 +49,9 @@ TEST(EntryTable, VersionDecidesWhichSlotsAreWritten) {
         EXPECT_EQ(t.slot[ENTRY_DUMMY], reinterpret_cast<VwProc>(&SODummy));
         EXPECT_EQ(t.slot[34], nullptr);
         EXPECT_EQ(t.slot[35], nullptr);
-        if (c.version >= 19) EXPECT_EQ(t.slot[ENTRY_DO_SPECIAL], reinterpret_cast<VwProc>(&VwDoSpecial));
+        if (c.version >= 19) {
+            EXPECT_EQ(t.slot[ENTRY_DO_SPECIAL], reinterpret_cast<VwProc>(&VwDoSpecial));
+        }
         for (int i = 19; i <= c.lastWritten; ++i) EXPECT_EQ(t.slot[i], nullptr) << i;
     }
 }
@@ -133,7 +136,9 @@ TEST(GetInfo, FixedAnswersWithTheirExactSizes) {
             if (buf[i] != 0xAA) last = i + 1;
         EXPECT_LE(last, c.bytes) << "query " << c.query << " wrote past its answer";
         for (size_t i = last; i < sizeof buf; ++i) ASSERT_EQ(buf[i], 0xAA) << c.query;
-        if (c.query == 7 || c.query == 8 || c.query == 9) EXPECT_EQ(last, c.bytes) << c.query;
+        if (c.query == 7 || c.query == 8 || c.query == 9) {
+            EXPECT_EQ(last, c.bytes) << c.query;
+        }
     }
     auto u16 = [](uint16_t q) {
         uint16_t v = 0xAAAA;

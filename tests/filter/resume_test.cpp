@@ -133,7 +133,16 @@ TEST(Resume, EveryStoppingPointRestoredInAnyOrderGivesTheRestOfTheDocument) {
     for (const Deck& d : decks) {
         DriveOptions opt;
         opt.fileType = d.type;
-        std::vector<std::string> straight = Normalise(Split(TraceDeck(&VwGetRtns, d.bytes, opt)), nullptr);
+        // The straight read, keeping the host's string ids: a resumed read
+        // is answered by a host that knows the same strings.
+        TraceRecorder whole;
+        {
+            MemoryStream wholeStream(d.bytes);
+            HostSession straightSession(&VwGetRtns, whole);
+            ASSERT_TRUE(straightSession.Open(wholeStream.Host(), opt)) << d.name;
+            straightSession.ReadToEnd(nullptr);
+        }
+        std::vector<std::string> straight = Normalise(whole.Lines(), nullptr);
 
         TraceRecorder first;
         MemoryStream stream(d.bytes);
@@ -152,6 +161,7 @@ TEST(Resume, EveryStoppingPointRestoredInAnyOrderGivesTheRestOfTheDocument) {
         for (size_t k : order) {
             session.Restore(stops[k]);
             TraceRecorder tail;
+            for (const std::u16string& text : whole.Strings()) tail.IdOf(text);
             tail.Install(session.Entries().setSoRtn, session.Entries().setUser, session.Record());
             tail.Marker("VwStreamRead");
             session.Entries().read(session.Stream(), session.Record());

@@ -18,16 +18,18 @@ ProcFixture::ProcFixture(const std::string& deck, int16_t fileType, uint32_t buf
     std::memset(&info, 0, sizeof info);
     VwStreamOpen(stream, fileType, nullptr, &info, rec);
     VwStreamSection(stream, rec);
-    rec->textBuffer = static_cast<uint8_t*>(HeapAllocate(SCRATCH_SIZE));
-    rec->scratch = static_cast<uint8_t*>(HeapAllocate(SCRATCH_SIZE));
+    text_ = static_cast<uint8_t*>(HeapAllocate(SCRATCH_SIZE));
+    scratch_ = static_cast<uint8_t*>(HeapAllocate(SCRATCH_SIZE));
+    rec->textBuffer = text_;
+    rec->scratch = scratch_;
     std::memset(rec->textBuffer, 0, SCRATCH_SIZE);
     std::memset(rec->scratch, 0, SCRATCH_SIZE);
     taken_ = trace.Lines().size();
 }
 
 ProcFixture::~ProcFixture() {
-    HeapRelease(rec->textBuffer);
-    HeapRelease(rec->scratch);
+    HeapRelease(text_);
+    HeapRelease(scratch_);
     rec->textBuffer = nullptr;
     rec->scratch = nullptr;
     VwStreamClose(stream, rec);

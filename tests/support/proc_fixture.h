@@ -38,6 +38,8 @@ public:
 
 private:
     size_t taken_ = 0;
+    uint8_t* text_ = nullptr;    /* ours: a read clears the record's pointers */
+    uint8_t* scratch_ = nullptr;
 };
 
 /* Lines joined with '\n' each, for readable failure messages. */
