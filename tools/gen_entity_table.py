@@ -3,8 +3,8 @@
 
 Most names take their code point from HTML 4.01, whose 252 entity names are
 exactly what Python's html.entities.name2codepoint holds. On top of that the
-filter gives 18 of those names a value of its own (mostly plain ASCII stand-ins
-that every handset font can show), knows 85 more names from older SGML entity
+filter gives 18 of those names a value of its own (mostly plain ASCII
+stand-ins), knows 85 more names from older SGML entity
 sets, and leaves out 22 HTML 4.01 names altogether. The result must have
 exactly the rows and the order listed below: the lookup is a binary search
 over byte-sorted names, so the script refuses to write a table out of order.
