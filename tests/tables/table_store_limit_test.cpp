@@ -1,0 +1,69 @@
+/*
+** table_store_limit_test.cpp: a deck of more tables than a 16-bit index
+** can name. The store holds at most 65 535 records (indexes 0 to 0xFFFE,
+** since 0xFFFF means "no table"); the table after them cannot be measured,
+** is not started, and the read is aborted as for running out of memory.
+*/
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "filter/entry_points.h"
+#include "format/record_array.h"
+#include "tests/tables/table_rig.h"
+#include "wmlhost/platform/memory_stream.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define WML_TEST_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define WML_TEST_UNDER_ASAN 1
+#endif
+#endif
+
+namespace {
+
+TEST(TableStoreLimit, SeventyThousandTablesStopBeforeTheNoneIndex) {
+    const std::string kCard = "<wml><card>";
+    const std::string kTable = "<table columns=1><td>x</td></table>";
+    const uint32_t kTableTag = 17; /* "<table columns=1>" */
+    std::string deck = kCard;
+    deck.reserve(kCard.size() + 70000 * kTable.size() + 16);
+    for (int i = 0; i < 70000; ++i) deck += kTable;
+    deck += "</card></wml>";
+
+    TraceRecorder trace;
+    MemoryStream stream(deck);
+    HostSession session(&VwGetRtns, trace);
+    ASSERT_TRUE(session.Open(stream.Host(), DriveOptions{}));
+#if defined(WML_TEST_UNDER_ASAN)
+    /* The store grows one record at a time, and under the sanitizer every
+    ** resize copies the whole block: 65 535 copies of up to 18 MB take many
+    ** minutes. A wider step reaches the same limit (growth is capped at
+    ** 65 535 records whatever the step) in a few resizes. */
+    session.Record()->tableStore.growBy = 4096;
+#endif
+    ASSERT_TRUE(session.ReadToEnd(nullptr));
+
+    const RecordArray& store = session.Record()->tableStore;
+    ASSERT_EQ(store.count, 65535);
+    /* The last index handed out, 0xFFFE, holds the 65 535th table. */
+    const TableRecord* last = static_cast<const TableRecord*>(
+        RecordArrayAt(const_cast<RecordArray*>(&store), 0xFFFE));
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->startPos, kCard.size() + 65534u * kTable.size() + kTableTag);
+
+    const Lines& lines = trace.Lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "SOTableBegin"), 65535);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "SOTableEnd"), 65535);
+    /* After the last table started, the next one is refused: the read is
+    ** aborted, and closing the open elements ends the refused table with a
+    ** cell break and the alignment. */
+    auto lastEnd = std::find(lines.rbegin(), lines.rend(), "SOTableEnd").base();
+    Lines tail(lastEnd, lines.end());
+    Lines want = Join({{kPara}, LeftAlign(), {"SOAbort 461", kCellBreak}, LeftAlign(), {kDocEnd}});
+    EXPECT_EQ(tail, want);
+}
+
+} // namespace
