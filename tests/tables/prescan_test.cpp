@@ -187,6 +187,20 @@ TEST(TablePrescan, ImagesAddTheirWidthInAnyCellOrNone) {
     EXPECT_EQ(m.widths, (std::vector<uint32_t>{299}));
 }
 
+TEST(TablePrescan, DoubleByteCharactersAreWordsOfTheirOwn) {
+    /* Shift-JIS: forty ideographs of 700 units, a line of 28000 (12880
+    ** twips, wider than the page) but, each ending the word before it, no
+    ** unbreakable piece at all: the one column is stretched from nothing
+    ** to exactly the page width. Counted as one word it would keep its
+    ** minimum, 12880. */
+    std::string ideographs;
+    for (int i = 0; i < 40; ++i) ideographs += "\x82\xa0";
+    ProcFixture f(OneCell(ideographs), 1160);
+    ASSERT_NE(f.rec->baseCharset & 0x6000, 0);
+    Measured m = MeasureFirst(f, 1);
+    EXPECT_EQ(m.widths, (std::vector<uint32_t>{9360}));
+}
+
 struct CountCase {
     const char* body;
     uint16_t columns;
