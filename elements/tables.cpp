@@ -70,10 +70,7 @@ void TableStart(Token* token, ProcRecord* rec) {
         PushElement(token, rec);
         return;
     }
-    /* No cell of this table is open yet. A cell bit left over from an
-    ** earlier table (its cell entries were taken off the stack without a
-    ** format change) would show the text between this table's tags. */
-    s.parseMode = (s.parseMode | MODE_TABLE) & ~static_cast<uint32_t>(MODE_CELL);
+    s.parseMode |= MODE_TABLE;
     s.rowColor = s.defaultRowColor;
     s.rowsStarted = 0;
     s.cellsStarted = 0;
