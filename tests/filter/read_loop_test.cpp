@@ -14,23 +14,12 @@
 
 namespace {
 
-std::vector<std::string> Split(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
-}
-
 // The calls of the first read after its charset announcement, up to the
 // close: what the deck itself produced.
 std::vector<std::string> Body(const std::string& deck, int16_t type = 1151) {
     DriveOptions o;
     o.fileType = type;
-    std::vector<std::string> lines = Split(TraceDeck(&VwGetRtns, deck, o));
+    std::vector<std::string> lines = SplitLines(TraceDeck(&VwGetRtns, deck, o));
     std::vector<std::string> body;
     bool in = false;
     for (const std::string& l : lines) {
@@ -55,7 +44,7 @@ std::vector<std::string> Cat(std::vector<std::string> a, const std::vector<std::
 const std::string kEnd = "SOEmitBreak 2 0";
 
 TEST(ReadLoop, FirstReadAnnouncesTheDefaultFormatAndCharset) {
-    std::vector<std::string> lines = Split(TraceDeck(&VwGetRtns, "<wml><card>a</card></wml>"));
+    std::vector<std::string> lines = SplitLines(TraceDeck(&VwGetRtns, "<wml><card>a</card></wml>"));
     std::vector<std::string> want = {
         "= VwStreamOpen 1151",
         "= VwStreamSection",

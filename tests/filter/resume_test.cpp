@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "filter/entry_points.h"
+#include "tests/support/proc_fixture.h"
 #include "wmlhost/host_driver.h"
 #include "wmlhost/platform/memory_stream.h"
 
@@ -63,17 +64,6 @@ std::vector<Deck> AllDecks() {
     return decks;
 }
 
-std::vector<std::string> Split(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
-}
-
 bool IsCharset(const std::string& l) { return l.rfind("SOSetCharset ", 0) == 0; }
 
 // The host calls without markers, and without what every read after the
@@ -117,10 +107,10 @@ TEST(Resume, StoppingAtEveryBreakGivesTheStraightOutput) {
         straightOpt.fileType = d.type;
         DriveOptions stopOpt = straightOpt;
         stopOpt.stopEvery = 1;
-        std::vector<std::string> straight = Normalise(Split(TraceDeck(&VwGetRtns, d.bytes, straightOpt)), nullptr);
+        std::vector<std::string> straight = Normalise(SplitLines(TraceDeck(&VwGetRtns, d.bytes, straightOpt)), nullptr);
         std::vector<StopPoint> stops;
         std::vector<std::string> stopped =
-            Normalise(Split(TraceDeck(&VwGetRtns, d.bytes, stopOpt, &stops)), nullptr);
+            Normalise(SplitLines(TraceDeck(&VwGetRtns, d.bytes, stopOpt, &stops)), nullptr);
         EXPECT_EQ(stopped, straight) << d.name << " (" << stops.size() << " stops)\nstraight:\n"
                                      << Show(straight) << "\nstopped:\n"
                                      << Show(stopped);

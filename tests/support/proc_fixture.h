@@ -44,5 +44,7 @@ private:
 
 /* Lines joined with '\n' each, for readable failure messages. */
 std::string JoinLines(const std::vector<std::string>& lines);
+/* A trace text cut into its lines. */
+std::vector<std::string> SplitLines(const std::string& text);
 
 #endif

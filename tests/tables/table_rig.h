@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/proc_fixture.h"
 #include "wmlhost/host_driver.h"
 
 using Lines = std::vector<std::string>;
@@ -19,7 +20,6 @@ inline const std::string kCellBreak = "SOEmitBreak 20 0";
 inline const std::string kRowBreak = "SOEmitBreak 19 0";
 inline const std::string kDocEnd = "SOEmitBreak 2 0";
 
-Lines SplitLines(const std::string& text);
 std::string Hex(uint32_t v);
 
 /* SOEmitChar for each byte. */
