@@ -31,7 +31,7 @@ FilterEntries FetchEntries(VwGetRtnsFn getRtns) {
     return e;
 }
 
-HostSession::HostSession(VwGetRtnsFn getRtns, TraceRecorder& trace) : ep_(FetchEntries(getRtns)), trace_(trace) {}
+HostSession::HostSession(VwGetRtnsFn getRtns, HostSide& side) : ep_(FetchEntries(getRtns)), side_(side) {}
 
 HostSession::~HostSession() { Close(); }
 
@@ -45,39 +45,39 @@ bool HostSession::Open(HostStream* stream, const DriveOptions& options) {
         rec_ = nullptr;
         return false;
     }
-    trace_.Install(ep_.setSoRtn, ep_.setUser, rec_);
-    trace_.SetStopEvery(options.stopEvery);
+    side_.Install(ep_.setSoRtn, ep_.setUser, rec_);
+    side_.SetStopEvery(options.stopEvery);
     open_ = true;
-    trace_.Marker("VwStreamOpen " + std::to_string(options.fileType));
+    side_.Marker("VwStreamOpen " + std::to_string(options.fileType));
     FileTypeInfo info;
     std::memset(&info, 0, sizeof info);
     ep_.open(stream_, options.fileType, nullptr, &info, rec_);
-    if (trace_.AbortSeen()) {
+    if (side_.AbortSeen()) {
         refused_ = true;
         return true;
     }
-    trace_.Marker("VwStreamSection");
+    side_.Marker("VwStreamSection");
     ep_.section(stream_, rec_);
     return true;
 }
 
 bool HostSession::ReadToEnd(std::vector<StopPoint>* stops) {
     if (!open_ || refused_) return true;
-    trace_.Activate();
-    while (!trace_.Finished()) {
-        trace_.Marker("VwStreamRead");
-        trace_.BeginRead();
+    side_.Activate();
+    while (!side_.Finished()) {
+        side_.Marker("VwStreamRead");
+        side_.BeginRead();
         ep_.read(stream_, rec_);
-        if (trace_.Finished()) break;
-        if (!trace_.StopAnsweredInRead()) {
-            trace_.Marker("error read ended early");
+        if (side_.Finished()) break;
+        if (!side_.StopAnsweredInRead()) {
+            side_.Marker("error read ended early");
             return false;
         }
         StopPoint p;
         std::memset(&p, 0, sizeof p);
         ep_.tell(stream_, &p.seek);
         ep_.getData(p.save, rec_);
-        p.traceLine = trace_.Lines().size();
+        p.traceLine = side_.Progress();
         if (stops != nullptr) stops->push_back(p);
     }
     return true;
@@ -85,7 +85,7 @@ bool HostSession::ReadToEnd(std::vector<StopPoint>* stops) {
 
 void HostSession::Restore(const StopPoint& point) {
     SeekRecord seek = point.seek;
-    trace_.Marker("VwStreamSeek " + std::to_string(seek.position));
+    side_.Marker("VwStreamSeek " + std::to_string(seek.position));
     ep_.seek(stream_, &seek);
     ep_.setData(point.save, rec_);
 }
@@ -93,7 +93,7 @@ void HostSession::Restore(const StopPoint& point) {
 void HostSession::Close() {
     if (rec_ == nullptr) return;
     if (open_) {
-        trace_.Marker("VwStreamClose");
+        side_.Marker("VwStreamClose");
         ep_.close(stream_, rec_);
         HostStream* back = nullptr;
         ep_.localDown(stream_, &back);
@@ -104,14 +104,17 @@ void HostSession::Close() {
     rec_ = nullptr;
 }
 
+bool DriveDocument(VwGetRtnsFn getRtns, HostSide& side, HostStream* stream, const DriveOptions& options,
+                   std::vector<StopPoint>* stops) {
+    HostSession session(getRtns, side);
+    if (!session.Open(stream, options)) return false;
+    return session.ReadToEnd(stops);
+}
+
 std::string TraceDeck(VwGetRtnsFn getRtns, const std::string& bytes, const DriveOptions& options,
                       std::vector<StopPoint>* stops) {
     TraceRecorder trace;
     MemoryStream stream(bytes);
-    {
-        HostSession session(getRtns, trace);
-        if (!session.Open(stream.Host(), options)) return "";
-        session.ReadToEnd(stops);
-    }
+    DriveDocument(getRtns, trace, stream.Host(), options, stops);
     return trace.Text();
 }

@@ -7,7 +7,9 @@
 **
 ** It needs nothing of the filter but VwGetRtns, so the same driver serves
 ** the host program (which loads the library at run time) and the tests
-** (which link the filter's code directly).
+** (which link the filter's code directly). It needs nothing of the routines
+** but the HostSide interface, so the same sequence drives the trace
+** recorder and the text renderer.
 */
 #ifndef WMLHOST_HOST_DRIVER_H
 #define WMLHOST_HOST_DRIVER_H
@@ -17,12 +19,13 @@
 #include <vector>
 
 #include "host/filter_api.h"
+#include "wmlhost/host_side.h"
 #include "wmlhost/trace_recorder.h"
 
 struct StopPoint {
     SeekRecord seek;
     uint8_t save[SAVE_DATA_SIZE];
-    size_t traceLine; /* number of trace lines before the read that follows */
+    size_t traceLine; /* the side's Progress() (trace lines) before the read that follows */
 };
 
 struct DriveOptions {
@@ -53,7 +56,7 @@ FilterEntries FetchEntries(VwGetRtnsFn getRtns);
 
 class HostSession {
 public:
-    HostSession(VwGetRtnsFn getRtns, TraceRecorder& trace);
+    HostSession(VwGetRtnsFn getRtns, HostSide& side);
     ~HostSession();
 
     /* Allocates, opens the stream, installs the routines, opens the document
@@ -69,6 +72,9 @@ public:
     /* VwStreamClose, VwLocalDown, VwFreeProc. Called by the destructor too. */
     void Close();
 
+    HostSession(const HostSession&) = delete;
+    HostSession& operator=(const HostSession&) = delete;
+
     bool Refused() const { return refused_; }
     ProcRecord* Record() const { return rec_; }
     InputStream* Stream() const { return stream_; }
@@ -76,12 +82,18 @@ public:
 
 private:
     FilterEntries ep_;
-    TraceRecorder& trace_;
+    HostSide& side_;
     ProcRecord* rec_ = nullptr;
     InputStream* stream_ = nullptr;
     bool refused_ = false;
     bool open_ = false;
 };
+
+/* Runs the whole sequence for one document on stream: Open, ReadToEnd,
+** Close. False when the record or the stream could not be had, or a read
+** ended early. */
+bool DriveDocument(VwGetRtnsFn getRtns, HostSide& side, HostStream* stream, const DriveOptions& options,
+                   std::vector<StopPoint>* stops = nullptr);
 
 /* The whole trace of a deck held in memory. */
 std::string TraceDeck(VwGetRtnsFn getRtns, const std::string& bytes, const DriveOptions& options = {},

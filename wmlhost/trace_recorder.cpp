@@ -3,8 +3,10 @@
 */
 #include "wmlhost/trace_recorder.h"
 
+#include <array>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -12,7 +14,11 @@ TraceRecorder* gActive = nullptr;
 
 std::string Dec(uint32_t v) { return std::to_string(v); }
 
-TraceRecorder& Active() { return *gActive; }
+/* A routine called while no recorder is active (the record outlived its
+** recorder) has nowhere to write: it is answered 0 and otherwise ignored. */
+TraceRecorder gNowhere;
+
+TraceRecorder& Active() { return gActive != nullptr ? *gActive : gNowhere; }
 
 void Emit(std::string line, uint64_t u1, uint64_t u2) { Active().Add(std::move(line), u1, u2); }
 
@@ -188,6 +194,28 @@ const Installed kRoutines[] = {
 };
 static_assert(sizeof(kRoutines) / sizeof(kRoutines[0]) == 25);
 
+/* The catch-all of one routine id. Its arguments are unknown, so it takes
+** none (like SODummy) and cannot check the user words. */
+template <int Id>
+uint32_t Unexpected(void) {
+    Active().AddUnchecked("SO? " + std::to_string(Id));
+    return 0;
+}
+
+enum : int { kFirstRoutineId = 1, kLastRoutineId = 150 };
+
+template <int... I>
+auto MakeCatchAlls(std::integer_sequence<int, I...>) {
+    return std::array<SoProc, sizeof...(I)>{P(&Unexpected<I + kFirstRoutineId>)...};
+}
+const auto kCatchAlls = MakeCatchAlls(std::make_integer_sequence<int, kLastRoutineId>{});
+
+bool IsTraced(int id) {
+    for (const Installed& r : kRoutines)
+        if (r.id == id) return true;
+    return false;
+}
+
 } // namespace
 
 std::string TraceHex(uint32_t v, int digits) {
@@ -242,8 +270,14 @@ std::string TraceUnits(const uint16_t* s) {
 
 void TraceRecorder::Install(VwSetSoRtnFn setSoRtn, VwSetUserFn setUser, ProcRecord* rec) {
     Activate();
-    for (const Installed& r : kRoutines) setSoRtn(r.id, r.fn, rec);
+    for (int id = kFirstRoutineId; id <= kLastRoutineId; ++id)
+        if (!IsTraced(id)) setSoRtn(static_cast<int16_t>(id), kCatchAlls[static_cast<size_t>(id - kFirstRoutineId)], rec);
+    for (const Installed& r : kRoutines) setSoRtn(static_cast<int16_t>(r.id), r.fn, rec);
     setUser(kUser1, kUser2, rec);
+}
+
+TraceRecorder::~TraceRecorder() {
+    if (gActive == this) gActive = nullptr;
 }
 
 void TraceRecorder::Activate() { gActive = this; }
@@ -262,17 +296,6 @@ std::string TraceRecorder::Text() const {
 void TraceRecorder::Add(std::string line, uint64_t u1, uint64_t u2) {
     if (u1 != kUser1 || u2 != kUser2) line += " !user-data";
     lines_.push_back(std::move(line));
-}
-
-uint32_t TraceRecorder::AnswerBreak(uint32_t kind) {
-    if (kind == BREAK_END_OF_DOCUMENT) finished_ = true;
-    if (kind != BREAK_PARAGRAPH && kind != BREAK_TABLE_ROW) return 0;
-    ++breaksCounted_;
-    if (stopEvery_ != 0 && breaksCounted_ % stopEvery_ == 0) {
-        stopAnsweredInRead_ = true;
-        return 1;
-    }
-    return 0;
 }
 
 uint32_t TraceRecorder::IdOf(const std::u16string& text) {

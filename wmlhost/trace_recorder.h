@@ -4,7 +4,13 @@
 **
 ** The routines are plain C functions, so they find their recorder through
 ** one active pointer: Install (or Activate) makes a recorder the active one.
-** The host side is single-threaded, like the engine it stands in for.
+** (The user-data words cannot carry it: the trace checks that they are the
+** two fixed values it set.) The host side is single-threaded, like the
+** engine it stands in for.
+**
+** Besides the 25 routines the filter calls, every other routine id gets a
+** catch-all that writes "SO? id", so a call the filter should never make
+** shows in the trace instead of vanishing into SODummy.
 */
 #ifndef WMLHOST_TRACE_RECORDER_H
 #define WMLHOST_TRACE_RECORDER_H
@@ -14,28 +20,26 @@
 #include <vector>
 
 #include "host/filter_api.h"
+#include "wmlhost/host_side.h"
 
-class TraceRecorder {
+class TraceRecorder : public HostSide {
 public:
     static constexpr uint64_t kUser1 = 0x1111222233334444ull;
     static constexpr uint64_t kUser2 = 0x5555666677778888ull;
 
+    TraceRecorder() = default;
+    ~TraceRecorder() override;
+    TraceRecorder(const TraceRecorder&) = delete;
+    TraceRecorder& operator=(const TraceRecorder&) = delete;
+
     /* Installs the routines and the user words on rec and activates this
     ** recorder. */
-    void Install(VwSetSoRtnFn setSoRtn, VwSetUserFn setUser, ProcRecord* rec);
-    void Activate();
+    void Install(VwSetSoRtnFn setSoRtn, VwSetUserFn setUser, ProcRecord* rec) override;
+    void Activate() override;
 
     /* Appends an entry-point marker ("= " is prefixed). */
-    void Marker(const std::string& text);
-
-    /* Answer 1 to every nth paragraph or row break (0: never). */
-    void SetStopEvery(uint32_t n) { stopEvery_ = n; }
-    /* Forget the breaks answered in the current read. */
-    void BeginRead() { stopAnsweredInRead_ = false; }
-
-    bool Finished() const { return finished_; }
-    bool AbortSeen() const { return abortSeen_; }
-    bool StopAnsweredInRead() const { return stopAnsweredInRead_; }
+    void Marker(const std::string& text) override;
+    size_t Progress() const override { return lines_.size(); }
 
     const std::vector<std::string>& Lines() const { return lines_; }
     /* All lines, each ending with a line feed. */
@@ -45,9 +49,9 @@ public:
 
     /* ---- used by the routines ---- */
     void Add(std::string line, uint64_t u1, uint64_t u2);
-    uint32_t AnswerBreak(uint32_t kind);
+    /* A line for a call whose arguments are unknown (no user-data check). */
+    void AddUnchecked(std::string line) { lines_.push_back(std::move(line)); }
     uint32_t IdOf(const std::u16string& text);
-    void NoteAbort() { abortSeen_ = true; }
     void SetInfoTarget(const void* p) { infoTarget_ = p; infoSet_ = true; }
     /* "info=ok|none|other" for a record whose object-information field is at
     ** field; forgets the target. */
@@ -56,11 +60,6 @@ public:
 private:
     std::vector<std::string> lines_;
     std::vector<std::u16string> strings_;
-    uint32_t stopEvery_ = 0;
-    uint32_t breaksCounted_ = 0;
-    bool stopAnsweredInRead_ = false;
-    bool finished_ = false;
-    bool abortSeen_ = false;
     const void* infoTarget_ = nullptr;
     bool infoSet_ = false;
 };

@@ -1,0 +1,68 @@
+// Parsing the host program's arguments: what each option sets, the ranges
+// of the numbers, and which options belong to which command.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "wmlhost/command_line.h"
+
+namespace {
+
+TEST(CommandLine, OptionsSetTheirFields) {
+    CommandLine cl;
+    std::string error;
+    ASSERT_TRUE(ParseCommandLine({"trace", "--type", "1162", "--buffer-kb", "16384", "--stop-every", "4294967295",
+                                  "--filter", "/x/lib.so", "deck.wml"},
+                                 &cl, &error))
+        << error;
+    EXPECT_EQ(cl.command, Command::TRACE);
+    EXPECT_TRUE(cl.typeGiven);
+    EXPECT_EQ(cl.fileType, 1162);
+    EXPECT_EQ(cl.bufferKb, 16384u);
+    EXPECT_EQ(cl.stopEvery, 4294967295u);
+    EXPECT_EQ(cl.filterPath, "/x/lib.so");
+    EXPECT_EQ(cl.files, std::vector<std::string>{"deck.wml"});
+
+    ASSERT_TRUE(ParseCommandLine({"text", "a.wml", "--style", "b.wml", "--", "--odd-name.wml"}, &cl, &error));
+    EXPECT_EQ(cl.command, Command::TEXT);
+    EXPECT_TRUE(cl.style);
+    EXPECT_FALSE(cl.typeGiven);
+    EXPECT_EQ(cl.fileType, 1151);
+    EXPECT_EQ(cl.bufferKb, 2u);
+    EXPECT_EQ(cl.stopEvery, 0u);
+    EXPECT_EQ(cl.files, (std::vector<std::string>{"a.wml", "b.wml", "--odd-name.wml"}));
+
+    // A lone "-" is a file name (as for many tools), and so is "0".
+    ASSERT_TRUE(ParseCommandLine({"text", "--type", "0", "-"}, &cl, &error));
+    EXPECT_EQ(cl.fileType, 0);
+    EXPECT_EQ(cl.files, std::vector<std::string>{"-"});
+}
+
+TEST(CommandLine, BadArgumentsAreRefusedWithAReason) {
+    const std::vector<std::vector<std::string>> bad = {
+        {},
+        {"trace"},
+        {"text"},
+        {"trace", "a", "b"},
+        {"text", "--buffer-kb", "2", "a"}, // trace only
+        {"trace", "--style", "a"},         // text only
+        {"text", "--type", "1151x", "a"},
+        {"text", "--type", " 1151", "a"},
+        {"text", "--stop-every", "0", "a"},
+        {"text", "--filter", "", "a"},
+        {"text", "-x", "a"},
+        {"text", "a", "--stop-every"},
+    };
+    for (const auto& args : bad) {
+        CommandLine cl;
+        std::string error;
+        std::string shown;
+        for (const std::string& a : args) shown += " [" + a + "]";
+        EXPECT_FALSE(ParseCommandLine(args, &cl, &error)) << shown;
+        EXPECT_FALSE(error.empty()) << shown;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << shown;
+    }
+}
+
+} // namespace

@@ -1,0 +1,88 @@
+/*
+** main.cpp: the host program. It loads the filter library the way an engine
+** does and either prints the exact trace of its calls (trace) or renders
+** decks as UTF-8 text (text, to come).
+**
+** Exit status: 0 when everything was done; 1 when a deck could not be
+** converted (text) or the filter ended a read early (trace); 2 for bad
+** usage, a file the trace cannot read, or a filter that cannot be loaded.
+*/
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "wmlhost/command_line.h"
+#include "wmlhost/filter_loader.h"
+#include "wmlhost/host_driver.h"
+#include "wmlhost/platform/file_stream.h"
+#include "wmlhost/trace_recorder.h"
+
+namespace {
+
+enum { EXIT_DONE = 0, EXIT_SOME_FAILED = 1, EXIT_USAGE = 2 };
+
+void Fail(const std::string& message) { std::fprintf(stderr, "wmlhost: %s\n", message.c_str()); }
+
+void Write(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+
+bool LoadFilter(const CommandLine& cl, FilterLibrary& library) {
+    std::string path = cl.filterPath.empty() ? FilterLibrary::DefaultPath() : cl.filterPath;
+    if (path.empty()) {
+        Fail("cannot find the filter library next to the program; use --filter PATH");
+        return false;
+    }
+    std::string error;
+    if (!library.Load(path, &error)) {
+        Fail("cannot load the filter: " + error);
+        return false;
+    }
+    return true;
+}
+
+int RunTrace(const CommandLine& cl, VwGetRtnsFn getRtns) {
+    const std::string& name = cl.files[0];
+    FileStream file;
+    std::string error;
+    if (!file.Open(name, &error)) {
+        Fail("cannot read " + name + ": " + error);
+        return EXIT_USAGE;
+    }
+    DriveOptions options;
+    options.fileType = cl.fileType;
+    options.bufferKb = cl.bufferKb;
+    options.stopEvery = cl.stopEvery;
+    TraceRecorder trace;
+    bool whole = DriveDocument(getRtns, trace, file.Host(), options);
+    Write(trace.Text());
+    if (trace.Lines().empty()) {
+        Fail("the filter could not open a document for " + name);
+        return EXIT_SOME_FAILED;
+    }
+    return whole ? EXIT_DONE : EXIT_SOME_FAILED;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    CommandLine cl;
+    std::string error;
+    if (!ParseCommandLine(args, &cl, &error)) {
+        Fail(error);
+        std::fputs(UsageText(), stderr);
+        return EXIT_USAGE;
+    }
+    if (cl.command == Command::HELP) {
+        std::fputs(UsageText(), stdout);
+        return EXIT_DONE;
+    }
+    FilterLibrary library;
+    if (!LoadFilter(cl, library)) return EXIT_USAGE;
+    if (cl.command != Command::TRACE) {
+        Fail("the text command is not built yet");
+        return EXIT_USAGE;
+    }
+    int status = RunTrace(cl, library.GetRtns());
+    std::fflush(stdout);
+    return status;
+}
