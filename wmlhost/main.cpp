@@ -1,7 +1,7 @@
 /*
 ** main.cpp: the host program. It loads the filter library the way an engine
 ** does and either prints the exact trace of its calls (trace) or renders
-** decks as UTF-8 text (text, to come).
+** decks as UTF-8 text (text).
 **
 ** Exit status: 0 when everything was done; 1 when a deck could not be
 ** converted (text) or the filter ended a read early (trace); 2 for bad
@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "wmlhost/command_line.h"
+#include "wmlhost/deck_encoding.h"
 #include "wmlhost/filter_loader.h"
 #include "wmlhost/host_driver.h"
 #include "wmlhost/platform/file_stream.h"
+#include "wmlhost/text_renderer.h"
 #include "wmlhost/trace_recorder.h"
 
 namespace {
@@ -61,6 +63,54 @@ int RunTrace(const CommandLine& cl, VwGetRtnsFn getRtns) {
     return whole ? EXIT_DONE : EXIT_SOME_FAILED;
 }
 
+/* One deck as text; false (with the reason told) when it was not converted. */
+bool RenderOne(const CommandLine& cl, VwGetRtnsFn getRtns, const std::string& name, std::string* text) {
+    FileStream file;
+    std::string error;
+    if (!file.Open(name, &error)) {
+        Fail("cannot read " + name + ": " + error);
+        return false;
+    }
+    DriveOptions options;
+    options.fileType = cl.typeGiven ? cl.fileType : FileTypeForDeck(file.Head(DECLARATION_SPAN));
+    options.stopEvery = cl.stopEvery;
+    TextOptions textOptions;
+    textOptions.style = cl.style;
+    TextRenderer renderer(textOptions);
+    bool whole = DriveDocument(getRtns, renderer, file.Host(), options);
+    if (std::ferror(file.File()) != 0) {
+        Fail("cannot read " + name + ": read error");
+        return false;
+    }
+    if (renderer.AbortSeen() || !whole) {
+        Fail(name + ": the filter could not convert it (file type " + std::to_string(options.fileType) + ")");
+        return false;
+    }
+    *text = renderer.Text();
+    return true;
+}
+
+int RunText(const CommandLine& cl, VwGetRtnsFn getRtns) {
+    bool headed = cl.files.size() > 1;
+    bool anyFailed = false;
+    bool first = true;
+    for (const std::string& name : cl.files) {
+        std::string text;
+        if (!RenderOne(cl, getRtns, name, &text)) {
+            anyFailed = true;
+            continue;
+        }
+        if (headed) {
+            if (!first) Write("\n");
+            Write("==> " + name + " <==\n");
+        }
+        first = false;
+        Write(text);
+        std::fflush(stdout);
+    }
+    return anyFailed ? EXIT_SOME_FAILED : EXIT_DONE;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -78,11 +128,7 @@ int main(int argc, char** argv) {
     }
     FilterLibrary library;
     if (!LoadFilter(cl, library)) return EXIT_USAGE;
-    if (cl.command != Command::TRACE) {
-        Fail("the text command is not built yet");
-        return EXIT_USAGE;
-    }
-    int status = RunTrace(cl, library.GetRtns());
+    int status = cl.command == Command::TRACE ? RunTrace(cl, library.GetRtns()) : RunText(cl, library.GetRtns());
     std::fflush(stdout);
     return status;
 }
