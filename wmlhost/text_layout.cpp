@@ -123,68 +123,118 @@ std::vector<std::u32string> WrapText(const std::u32string& text, size_t width) {
     return out;
 }
 
+namespace {
+
+/* Shares budget among columns in proportion to weight, each between its
+** low and high bound: a column whose share would pass a bound is fixed
+** there (high bounds first, which frees room for the rest) and the others
+** share again. Whole columns are handed out by largest remainder. */
+std::vector<size_t> ShareInProportion(const std::vector<double>& weight, const std::vector<size_t>& low,
+                                      const std::vector<size_t>& high, size_t budget) {
+    size_t n = weight.size();
+    std::vector<size_t> widths(n, 0);
+    std::vector<bool> fixed(n, false);
+    std::vector<double> share(n, 0);
+    for (;;) {
+        size_t left = budget, freeCount = 0;
+        double sum = 0;
+        for (size_t i = 0; i < n; ++i) {
+            if (fixed[i]) {
+                left = left > widths[i] ? left - widths[i] : 0;
+            } else {
+                sum += weight[i];
+                ++freeCount;
+            }
+        }
+        if (freeCount == 0) break;
+        for (size_t i = 0; i < n; ++i)
+            if (!fixed[i]) share[i] = sum > 0 ? weight[i] * static_cast<double>(left) / sum
+                                              : static_cast<double>(left) / static_cast<double>(freeCount);
+        bool changed = false;
+        for (size_t i = 0; i < n; ++i)
+            if (!fixed[i] && share[i] > static_cast<double>(high[i])) {
+                widths[i] = high[i];
+                fixed[i] = changed = true;
+            }
+        if (changed) continue;
+        for (size_t i = 0; i < n; ++i)
+            if (!fixed[i] && share[i] < static_cast<double>(low[i])) {
+                widths[i] = low[i];
+                fixed[i] = changed = true;
+            }
+        if (changed) continue;
+        size_t given = 0;
+        for (size_t i = 0; i < n; ++i)
+            if (!fixed[i]) {
+                widths[i] = static_cast<size_t>(share[i]);
+                given += widths[i];
+            }
+        for (size_t extra = left > given ? left - given : 0; extra > 0; --extra) {
+            size_t best = n;
+            for (size_t i = 0; i < n; ++i)
+                if (!fixed[i] && widths[i] < high[i] &&
+                    (best == n || share[i] - static_cast<double>(widths[i]) >
+                                      share[best] - static_cast<double>(widths[best])))
+                    best = i;
+            if (best == n) break;
+            ++widths[best];
+            share[best] = static_cast<double>(widths[best]);
+        }
+        break;
+    }
+    for (size_t& w : widths) w = std::max<size_t>(w, 1);
+    return widths;
+}
+
+} // namespace
+
 std::vector<size_t> ColumnWidths(const std::vector<uint32_t>& twips, const std::vector<size_t>& natural,
                                  size_t maxWidth) {
     size_t n = natural.size();
-    std::vector<size_t> widths(n, 1);
-    if (n == 0) return widths;
+    if (n == 0) return {};
     auto measured = [&](size_t i) { return i < twips.size() && twips[i] != 0; };
+    size_t gaps = COLUMN_GAP * (n - 1);
 
-    /* The scale that makes every measured column hold its content: the
-    ** largest natural/twips ratio, kept as the fraction num/den. */
+    /* First choice: exactly the measured proportions, at the smallest scale
+    ** that holds every measured column's content (the largest natural/twips
+    ** ratio, kept as the fraction num/den). Unmeasured columns take their
+    ** content's width. */
     uint64_t num = 0, den = 1;
-    uint64_t sumTwips = 0;
+    bool anyMeasured = false;
     for (size_t i = 0; i < n; ++i) {
         if (!measured(i)) continue;
-        sumTwips += twips[i];
+        anyMeasured = true;
         if (uint64_t{natural[i]} * den > num * twips[i]) {
             num = natural[i];
             den = twips[i];
         }
     }
-    size_t total = COLUMN_GAP * (n - 1);
+    std::vector<size_t> widths(n, 1);
+    size_t total = gaps, naturalTotal = gaps;
     for (size_t i = 0; i < n; ++i) {
-        if (measured(i))
-            widths[i] = static_cast<size_t>((uint64_t{twips[i]} * num + den - 1) / den);
-        else
-            widths[i] = natural[i];
+        widths[i] = measured(i) ? static_cast<size_t>((uint64_t{twips[i]} * num + den - 1) / den) : natural[i];
         widths[i] = std::max<size_t>(widths[i], 1);
         total += widths[i];
+        naturalTotal += std::max<size_t>(natural[i], 1);
     }
-    if (total <= maxWidth || sumTwips == 0) return widths;
+    if (total <= maxWidth) return widths;
 
-    /* Too wide: share what the line leaves in the measured proportions, after
-    ** the unmeasured columns have taken their (capped) share. */
-    size_t gaps = COLUMN_GAP * (n - 1);
+    /* Too wide: share the line in the measured proportions (by content when
+    ** nothing was measured). When all content fits unwrapped, every column
+    ** keeps at least its content's width; otherwise each keeps up to half an
+    ** even share of the line (so that no column shrinks to nothing) and none
+    ** grows past its content. */
     size_t avail = maxWidth > gaps + n ? maxWidth - gaps : n;
-    size_t fixed = 0;
+    std::vector<double> weight(n, 0);
+    std::vector<size_t> low(n), high(n);
+    bool fits = naturalTotal <= maxWidth;
     for (size_t i = 0; i < n; ++i) {
-        if (measured(i)) continue;
-        widths[i] = std::max<size_t>(1, std::min<size_t>(natural[i], avail / n));
-        fixed += widths[i];
+        size_t need = std::max<size_t>(natural[i], 1);
+        weight[i] = anyMeasured ? static_cast<double>(measured(i) ? twips[i] : 0) : static_cast<double>(need);
+        low[i] = fits ? need : std::min(need, std::max<size_t>(1, avail / (2 * n)));
+        high[i] = fits ? SIZE_MAX : need;
     }
-    size_t share = avail > fixed ? avail - fixed : 0;
-    /* Whole columns first, then what rounding down left over goes to the
-    ** columns that lost the most (largest remainder first). */
-    std::vector<uint64_t> remainder(n, 0);
-    size_t given = 0;
-    for (size_t i = 0; i < n; ++i) {
-        if (!measured(i)) continue;
-        uint64_t exact = uint64_t{twips[i]} * share;
-        widths[i] = static_cast<size_t>(exact / sumTwips);
-        remainder[i] = exact % sumTwips;
-        given += widths[i];
-    }
-    for (size_t left = share > given ? share - given : 0; left > 0; --left) {
-        size_t best = n;
-        for (size_t i = 0; i < n; ++i)
-            if (measured(i) && (best == n || remainder[i] > remainder[best])) best = i;
-        if (best == n) break;
-        ++widths[best];
-        remainder[best] = 0;
-    }
-    for (size_t i = 0; i < n; ++i) widths[i] = std::max<size_t>(widths[i], 1);
-    return widths;
+    return ShareInProportion(weight, low, high, avail);
 }
 
 std::u32string LayoutTable(const std::vector<std::vector<std::u32string>>& rows, const std::vector<uint32_t>& twips,

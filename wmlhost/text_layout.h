@@ -22,11 +22,13 @@ size_t TextWidth(const std::u32string& text);
 std::vector<std::u32string> WrapText(const std::u32string& text, size_t width);
 
 /* Column widths in characters for measured widths twips (0: not measured)
-** and the content's natural widths (its longest line per column):
-** proportional to twips and just wide enough for the content, or, when that
-** is wider than maxWidth in all (with the two-column gaps), scaled down to
-** fit, each column at least one wide. Unmeasured columns take their natural
-** width. */
+** and the content's natural widths (its longest line per column). Exactly
+** proportional to twips, just wide enough for the content, when that fits
+** in maxWidth with the two-column gaps; otherwise the line is shared in
+** those proportions, with each column kept at least as wide as its content
+** when all content fits, and at least half an even share of the line (or
+** its content, if narrower) when it does not. Unmeasured columns take their
+** natural width when they can. */
 std::vector<size_t> ColumnWidths(const std::vector<uint32_t>& twips, const std::vector<size_t>& natural,
                                  size_t maxWidth);
 

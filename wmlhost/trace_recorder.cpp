@@ -85,7 +85,8 @@ std::string Join(std::initializer_list<std::string> parts) {
 }
 
 uint32_t EmitGraphic(const GraphicRecord* r, uint64_t u1, uint64_t u2) {
-    std::string info = Active().TakeInfo(&r->objectInfo);
+    /* Without a record there is no field the information could have named. */
+    std::string info = Active().TakeInfo(r != nullptr ? static_cast<const void*>(&r->objectInfo) : nullptr);
     Emit(Join({"SOEmitGraphic", TraceRecord(r, sizeof(GraphicRecord)), info}), u1, u2);
     return 0;
 }
@@ -96,7 +97,7 @@ uint32_t MarkBegin(uint32_t kind, uint32_t id, void* record, uint64_t u1, uint64
         Emit(Join({head, "card", TraceRecord(record, 4)}), u1, u2);
     } else if (kind == MARK_HYPERLINK) {
         auto* link = static_cast<LinkMarkRecord*>(record);
-        std::string info = Active().TakeInfo(&link->objectInfo);
+        std::string info = Active().TakeInfo(link != nullptr ? static_cast<const void*>(&link->objectInfo) : nullptr);
         Emit(Join({head, "link", TraceRecord(record, sizeof(LinkMarkRecord)), info}), u1, u2);
     } else {
         Active().TakeInfo(nullptr);
@@ -310,7 +311,7 @@ std::string TraceRecorder::TakeInfo(const void* field) {
     if (!infoSet_)
         r = "info=none";
     else
-        r = infoTarget_ == field ? "info=ok" : "info=other";
+        r = field != nullptr && infoTarget_ == field ? "info=ok" : "info=other";
     infoSet_ = false;
     infoTarget_ = nullptr;
     return r;

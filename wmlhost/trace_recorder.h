@@ -54,7 +54,7 @@ public:
     uint32_t IdOf(const std::u16string& text);
     void SetInfoTarget(const void* p) { infoTarget_ = p; infoSet_ = true; }
     /* "info=ok|none|other" for a record whose object-information field is at
-    ** field; forgets the target. */
+    ** field (null: no record, so never ok); forgets the target. */
     std::string TakeInfo(const void* field);
 
 private:

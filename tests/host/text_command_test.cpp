@@ -133,3 +133,26 @@ TEST(TextCommand, EveryCorpusDeckRendersTheSameWithStopsAtEveryBreak) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(TextCommand, PreformattedTextLinksInCellsAndImagesTheMeasureMissed) {
+    const std::string deck =
+        "<wml><card title=\"P\"><pre>a\tb  c\n  indented\n</pre>"
+        "<p>x <a href=\"#y\">in a\n link</a> <img src=\"s.png\"/></p>"
+        "<table columns=\"2\"><tr><td><a href=\"t.wml\">cell link</a></td>"
+        "<td><img alt=\"pic\" src=\"p.png\"/></td></tr></table></card></wml>";
+    bool ok = false;
+    std::string text = RenderDeck(&VwGetRtns, deck, DriveOptions{}, TextOptions{}, &ok);
+    EXPECT_TRUE(ok);
+    // The pre-scan measures the image's cell as almost nothing; the column
+    // still holds its label, and the first column takes the rest.
+    EXPECT_EQ(text, "P\n=\n"
+                    "a\tb  c\n"
+                    "  indented\n"
+                    "x in a link <#y> [image: s.png]\n"
+                    "\n"
+                    "cell link <t.wml>" + std::string(49, ' ') + "[image: pic]\n");
+}
+
+} // namespace

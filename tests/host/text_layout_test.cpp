@@ -35,10 +35,21 @@ TEST(TextLayout, ColumnsKeepTheMeasuredProportions) {
     // An unmeasured column takes its content's width.
     EXPECT_EQ(ColumnWidths({1000, 0}, {3, 7}, 78), (std::vector<size_t>{3, 7}));
     EXPECT_EQ(ColumnWidths({}, {3, 7}, 78), (std::vector<size_t>{3, 7}));
-    // Too wide for the line: scaled down to fit, gaps included.
-    std::vector<size_t> w = ColumnWidths({1000, 3000}, {100, 10}, 42);
-    EXPECT_EQ(w, (std::vector<size_t>{10, 30}));
+    // Too wide for the line but all content fits: the line is shared in
+    // proportion, and no column gets less than its content (here an image
+    // the measure did not see).
+    EXPECT_EQ(ColumnWidths({1215, 14}, {17, 12}, 78), (std::vector<size_t>{64, 12}));
+    EXPECT_EQ(ColumnWidths({1000, 1000}, {40, 18}, 60), (std::vector<size_t>{40, 18}));
+    // Content that cannot fit: no column wider than its content, and the
+    // room it leaves goes to the others.
+    EXPECT_EQ(ColumnWidths({1000, 1000}, {40, 20}, 60), (std::vector<size_t>{38, 20}));
+    EXPECT_EQ(ColumnWidths({1000, 3000}, {100, 10}, 42), (std::vector<size_t>{30, 10}));
+    EXPECT_EQ(ColumnWidths({1000, 1000, 2000}, {100, 100, 100}, 44), (std::vector<size_t>{10, 10, 20}));
+    // Each keeps up to half an even share even when its measure is tiny.
+    EXPECT_EQ(ColumnWidths({100, 9900}, {30, 100}, 42), (std::vector<size_t>{10, 30}));
     EXPECT_EQ(ColumnWidths({1, 1, 1}, {50, 50, 50}, 5), (std::vector<size_t>{1, 1, 1}));
+    // Nothing measured: shared by content.
+    EXPECT_EQ(ColumnWidths({}, {90, 30}, 42), (std::vector<size_t>{30, 10}));
 }
 
 TEST(TextLayout, TablesAreAlignedColumns) {
