@@ -366,10 +366,12 @@ void TextRenderer::MarkEnd(uint32_t kind) {
 uint32_t TextRenderer::StringToId(const uint16_t* text) {
     std::u16string units;
     for (const uint16_t* p = text; *p != 0; ++p) units.push_back(static_cast<char16_t>(*p));
-    for (size_t i = 0; i < strings_.size(); ++i)
-        if (strings_[i].units == units) return static_cast<uint32_t>(i + 1);
+    auto found = ids_.find(units);
+    if (found != ids_.end()) return found->second;
     strings_.push_back(HostString{units, conv_.Charset()});
-    return static_cast<uint32_t>(strings_.size());
+    uint32_t id = static_cast<uint32_t>(strings_.size());
+    ids_.emplace(units, id);
+    return id;
 }
 
 void TextRenderer::ObjectInfoBegin(const uint32_t* field) {

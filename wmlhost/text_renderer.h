@@ -22,6 +22,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "host/filter_api.h"
@@ -96,6 +97,7 @@ private:
     std::u32string out_;  /* finished lines */
     std::u32string line_; /* the line being filled */
     std::vector<HostString> strings_;
+    std::unordered_map<std::u16string, uint32_t> ids_;
 
     bool inTitle_ = false;
     std::u32string title_;

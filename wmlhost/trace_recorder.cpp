@@ -300,10 +300,12 @@ void TraceRecorder::Add(std::string line, uint64_t u1, uint64_t u2) {
 }
 
 uint32_t TraceRecorder::IdOf(const std::u16string& text) {
-    for (size_t i = 0; i < strings_.size(); ++i)
-        if (strings_[i] == text) return static_cast<uint32_t>(i + 1);
+    auto found = ids_.find(text);
+    if (found != ids_.end()) return found->second;
     strings_.push_back(text);
-    return static_cast<uint32_t>(strings_.size());
+    uint32_t id = static_cast<uint32_t>(strings_.size());
+    ids_.emplace(text, id);
+    return id;
 }
 
 std::string TraceRecorder::TakeInfo(const void* field) {

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "host/filter_api.h"
@@ -60,6 +61,7 @@ public:
 private:
     std::vector<std::string> lines_;
     std::vector<std::u16string> strings_;
+    std::unordered_map<std::u16string, uint32_t> ids_; /* text -> id, for decks with many links */
     const void* infoTarget_ = nullptr;
     bool infoSet_ = false;
 };
