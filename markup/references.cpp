@@ -64,7 +64,8 @@ uint16_t LookupEntity(const char* name) {
 }
 
 uint16_t ReadEntityRef(uint8_t* text, uint16_t textSize, ProcRecord* rec) {
-    std::memset(text, 0, textSize);
+    /* The text is zero-terminated where it ends; nothing reads past that. */
+    if (textSize > 0) text[0] = 0;
     RefText out{text, 0, textSize, false};
     out.Append('&');
 
@@ -121,7 +122,7 @@ static inline bool IsNumericRefChar(uint16_t c) {
 }
 
 void ReadNumericRef(uint8_t* text, ProcRecord* rec) {
-    std::memset(text, 0, TEXT_SIZE);
+    text[0] = 0;
     uint16_t len = 0;
     uint16_t c = NextChar(rec);
     if (c == END_OF_INPUT || c == ' ' || c == ';') return;

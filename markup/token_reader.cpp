@@ -9,7 +9,6 @@
 */
 #include "markup/token_reader.h"
 
-#include <cstring>
 
 #include "input/decoder.h"
 #include "input/input_stream.h"
@@ -19,7 +18,10 @@
 void ReadToken(Token* token, uint16_t* ch, uint8_t* text, uint16_t textSize, ProcRecord* rec) {
     *token = Token{0, 0, NONE16, 0, 0};
     *ch = 0;
-    std::memset(text, 0, textSize);
+    /* Every scanner zero-terminates what it writes, and readers stop at the
+    ** terminator, so an empty text is all the reset needs (clearing the
+    ** whole buffer for every character would cost more than the scan). */
+    if (textSize > 0) text[0] = 0;
 
     if (rec->readStatus != 0 && (rec->readStatus & READ_STOP_REQUESTED) == 0) return;
     uint16_t c = NextChar(rec);
