@@ -33,18 +33,12 @@ int RoutineSlotOf(int id) { return routine_map::SlotOf(id); }
 
 extern "C" {
 
-WML_EXPORT uint32_t SODummy(void) { return 0; }
+WML_EXPORT uint32_t SODummy(void) noexcept { return 0; }
 
 /* The same function under the names some hosts look up for it. */
-#if defined(_WIN32)
-WML_EXPORT uint32_t VwGetSectionDataFunc(void) { return SODummy(); }
-WML_EXPORT uint32_t VwSetSectionDataFunc(void) { return SODummy(); }
-WML_EXPORT uint32_t VwStreamReadRecord(void) { return SODummy(); }
-#else
-WML_EXPORT uint32_t VwGetSectionDataFunc(void) __attribute__((alias("SODummy")));
-WML_EXPORT uint32_t VwSetSectionDataFunc(void) __attribute__((alias("SODummy")));
-WML_EXPORT uint32_t VwStreamReadRecord(void) __attribute__((alias("SODummy")));
-#endif
+WML_EXPORT uint32_t VwGetSectionDataFunc(void) noexcept WML_ALIAS_OF(SODummy);
+WML_EXPORT uint32_t VwSetSectionDataFunc(void) noexcept WML_ALIAS_OF(SODummy);
+WML_EXPORT uint32_t VwStreamReadRecord(void) noexcept WML_ALIAS_OF(SODummy);
 
 WML_EXPORT int32_t VwDoSpecial(void) { return 0; }
 

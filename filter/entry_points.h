@@ -22,10 +22,10 @@ WML_EXPORT void VwGetData(void* buffer, ProcRecord* rec);
 WML_EXPORT void VwSetData(const void* buffer, ProcRecord* rec);
 WML_EXPORT int32_t VwDoSpecial(void);
 /* Does nothing and answers 0; also exported under three more names. */
-WML_EXPORT uint32_t SODummy(void);
-WML_EXPORT uint32_t VwGetSectionDataFunc(void);
-WML_EXPORT uint32_t VwSetSectionDataFunc(void);
-WML_EXPORT uint32_t VwStreamReadRecord(void);
+WML_EXPORT uint32_t SODummy(void) noexcept;
+WML_EXPORT uint32_t VwGetSectionDataFunc(void) noexcept;
+WML_EXPORT uint32_t VwSetSectionDataFunc(void) noexcept;
+WML_EXPORT uint32_t VwStreamReadRecord(void) noexcept;
 
 WML_EXPORT int32_t VwStreamOpen(InputStream* stream, int16_t fileType, void* reserved, FileTypeInfo* info,
                                 ProcRecord* rec);

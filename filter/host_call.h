@@ -16,7 +16,7 @@
 #include "filter/proc_record.h"
 #include "host/routines.h"
 
-extern "C" uint32_t SODummy(void);
+extern "C" uint32_t SODummy(void) noexcept;
 
 /* Slot of a routine id, -1 for ids that have none (0, 119, 120, >150). */
 int RoutineSlotOf(int id);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -23,13 +24,18 @@ TEST(Exports, TheLibraryExportsExactlyItsEntryPoints) {
 
     // Lines are "address type name"; the name is the last field.
     std::set<std::string> names;
+    std::map<std::string, std::string> addressOf;
     std::istringstream in(listing);
     std::string line;
     while (std::getline(in, line)) {
         std::istringstream fields(line);
-        std::string field, last;
-        while (fields >> field) last = field;
+        std::string field, first, last;
+        while (fields >> field) {
+            if (first.empty()) first = field;
+            last = field;
+        }
         if (!last.empty()) names.insert(last);
+        addressOf[last] = first;
     }
     const std::set<std::string> want = {
         "VwGetRtns",     "VwAllocProc",          "VwFreeProc",           "VwSetSoRtn",         "VwSetUser",
@@ -39,6 +45,9 @@ TEST(Exports, TheLibraryExportsExactlyItsEntryPoints) {
         "VwStreamTell",  "VwStreamSeek",
     };
     EXPECT_EQ(names, want) << listing;
+    // The dummy's three other names are the same function.
+    for (const char* alias : {"VwGetSectionDataFunc", "VwSetSectionDataFunc", "VwStreamReadRecord"})
+        EXPECT_EQ(addressOf[alias], addressOf["SODummy"]) << alias;
 }
 
 } // namespace
