@@ -9,7 +9,6 @@
 #include "markup/attr_values.h"
 
 #include "filter/heap.h"
-#include "filter/host_call.h"
 #include "filter/output_helpers.h"
 #include "input/input_stream.h"
 #include "markup/name_tables.h"
@@ -56,13 +55,7 @@ uint16_t GetAttrValue(uint16_t attrId, uint8_t* buf, uint16_t bufSize, ProcRecor
     if (buf != nullptr) return 1;
 
     /* Output mode: the value becomes a paragraph of its own. */
-    for (const uint8_t* p = value; *p != 0; p++) {
-        if (*p == 0x0A)
-            (void)CallHost<RTN_EMIT_BREAK>(rec, uint32_t{BREAK_PARAGRAPH}, uint32_t{0});
-        else
-            (void)CallHost<RTN_EMIT_CHAR>(rec, uint16_t{*p});
-    }
-    rec->save.lastChar = 0;
+    EmitRawText(value, rec);
     (void)ParagraphBreak(rec);
     HeapRelease(value);
     return 1;
