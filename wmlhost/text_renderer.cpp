@@ -213,10 +213,36 @@ void TextRenderer::PutPlain(const std::u32string& text) {
     Sink() += text;
 }
 
+/* Characters fresh from the converter. Under the host's Unicode set they
+** may be the bytes of a UTF-8 deck and go through the mender; a card's
+** title is an attribute value, cut to eight bits a character. */
+void TextRenderer::PutConverted(const std::u32string& chars) {
+    if (conv_.Charset() != HOST_UNICODE) {
+        FlushRun();
+        for (char32_t c : chars) Put(c);
+        return;
+    }
+    std::u32string settled;
+    for (char32_t c : chars) mender_.Add(c, inTitle_ ? ByteForm::VALUE : ByteForm::TEXT, settled);
+    for (char32_t c : settled) Put(c);
+}
+
+/* Ends the mender's run. Every routine but the character's calls this
+** before it acts, so that a run never spans a break, a mark, a table, a
+** change of style or of charset, and lands where its characters would have
+** gone one by one. */
+void TextRenderer::FlushRun() {
+    if (!mender_.Pending()) return;
+    std::u32string settled;
+    mender_.Flush(settled);
+    for (char32_t c : settled) Put(c);
+}
+
 void TextRenderer::FlushPending() {
     std::u32string tail;
     conv_.Flush(tail);
-    for (char32_t c : tail) Put(c);
+    PutConverted(tail);
+    FlushRun();
 }
 
 /* ---- lines ---- */
@@ -262,10 +288,11 @@ void TextRenderer::EmitChar(uint16_t code) {
     if (code == 0) return;
     std::u32string chars;
     conv_.Convert(code, chars);
-    for (char32_t c : chars) Put(c);
+    PutConverted(chars);
 }
 
 void TextRenderer::EmitSpecialChar(uint32_t code) {
+    FlushRun();
     if (code == SPECIAL_TAB) {
         FlushPending();
         Put(U'\t');
@@ -278,6 +305,7 @@ void TextRenderer::EmitSpecialChar(uint32_t code) {
 }
 
 uint32_t TextRenderer::EmitBreak(uint32_t kind) {
+    FlushRun();
     uint32_t answer = AnswerBreak(kind);
     switch (kind) {
     case BREAK_PARAGRAPH:
@@ -316,7 +344,12 @@ uint32_t TextRenderer::EmitBreak(uint32_t kind) {
     return answer;
 }
 
-void TextRenderer::SetCharset(uint32_t hostCharset) { conv_.SetCharset(hostCharset); }
+void TextRenderer::SetCharset(uint32_t hostCharset) {
+    /* Every read begins by announcing the charset in force again; that
+    ** must not cut a run, or a resumed read would read differently. */
+    if (hostCharset != conv_.Charset()) FlushRun();
+    conv_.SetCharset(hostCharset);
+}
 
 void TextRenderer::SetProperty(uint32_t group, uint32_t code, uint32_t value) {
     if (group != PROPERTY_CHARACTER) return;
@@ -329,13 +362,14 @@ void TextRenderer::SetProperty(uint32_t group, uint32_t code, uint32_t value) {
         bit = STYLE_UNDERLINE;
     else
         return;
-    if (value != 0)
-        style_ |= bit;
-    else
-        style_ &= ~bit;
+    unsigned style = value != 0 ? style_ | bit : style_ & ~bit;
+    /* The same for the format re-announced at the start of a read. */
+    if (style != style_) FlushRun();
+    style_ = style;
 }
 
 void TextRenderer::MarkBegin(uint32_t kind, const void* record) {
+    FlushRun();
     if (kind == MARK_CARD) {
         infoSet_ = false;
         EndTitle();
@@ -357,6 +391,7 @@ void TextRenderer::MarkBegin(uint32_t kind, const void* record) {
 }
 
 void TextRenderer::MarkEnd(uint32_t kind) {
+    FlushRun();
     if (kind == MARK_CARD)
         EndTitle();
     else if (kind == MARK_HYPERLINK)
@@ -364,6 +399,7 @@ void TextRenderer::MarkEnd(uint32_t kind) {
 }
 
 uint32_t TextRenderer::StringToId(const uint16_t* text) {
+    FlushRun();
     std::u16string units;
     for (const uint16_t* p = text; *p != 0; ++p) units.push_back(static_cast<char16_t>(*p));
     auto found = ids_.find(units);
@@ -375,12 +411,14 @@ uint32_t TextRenderer::StringToId(const uint16_t* text) {
 }
 
 void TextRenderer::ObjectInfoBegin(const uint32_t* field) {
+    FlushRun();
     infoField_ = field;
     infoSet_ = true;
     infoValueSet_ = false;
 }
 
 void TextRenderer::ObjectInfoAdd(uint32_t code, uint32_t value) {
+    FlushRun();
     if (!infoSet_ || code != OBJECT_INFO_TARGET) return;
     infoValue_ = value;
     infoValueSet_ = true;
@@ -396,6 +434,7 @@ bool TextRenderer::TakeInfo(const void* field, uint32_t* id) {
 }
 
 void TextRenderer::EmitGraphic(const GraphicRecord* record) {
+    FlushRun();
     if (record == nullptr) return;
     uint32_t source = 0;
     bool hasSource = TakeInfo(&record->objectInfo, &source);
@@ -411,6 +450,7 @@ void TextRenderer::EmitGraphic(const GraphicRecord* record) {
 }
 
 void TextRenderer::TableBegin() {
+    FlushRun();
     EndTitle();
     EndTable();
     EndLineIfOpen();
@@ -423,12 +463,14 @@ void TextRenderer::TableBegin() {
 }
 
 void TextRenderer::TableRowDescribe(const RowRecord* record) {
+    FlushRun();
     if (!inTable_ || record == nullptr) return;
     columns_ = record->columnCount;
     rowTwips_.clear();
 }
 
 void TextRenderer::TableCellDescribe(const CellRecord* record) {
+    FlushRun();
     if (!inTable_ || record == nullptr) return;
     rowTwips_.push_back(record->width);
 }
@@ -471,13 +513,14 @@ void TextRenderer::EndTable() {
     cells_.clear();
 }
 
-void TextRenderer::TableEnd() { EndTable(); }
+void TextRenderer::TableEnd() {
+    FlushRun();
+    EndTable();
+}
 
 void TextRenderer::EndTitle() {
     if (!inTitle_) return;
-    std::u32string tail;
-    conv_.Flush(tail);
-    title_ += tail;
+    FlushPending();
     inTitle_ = false;
     std::u32string title = Trimmed(title_);
     for (char32_t& c : title)
@@ -514,6 +557,7 @@ std::u32string TextRenderer::StringText(uint32_t id) {
             out += REPLACEMENT_CHAR;
     }
     stringConv_.Flush(out);
+    if (s.charset == HOST_UNICODE) out = mender_.MendValue(out);
     for (char32_t& c : out)
         if (c < 0x20 || c == 0x7F) c = U' ';
     return out;
@@ -522,6 +566,7 @@ std::u32string TextRenderer::StringText(uint32_t id) {
 void TextRenderer::Finish() {
     if (done_) return;
     done_ = true;
+    FlushRun();
     EndLink();
     EndTitle();
     EndTable();

@@ -3,7 +3,9 @@
 ** way an engine converting a deck to text would.
 **
 ** Characters arrive as codes of the charset last announced and are turned
-** into Unicode (code_converter.h). The layout: each card's title on a line
+** into Unicode (code_converter.h); under the host's Unicode set, runs of
+** characters that stand for the bytes of a UTF-8 deck are put back
+** together (utf8_mender.h). The layout: each card's title on a line
 ** of its own, underlined; a blank line between cards; a line break at each
 ** paragraph end; tabs of preformatted text kept; a hyperlink as its text
 ** followed by its target in angle brackets; an image as "[image: alt]" (or
@@ -28,6 +30,7 @@
 #include "host/filter_api.h"
 #include "wmlhost/code_converter.h"
 #include "wmlhost/host_side.h"
+#include "wmlhost/utf8_mender.h"
 
 struct TextOptions {
     bool style = false; /* mark bold, italic and underline */
@@ -74,6 +77,8 @@ private:
     std::u32string& Sink();
     void Put(char32_t c);
     void PutPlain(const std::u32string& text);
+    void PutConverted(const std::u32string& chars);
+    void FlushRun();
     void FlushPending();
     void UpdateMarkers(bool openNew);
     void CloseMarkers();
@@ -94,6 +99,7 @@ private:
     TextOptions options_;
     CodeConverter conv_;
     CodeConverter stringConv_;
+    Utf8Mender mender_;
     std::u32string out_;  /* finished lines */
     std::u32string line_; /* the line being filled */
     std::vector<HostString> strings_;
