@@ -90,7 +90,8 @@ bool Utf8Mender::ItemFor(char32_t c, ByteForm form, Item* item) {
         if (item->count < 2) item->bytes[item->count++] = b;
     };
     if (form == ByteForm::TEXT) {
-        if (c >= 0x80 && c <= 0xFF) {
+        if (c < 0x80) return false; /* the common case: plain text */
+        if (c <= 0xFF) {
             add(static_cast<uint8_t>(c));
         } else {
             for (const Punctuation& p : kPunctuation)
