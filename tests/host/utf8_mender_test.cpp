@@ -45,6 +45,14 @@ std::string RoundTrip(Utf8Mender& m, const std::string& bytes, ByteForm form = B
 
 std::string Utf8Of(char32_t c) { return ToUtf8(std::u32string(1, c)); }
 
+/* text between an 'a' and a 'b'. */
+std::string Framed(const std::string& text) {
+    std::string s(1, 'a');
+    s.append(text);
+    s.push_back('b');
+    return s;
+}
+
 /* A mender that has already seen a little UTF-8 text. */
 Utf8Mender Primed() {
     Utf8Mender m;
@@ -80,16 +88,16 @@ TEST(Utf8Mender, EveryCodePointComesBackOrBreaksWhereAByteWasDropped) {
             quote = quote || b == 0x84 || b == 0x94;
         }
         Utf8Mender m = Primed();
-        std::string got = RoundTrip(m, "a" + enc + "b");
+        std::string got = RoundTrip(m, Framed(enc));
         std::u32string left = FromFilter(enc, ByteForm::TEXT);
         if (left.size() == 1 && enc.size() > 2) {
             // Only the lead of a longer sequence is left: it may as well be
             // a reference, and stays.
-            ASSERT_EQ(got, "a" + ToUtf8(left) + "b") << std::hex << static_cast<uint32_t>(cp);
+            ASSERT_EQ(got, Framed(ToUtf8(left))) << std::hex << static_cast<uint32_t>(cp);
         } else if (dropped) {
-            ASSERT_EQ(got, "a\xEF\xBF\xBD" "b") << std::hex << static_cast<uint32_t>(cp);
+            ASSERT_EQ(got, Framed("\xEF\xBF\xBD")) << std::hex << static_cast<uint32_t>(cp);
         } else if (!quote) {
-            ASSERT_EQ(got, "a" + enc + "b") << std::hex << static_cast<uint32_t>(cp);
+            ASSERT_EQ(got, Framed(enc)) << std::hex << static_cast<uint32_t>(cp);
         } else {
             // 0x84 and 0x94 arrive alike: the character or its twin with the
             // other byte, never anything else.
