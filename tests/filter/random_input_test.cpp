@@ -48,27 +48,6 @@ std::string RandomDeck(std::mt19937& rng) {
     return deck;
 }
 
-// The host calls without markers and without what each later read
-// announces again at its start (up to its charset announcement).
-std::vector<std::string> Normalise(const std::vector<std::string>& lines) {
-    std::vector<std::string> out;
-    int reads = 0;
-    bool skipping = false;
-    for (const std::string& l : lines) {
-        if (l == "= VwStreamRead") {
-            skipping = ++reads > 1;
-            continue;
-        }
-        if (l.rfind("= ", 0) == 0) continue;
-        if (skipping) {
-            if (l.rfind("SOSetCharset ", 0) == 0) skipping = false;
-            continue;
-        }
-        out.push_back(l);
-    }
-    return out;
-}
-
 TEST(RandomInput, EveryDeckFinishesAndStopsChangeNothing) {
     std::mt19937 rng(1151);
     for (int round = 0; round < 1500; ++round) {
@@ -81,7 +60,7 @@ TEST(RandomInput, EveryDeckFinishesAndStopsChangeNothing) {
         EXPECT_EQ(straight[straight.size() - 2], "SOEmitBreak 2 0") << "round " << round;
         o.stopEvery = 1 + rng() % 3;
         std::vector<std::string> stopped = SplitLines(TraceDeck(&VwGetRtns, deck, o));
-        EXPECT_EQ(Normalise(stopped), Normalise(straight)) << "round " << round << " type " << o.fileType
+        EXPECT_EQ(WithoutReannouncements(stopped), WithoutReannouncements(straight)) << "round " << round << " type " << o.fileType
                                                            << " every " << o.stopEvery << "\n"
                                                            << deck;
     }

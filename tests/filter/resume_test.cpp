@@ -64,35 +64,6 @@ std::vector<Deck> AllDecks() {
     return decks;
 }
 
-bool IsCharset(const std::string& l) { return l.rfind("SOSetCharset ", 0) == 0; }
-
-// The host calls without markers, and without what every read after the
-// first announces again at its start (through its charset announcement).
-// readStarts receives, for each read after the first, the number of calls
-// kept before it.
-std::vector<std::string> Normalise(const std::vector<std::string>& lines, std::vector<size_t>* readStarts) {
-    std::vector<std::string> out;
-    int reads = 0;
-    bool skipping = false;
-    for (const std::string& l : lines) {
-        if (l == "= VwStreamRead") {
-            ++reads;
-            if (reads > 1) {
-                skipping = true;
-                if (readStarts != nullptr) readStarts->push_back(out.size());
-            }
-            continue;
-        }
-        if (l.rfind("= ", 0) == 0 && l != "= error read ended early") continue;
-        if (skipping) {
-            if (IsCharset(l)) skipping = false;
-            continue;
-        }
-        out.push_back(l);
-    }
-    return out;
-}
-
 std::string Show(const std::vector<std::string>& v, size_t from = 0) {
     std::string s;
     for (size_t i = from; i < v.size() && i < from + 400; ++i) s += v[i] + "\n";
@@ -107,10 +78,10 @@ TEST(Resume, StoppingAtEveryBreakGivesTheStraightOutput) {
         straightOpt.fileType = d.type;
         DriveOptions stopOpt = straightOpt;
         stopOpt.stopEvery = 1;
-        std::vector<std::string> straight = Normalise(SplitLines(TraceDeck(&VwGetRtns, d.bytes, straightOpt)), nullptr);
+        std::vector<std::string> straight = WithoutReannouncements(SplitLines(TraceDeck(&VwGetRtns, d.bytes, straightOpt)), nullptr);
         std::vector<StopPoint> stops;
         std::vector<std::string> stopped =
-            Normalise(SplitLines(TraceDeck(&VwGetRtns, d.bytes, stopOpt, &stops)), nullptr);
+            WithoutReannouncements(SplitLines(TraceDeck(&VwGetRtns, d.bytes, stopOpt, &stops)), nullptr);
         EXPECT_EQ(stopped, straight) << d.name << " (" << stops.size() << " stops)\nstraight:\n"
                                      << Show(straight) << "\nstopped:\n"
                                      << Show(stopped);
@@ -132,7 +103,7 @@ TEST(Resume, EveryStoppingPointRestoredInAnyOrderGivesTheRestOfTheDocument) {
             ASSERT_TRUE(straightSession.Open(wholeStream.Host(), opt)) << d.name;
             straightSession.ReadToEnd(nullptr);
         }
-        std::vector<std::string> straight = Normalise(whole.Lines(), nullptr);
+        std::vector<std::string> straight = WithoutReannouncements(whole.Lines(), nullptr);
 
         TraceRecorder first;
         MemoryStream stream(d.bytes);
@@ -142,7 +113,7 @@ TEST(Resume, EveryStoppingPointRestoredInAnyOrderGivesTheRestOfTheDocument) {
         std::vector<StopPoint> stops;
         session.ReadToEnd(&stops);
         std::vector<size_t> readStarts;
-        Normalise(first.Lines(), &readStarts);
+        WithoutReannouncements(first.Lines(), &readStarts);
         ASSERT_EQ(readStarts.size(), stops.size()) << d.name;
 
         std::vector<size_t> order(stops.size());
@@ -160,7 +131,7 @@ TEST(Resume, EveryStoppingPointRestoredInAnyOrderGivesTheRestOfTheDocument) {
             // announcements by prefixing a read that announces nothing.
             std::vector<std::string> lines = {"= VwStreamRead"};
             lines.insert(lines.end(), tail.Lines().begin(), tail.Lines().end());
-            std::vector<std::string> got = Normalise(lines, nullptr);
+            std::vector<std::string> got = WithoutReannouncements(lines, nullptr);
             std::vector<std::string> want(straight.begin() + static_cast<long>(readStarts[k]), straight.end());
             EXPECT_EQ(got, want) << d.name << " stop " << k << " of " << stops.size() << "\nwant:\n"
                                  << Show(want) << "\ngot:\n"

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/proc_fixture.h" /* SplitLines */
+
 struct ProgramResult {
     int status = -1;      /* exit status; -1 when it did not exit normally (a crash) */
     std::string out, err; /* standard output and standard error */
@@ -24,6 +26,5 @@ std::string ReadFileBytes(const std::string& path);
 /* The directory of the shared corpus (WML_SHARED_DIR/corpus). */
 std::string CorpusDir();
 std::vector<std::string> CorpusFiles();
-std::vector<std::string> SplitLines(const std::string& text);
 
 #endif

@@ -63,3 +63,26 @@ std::vector<std::string> SplitLines(const std::string& text) {
     }
     return lines;
 }
+
+std::vector<std::string> WithoutReannouncements(const std::vector<std::string>& lines,
+                                                std::vector<size_t>* readStarts) {
+    std::vector<std::string> out;
+    int reads = 0;
+    bool skipping = false;
+    for (const std::string& l : lines) {
+        if (l == "= VwStreamRead") {
+            if (++reads > 1) {
+                skipping = true;
+                if (readStarts != nullptr) readStarts->push_back(out.size());
+            }
+            continue;
+        }
+        if (l.rfind("= ", 0) == 0 && l != "= error read ended early") continue;
+        if (skipping) {
+            if (l.rfind("SOSetCharset ", 0) == 0) skipping = false;
+            continue;
+        }
+        out.push_back(l);
+    }
+    return out;
+}

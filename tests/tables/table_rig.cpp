@@ -77,28 +77,6 @@ Lines CardBody(const std::string& deck) {
     return Lines(got.begin() + static_cast<long>(head.size()), got.end() - 2);
 }
 
-Lines WithoutReannouncements(const Lines& lines, std::vector<size_t>* readStarts) {
-    Lines out;
-    int reads = 0;
-    bool skipping = false;
-    for (const std::string& l : lines) {
-        if (l == "= VwStreamRead") {
-            if (++reads > 1) {
-                skipping = true;
-                if (readStarts != nullptr) readStarts->push_back(out.size());
-            }
-            continue;
-        }
-        if (l.rfind("= ", 0) == 0 && l != "= error read ended early") continue;
-        if (skipping) {
-            if (l.rfind("SOSetCharset ", 0) == 0) skipping = false;
-            continue;
-        }
-        out.push_back(l);
-    }
-    return out;
-}
-
 Lines StraightCalls(const std::string& deck) {
     return WithoutReannouncements(SplitLines(TraceDeck(&VwGetRtns, deck)));
 }

@@ -43,11 +43,6 @@ Lines Join(std::initializer_list<Lines> parts);
 ** the card's marks and the end of the document (both checked). */
 Lines CardBody(const std::string& deck);
 
-/* The host calls of a trace without entry-point markers, and without what
-** each read after the first announces again at its start (up to and
-** including its SOSetCharset). readStarts, when given, gets for each later
-** read the number of calls kept before it. */
-Lines WithoutReannouncements(const Lines& lines, std::vector<size_t>* readStarts = nullptr);
 
 /* The whole deck read in one read, and read stopping at every break. */
 Lines StraightCalls(const std::string& deck);
