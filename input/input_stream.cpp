@@ -171,6 +171,9 @@ extern "C" WML_EXPORT void VwLocalUp(HostStream* host, InputStream** handle, Pro
 }
 
 extern "C" WML_EXPORT void VwLocalDown(InputStream* stream, HostStream** host) {
+    /* A null handle is what VwLocalUp hands out when memory ran out; a
+    ** host that tidies up with it has nothing to release. */
+    if (stream == nullptr) return;
     HostStream* h = stream->host;
     if (stream->buffer != nullptr) HeapRelease(stream->buffer);
     HeapRelease(stream->self);

@@ -141,6 +141,12 @@ TEST(LocalUp, OutOfMemoryGivesNullHandleLeaksNothingAndStillResetsRoutines) {
         EXPECT_EQ(HeapLiveBlocks(), live);
         ExpectRoutineTableReset(rec, stale);
         EXPECT_EQ(file.TakeLog(), "");
+        // Tidying up with the null handle releases nothing and leaves the
+        // host's variable alone.
+        HostStream* back = file.Host();
+        VwLocalDown(in, &back);
+        EXPECT_EQ(back, file.Host());
+        EXPECT_EQ(HeapLiveBlocks(), live);
         VwFreeProc(rec);
     }
 }
