@@ -41,7 +41,7 @@ public:
     void Convert(uint16_t code, std::u32string& out);
     /* Converts one code as a lone byte of the current charset: what the
     ** filter hands over for strings, whose units are bytes. */
-    void ConvertByte(uint8_t byte, std::u32string& out);
+    void ConvertByte(uint8_t value, std::u32string& out);
     /* Ends a pending high surrogate (U+FFFD) before a break or the end. */
     void Flush(std::u32string& out);
 

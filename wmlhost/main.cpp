@@ -11,6 +11,11 @@
 #include <string>
 #include <vector>
 
+#if defined(_WIN32)
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 #include "wmlhost/command_line.h"
 #include "wmlhost/deck_encoding.h"
 #include "wmlhost/filter_loader.h"
@@ -114,6 +119,11 @@ int RunText(const CommandLine& cl, VwGetRtnsFn getRtns) {
 } // namespace
 
 int main(int argc, char** argv) {
+#if defined(_WIN32)
+    /* Trace lines end with a single line feed on every system, and the text
+    ** is the same bytes everywhere: no CR added on the way out. */
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
     std::vector<std::string> args(argv + 1, argv + argc);
     CommandLine cl;
     std::string error;
