@@ -81,6 +81,20 @@ inline uint16_t NextWordChar(ProcRecord* rec) {
 
 enum : uint16_t { REF_SCRATCH_SIZE = 64 };
 
+/* The first character of a word, after the blanks (which raw still
+** records); END_OF_INPUT at the end of the input, or when an earlier
+** failure has ended scanning. */
+uint16_t FirstWordChar(RawSink& sink, ProcRecord* rec) {
+    if (ScanningOver(rec)) return END_OF_INPUT;
+    uint16_t c;
+    do {
+        c = NextWordChar(rec);
+        if (c == END_OF_INPUT) return c;
+        sink.Append(c);
+    } while (IsBlank(c));
+    return c;
+}
+
 } // namespace
 
 uint16_t ReadTagWord(uint8_t* word, uint16_t wordMax, uint8_t* raw, uint16_t* rawLen, uint16_t rawMax,
@@ -92,12 +106,8 @@ uint16_t ReadTagWord(uint8_t* word, uint16_t wordMax, uint8_t* raw, uint16_t* ra
     uint32_t len = 0;
     uint16_t c;
 
-    if (ScanningOver(rec)) goto finish;
-    do {
-        c = NextWordChar(rec);
-        if (c == END_OF_INPUT) goto finish;
-        sink.Append(c);
-    } while (IsBlank(c));
+    c = FirstWordChar(sink, rec);
+    if (c == END_OF_INPUT) goto finish;
 
     for (;;) {
         bool kept = len < wordMax;
@@ -181,12 +191,8 @@ uint16_t ReadRawValue(uint8_t* value, uint16_t valueMax, uint8_t* raw, uint16_t*
     bool quoted = false;
     uint16_t c;
 
-    if (ScanningOver(rec)) goto finish;
-    do {
-        c = NextWordChar(rec);
-        if (c == END_OF_INPUT) goto finish;
-        sink.Append(c);
-    } while (IsBlank(c));
+    c = FirstWordChar(sink, rec);
+    if (c == END_OF_INPUT) goto finish;
 
     for (;;) {
         if (c == '"') {
