@@ -16,7 +16,7 @@
 #include "filter/entry_points.h"
 #include "wmlhost/host_driver.h"
 #include "wmlhost/platform/memory_stream.h"
-#include "wmlhost/platform/quarnel_control.h"
+#include "quarnel/quarnel_control.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "filter/entry_points.h"
 #include "wmlhost/platform/memory_stream.h"
-#include "wmlhost/platform/quarnel_control.h"
+#include "quarnel/quarnel_control.h"
 
 namespace {
 

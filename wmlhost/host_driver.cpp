@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "wmlhost/platform/memory_stream.h"
-#include "wmlhost/platform/quarnel_control.h"
+#include "quarnel/quarnel_control.h"
 
 FilterEntries FetchEntries(VwGetRtnsFn getRtns) {
     FilterEntryTable table;

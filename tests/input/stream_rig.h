@@ -13,7 +13,7 @@
 #include "filter/entry_points.h"
 #include "input/input_stream.h"
 #include "tests/support/recording_stream.h"
-#include "wmlhost/platform/quarnel_control.h"
+#include "quarnel/quarnel_control.h"
 
 /* One SOSetCharset call: the host charset id and both user words. */
 struct Announcement {

@@ -7,7 +7,7 @@
 
 #include "filter/entry_points.h"
 #include "filter/heap.h"
-#include "wmlhost/platform/quarnel_control.h"
+#include "quarnel/quarnel_control.h"
 
 ProcFixture::ProcFixture(const std::string& deck, int16_t fileType, uint32_t bufferKb) : memory(deck) {
     rec = VwAllocProc();

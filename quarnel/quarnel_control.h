@@ -3,8 +3,8 @@
 ** for the host's utility library answers. (The real library has its own
 ** configuration; the filter only ever reads option 112.)
 */
-#ifndef WML_PLATFORM_QUARNEL_CONTROL_H
-#define WML_PLATFORM_QUARNEL_CONTROL_H
+#ifndef WML_QUARNEL_CONTROL_H
+#define WML_QUARNEL_CONTROL_H
 
 #include <cstdint>
 

@@ -5,7 +5,7 @@
 */
 #include <cstring>
 
-#include "wmlhost/platform/quarnel_control.h"
+#include "quarnel/quarnel_control.h"
 
 namespace {
 struct Option {
