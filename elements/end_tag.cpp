@@ -20,14 +20,11 @@
 #include <cstdint>
 
 #include "elements/tables.h"
-#include "filter/host_call.h"
+#include "filter/core/host_call.h"
 #include "format/element_stack.h"
 #include "markup/name_tables.h"
 
 namespace {
-
-constexpr uint32_t kPropertyCharAttr = 8;
-constexpr uint32_t kCharAttrUnderline = 4;
 
 /* The index of the top entry, -1 when empty, never beyond the last slot. */
 int16_t StackTop(const ProcRecord* rec) {
@@ -48,7 +45,7 @@ void EndLink(ProcRecord* rec) {
     /* The first end closes the range; later ones find it closed. */
     if ((rec->save.parseMode & MODE_ANCHOR) == 0) return;
     (void)CallHost<RTN_SET_TEXT_COLOR>(rec, uint32_t{0}, rec->save.textColor);
-    (void)CallHost<RTN_SET_PROPERTY>(rec, kPropertyCharAttr, kCharAttrUnderline, uint32_t{0}, uint32_t{0});
+    (void)CallHost<RTN_SET_PROPERTY>(rec, PROPERTY_CHAR_ATTR, CHAR_ATTR_UNDERLINE, uint32_t{0}, uint32_t{0});
     (void)CallHost<RTN_MARK_END>(rec, uint32_t{MARK_HYPERLINK}, uint32_t{rec->save.linkCounter});
     ClearMode(rec, MODE_ANCHOR);
 }

@@ -19,9 +19,9 @@
 
 #include "elements/keywords.h"
 #include "elements/tables.h"
-#include "filter/heap.h"
-#include "filter/host_call.h"
-#include "filter/output_helpers.h"
+#include "filter/core/heap.h"
+#include "filter/core/host_call.h"
+#include "filter/core/output_helpers.h"
 #include "format/element_stack.h"
 #include "format/format_change.h"
 #include "input/input_stream.h"
@@ -39,8 +39,6 @@ constexpr size_t kWideBytes = 2048;
 constexpr size_t kWideMax = kWideBytes / sizeof(uint16_t) - 1;
 
 constexpr uint32_t kCardMarkKind = 6;
-constexpr uint32_t kPropertyCharAttr = 8;
-constexpr uint32_t kCharAttrUnderline = 4;
 constexpr uint32_t kGraphicAltFlag = 4;
 constexpr uint32_t kGraphicNoSize = 4;
 constexpr uint32_t kLinkEdgeWidth = 30;
@@ -99,7 +97,7 @@ void StartLink(ProcRecord* rec) {
     (void)CallHost<RTN_MARK_BEGIN>(rec, uint32_t{MARK_HYPERLINK}, uint32_t{rec->save.linkCounter},
                                    static_cast<void*>(&mark));
     (void)CallHost<RTN_SET_TEXT_COLOR>(rec, uint32_t{0}, rec->save.linkColor);
-    (void)CallHost<RTN_SET_PROPERTY>(rec, kPropertyCharAttr, kCharAttrUnderline, uint32_t{1}, uint32_t{0});
+    (void)CallHost<RTN_SET_PROPERTY>(rec, PROPERTY_CHAR_ATTR, CHAR_ATTR_UNDERLINE, uint32_t{1}, uint32_t{0});
 }
 
 /* A width or height in twips, 0 when the attribute is absent. */

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "filter/proc_record.h"
+#include "filter/core/proc_record.h"
 
 void StartTag(Token* token, ProcRecord* rec);
 /* The host's string id for a byte string, 0xFFFFFFFF on failure. */

@@ -23,10 +23,10 @@
 #include <cstdint>
 
 #include "elements/keywords.h"
-#include "filter/heap.h"
+#include "filter/core/heap.h"
 #include "format/element_stack.h"
 #include "format/record_array.h"
-#include "input/decoder.h"
+#include "filter/core/charset.h"
 #include "input/input_stream.h"
 #include "markup/attr_values.h"
 #include "markup/name_tables.h"

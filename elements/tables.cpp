@@ -20,8 +20,8 @@
 #include <cstdint>
 
 #include "elements/table_prescan.h"
-#include "filter/host_call.h"
-#include "filter/output_helpers.h"
+#include "filter/core/host_call.h"
+#include "filter/core/output_helpers.h"
 #include "format/element_stack.h"
 #include "format/format_change.h"
 #include "format/record_array.h"
@@ -95,7 +95,7 @@ void TableStart(Token* token, ProcRecord* rec) {
 
     EndOpenParagraph(rec);
     ParagraphBreak(rec);
-    CallHost<RTN_SET_PROPERTY>(rec, 12u, 1u, 0u, 0u);
+    CallHost<RTN_SET_PROPERTY>(rec, PROPERTY_ALIGNMENT, HOST_ALIGN_LEFT, 0u, 0u);
     CallHost<RTN_TABLE_BEGIN>(rec);
 }
 

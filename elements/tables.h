@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "filter/proc_record.h"
+#include "filter/core/proc_record.h"
 
 void TableStart(Token* token, ProcRecord* rec);
 /* 1 when the cell is accepted, 0 when refused. */

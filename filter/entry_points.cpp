@@ -11,8 +11,8 @@
 
 #include <cstring>
 
-#include "filter/heap.h"
-#include "filter/host_call.h"
+#include "filter/core/heap.h"
+#include "filter/core/host_call.h"
 
 namespace {
 
@@ -28,8 +28,6 @@ void PutU32(void* buffer, uint32_t v) { std::memcpy(buffer, &v, sizeof v); }
 constexpr uint16_t kFileTypeIds[14] = {1151, 1163, 1160, 1161, 1159, 1154, 1155, 1156, 1162, 1157, 1158, 0, 0, 0};
 
 } // namespace
-
-int RoutineSlotOf(int id) { return routine_map::SlotOf(id); }
 
 extern "C" {
 

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "filter/export.h"
-#include "filter/proc_record.h"
+#include "filter/core/export.h"
+#include "filter/core/proc_record.h"
 #include "host/filter_api.h"
 
 extern "C" {

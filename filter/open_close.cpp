@@ -7,7 +7,7 @@
 
 #include "filter/entry_points.h"
 #include "filter/file_types.h"
-#include "filter/host_call.h"
+#include "filter/core/host_call.h"
 #include "format/format_store.h"
 #include "format/record_array.h"
 

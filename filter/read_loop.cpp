@@ -13,14 +13,14 @@
 #include "elements/end_tag.h"
 #include "elements/start_tag.h"
 #include "filter/entry_points.h"
-#include "filter/heap.h"
-#include "filter/host_call.h"
-#include "filter/output_helpers.h"
+#include "filter/core/heap.h"
+#include "filter/core/host_call.h"
+#include "filter/core/output_helpers.h"
 #include "format/element_stack.h"
 #include "format/format_change.h"
 #include "format/format_store.h"
 #include "format/record_array.h"
-#include "input/decoder.h"
+#include "filter/core/charset.h"
 #include "markup/name_tables.h"
 #include "markup/references.h"
 #include "markup/token_reader.h"
@@ -39,14 +39,8 @@ void ClampSavedState(ProcRecord* rec) {
 
 void ShowChar(uint16_t ch, ProcRecord* rec) {
     CallHost<RTN_EMIT_CHAR>(rec, ch);
-    SaveData& s = rec->save;
-    s.lastChar = ch;
-    /* A single shift holds for one shown character only. */
-    if ((s.flags & FLAG_SINGLE_SHIFT) != 0) {
-        s.charset = rec->baseCharset;
-        AnnounceCharset(rec);
-        s.flags = static_cast<uint16_t>(s.flags & ~(FLAG_SINGLE_SHIFT | FLAG_BASE_AT_BREAK));
-    }
+    rec->save.lastChar = ch;
+    EndSingleShift(rec); /* a single shift holds for one shown character */
 }
 
 /* A blank shown as one space, unless the paragraph is empty or already

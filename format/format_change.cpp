@@ -12,19 +12,12 @@
 
 #include <cstdint>
 
-#include "filter/host_call.h"
-#include "filter/output_helpers.h"
+#include "filter/core/host_call.h"
+#include "filter/core/output_helpers.h"
 #include "format/format_store.h"
 #include "host/filter_api.h"
 
 namespace {
-/* Host property groups and values. */
-constexpr uint32_t kGroupCharAttr = 8;
-constexpr uint32_t kGroupAlignment = 12;
-constexpr uint32_t kGroupParaUpdate = 20; /* follows every alignment */
-constexpr uint32_t kGroupParaKind = 88;
-constexpr uint32_t kParaKindPre = 1170;
-constexpr uint32_t kParaKindNormal = 540;
 constexpr uint8_t kParaKindBits = PARA_NORMAL | PARA_PRE;
 } // namespace
 
@@ -36,17 +29,18 @@ void FormatChange(uint16_t oldIndex, uint16_t newIndex, uint8_t mode, ProcRecord
     uint32_t o = of ? of->attrs : 0;
     uint32_t n = nf->attrs;
     if (o != n) {
-        static constexpr uint32_t kAttrCodes[3][2] = {{ATTR_BOLD, 2}, {ATTR_ITALIC, 3}, {ATTR_UNDERLINE, 4}};
+        static constexpr uint32_t kAttrCodes[3][2] = {
+            {ATTR_BOLD, CHAR_ATTR_BOLD}, {ATTR_ITALIC, CHAR_ATTR_ITALIC}, {ATTR_UNDERLINE, CHAR_ATTR_UNDERLINE}};
         for (const auto& ac : kAttrCodes)
             if ((o ^ n) & ac[0])
-                CallHost<RTN_SET_PROPERTY>(rec, kGroupCharAttr, ac[1], (n & ac[0]) ? 1u : 0u, 0u);
+                CallHost<RTN_SET_PROPERTY>(rec, PROPERTY_CHAR_ATTR, ac[1], (n & ac[0]) ? 1u : 0u, 0u);
     }
 
     if (of == nullptr || of->pointSize != nf->pointSize)
         CallHost<RTN_SET_CHAR_HEIGHT>(rec, static_cast<uint32_t>(nf->pointSize) * 2u);
 
     if (of == nullptr || (of->paraFlags & kParaKindBits) != (nf->paraFlags & kParaKindBits))
-        CallHost<RTN_SET_PROPERTY>(rec, kGroupParaKind, (nf->paraFlags & PARA_PRE) ? kParaKindPre : kParaKindNormal,
+        CallHost<RTN_SET_PROPERTY>(rec, PROPERTY_PARA_KIND, (nf->paraFlags & PARA_PRE) ? PARA_KIND_PRE : PARA_KIND_NORMAL,
                                    0u, 0u);
 
     /* Only the plain file type has the font table whose numbers the slots
@@ -72,15 +66,15 @@ void FormatChange(uint16_t oldIndex, uint16_t newIndex, uint8_t mode, ProcRecord
 void SetAlignment(uint8_t code, ProcRecord* rec) {
     uint32_t value;
     if (code & ALIGN_LEFT)
-        value = 1;
+        value = HOST_ALIGN_LEFT;
     else if (code & ALIGN_RIGHT)
-        value = 2;
+        value = HOST_ALIGN_RIGHT;
     else if (code & ALIGN_CENTER)
-        value = 3;
+        value = HOST_ALIGN_CENTER;
     else if (code & ALIGN_JUSTIFY)
-        value = 4;
+        value = HOST_ALIGN_JUSTIFY;
     else
         return;
-    CallHost<RTN_SET_PROPERTY>(rec, kGroupAlignment, value, 0u, 0u);
-    CallHost<RTN_SET_PROPERTY>(rec, kGroupParaUpdate, 0u, 0u, 2u);
+    CallHost<RTN_SET_PROPERTY>(rec, PROPERTY_ALIGNMENT, value, 0u, 0u);
+    CallHost<RTN_SET_PROPERTY>(rec, PROPERTY_PARA_UPDATE, 0u, 0u, 2u);
 }

@@ -13,7 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "filter/heap.h"
+#include "filter/core/heap.h"
 
 namespace {
 /* Most records an array may hold; one less than the "none" index. */

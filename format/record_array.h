@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "filter/proc_record.h"
+#include "filter/core/proc_record.h"
 
 void RecordArrayInit(RecordArray* array, uint32_t recordSize, uint16_t growBy);
 /* Frees the block; the array is empty again. Safe to call twice. */

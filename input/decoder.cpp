@@ -17,8 +17,8 @@
 */
 #include "input/decoder.h"
 
-#include "filter/host_call.h"
-#include "filter/host_charset.h"
+#include "filter/core/host_call.h"
+#include "filter/core/charset.h"
 #include "input/input_stream.h"
 
 namespace {
@@ -99,8 +99,6 @@ void HandleEscape(ProcRecord* rec) {
 }
 
 } // namespace
-
-void AnnounceCharset(ProcRecord* rec) { (void)CallHost<RTN_SET_CHARSET>(rec, HostCharsetOf(rec->save.charset)); }
 
 uint16_t JisToSjis(uint16_t j1, uint16_t j2) {
     /* Signed 16-bit values: a trail byte that ran into the end of the input

@@ -17,8 +17,8 @@
 #include <cstring>
 
 #include "filter/entry_points.h"
-#include "filter/heap.h"
-#include "filter/host_call.h"
+#include "filter/core/heap.h"
+#include "filter/core/host_call.h"
 #include "host/quarnel.h"
 
 namespace {
@@ -132,14 +132,6 @@ uint32_t StreamSetPos(uint32_t pos, ProcRecord* rec) {
 uint32_t StreamPosOrNone(const ProcRecord* rec) {
     if ((rec->readStatus & READ_END_OF_INPUT) != 0) return NO_POSITION;
     return StreamPos(rec->stream);
-}
-
-void ResetRoutineTable(ProcRecord* rec) {
-    SoProc dummy = reinterpret_cast<SoProc>(&SODummy);
-    for (int id = 1; id <= ROUTINE_SLOTS; ++id) {
-        int slot = routine_map::SlotOf(id);
-        if (slot >= 0) rec->routines[slot] = dummy;
-    }
 }
 
 extern "C" WML_EXPORT void VwLocalUp(HostStream* host, InputStream** handle, ProcRecord* rec) {

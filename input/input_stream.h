@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "filter/proc_record.h"
+#include "filter/core/proc_record.h"
 
 enum : uint16_t { END_OF_INPUT = 0xFFFF };
 enum : uint16_t { SEEK_FROM_START = 0, SEEK_RELATIVE = 1, SEEK_FROM_END = 2 };
@@ -47,8 +47,5 @@ uint32_t StreamSetPos(uint32_t pos, ProcRecord* rec);
 /* The record's current input position, or NO_POSITION once the decoder has
 ** reported the end of input in this read. */
 uint32_t StreamPosOrNone(const ProcRecord* rec);
-
-/* Resets every routine slot that a routine id names to SODummy. */
-void ResetRoutineTable(ProcRecord* rec);
 
 #endif

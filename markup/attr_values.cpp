@@ -8,8 +8,8 @@
 */
 #include "markup/attr_values.h"
 
-#include "filter/heap.h"
-#include "filter/output_helpers.h"
+#include "filter/core/heap.h"
+#include "filter/core/output_helpers.h"
 #include "input/input_stream.h"
 #include "markup/name_tables.h"
 #include "markup/tag_scanner.h"

@@ -8,7 +8,7 @@
 */
 #include "markup/name_tables.h"
 
-#include "input/decoder.h"
+#include "filter/core/charset.h"
 
 /* name, id, flags, format class */
 const ElementInfo ElementTable[ELEMENT_COUNT] = {

@@ -15,7 +15,7 @@
 
 #include <cstring>
 
-#include "filter/heap.h"
+#include "filter/core/heap.h"
 #include "input/decoder.h"
 #include "input/input_stream.h"
 #include "markup/name_tables.h"

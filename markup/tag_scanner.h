@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "filter/proc_record.h"
+#include "filter/core/proc_record.h"
 
 /* Reads the next word of a tag into word (wordMax + 1 bytes). raw, when not
 ** null, receives every character read at *rawLen while below rawMax, and is

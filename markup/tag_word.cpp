@@ -13,7 +13,7 @@
 */
 #include "markup/tag_scanner.h"
 
-#include "filter/heap.h"
+#include "filter/core/heap.h"
 #include "input/decoder.h"
 #include "input/input_stream.h"
 #include "markup/references.h"

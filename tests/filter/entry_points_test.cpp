@@ -8,8 +8,8 @@
 #include <string>
 
 #include "filter/entry_points.h"
-#include "filter/heap.h"
-#include "filter/host_call.h"
+#include "filter/core/heap.h"
+#include "filter/core/host_call.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "filter/entry_points.h"
-#include "filter/heap.h"
-#include "filter/host_charset.h"
+#include "filter/core/heap.h"
+#include "filter/core/charset.h"
 #include "format/record_array.h"
 #include "tests/support/proc_fixture.h"
 #include "wmlhost/trace_recorder.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "filter/entry_points.h"
-#include "filter/heap.h"
+#include "filter/core/heap.h"
 #include "tests/support/proc_fixture.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "filter/proc_record.h"
+#include "filter/core/proc_record.h"
 #include "format/format_change.h"
 #include "format/format_store.h"
 #include "format/record_array.h"

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "filter/heap.h"
-#include "filter/proc_record.h"
+#include "filter/core/heap.h"
+#include "filter/core/proc_record.h"
 #include "format/format_store.h"
 #include "format/record_array.h"
 

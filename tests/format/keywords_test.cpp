@@ -8,7 +8,7 @@
 #include <string>
 
 #include "elements/keywords.h"
-#include "filter/proc_record.h"
+#include "filter/core/proc_record.h"
 #include "markup/name_tables.h"
 #include "tests/support/proc_fixture.h"
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "filter/heap.h"
-#include "filter/proc_record.h"
+#include "filter/core/heap.h"
+#include "filter/core/proc_record.h"
 #include "format/record_array.h"
 
 namespace {

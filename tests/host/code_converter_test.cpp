@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "filter/host_charset.h"
+#include "filter/core/charset.h"
 #include "markup/name_tables.h"
 #include "wmlhost/code_converter.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "filter/entry_points.h"
-#include "filter/host_call.h"
+#include "filter/core/host_call.h"
 #include "tests/host/program_runner.h"
 #include "wmlhost/host_driver.h"
 #include "wmlhost/platform/memory_stream.h"

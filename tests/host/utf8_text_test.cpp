@@ -10,7 +10,7 @@
 #include <string>
 
 #include "filter/entry_points.h"
-#include "filter/host_call.h"
+#include "filter/core/host_call.h"
 #include "tests/host/program_runner.h"
 #include "wmlhost/deck_encoding.h"
 #include "wmlhost/host_driver.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "filter/proc_record.h"
+#include "filter/core/proc_record.h"
 #include "tests/support/proc_fixture.h"
 
 struct ReadResult {

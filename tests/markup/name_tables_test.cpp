@@ -6,7 +6,7 @@
 #include <cctype>
 #include <string>
 
-#include "input/decoder.h"
+#include "filter/core/charset.h"
 #include "markup/name_tables.h"
 
 namespace {

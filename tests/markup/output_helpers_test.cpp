@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "filter/entry_points.h"
-#include "filter/output_helpers.h"
-#include "input/decoder.h"
+#include "filter/core/output_helpers.h"
+#include "filter/core/charset.h"
 #include "tests/support/proc_fixture.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "filter/proc_record.h"
+#include "filter/core/proc_record.h"
 #include "wmlhost/platform/memory_stream.h"
 #include "wmlhost/trace_recorder.h"
 

@@ -13,7 +13,7 @@
 
 #include "elements/table_prescan.h"
 #include "filter/entry_points.h"
-#include "filter/heap.h"
+#include "filter/core/heap.h"
 #include "format/element_stack.h"
 #include "format/record_array.h"
 #include "input/input_stream.h"

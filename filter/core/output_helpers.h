@@ -2,12 +2,12 @@
 ** output_helpers.h: the small output operations shared by the read loop,
 ** the element handlers and the attribute reader.
 */
-#ifndef WML_FILTER_OUTPUT_HELPERS_H
-#define WML_FILTER_OUTPUT_HELPERS_H
+#ifndef WML_FILTER_CORE_OUTPUT_HELPERS_H
+#define WML_FILTER_CORE_OUTPUT_HELPERS_H
 
 #include <cstdint>
 
-#include "filter/proc_record.h"
+#include "filter/core/proc_record.h"
 
 /* Ends a paragraph; a host answer of 1 (low 16 bits) requests a stop.
 ** Returns the low 16 bits of the answer. */

@@ -9,8 +9,8 @@
 ** sit at 2416 and 2424. The static_asserts below pin every offset the host or
 ** a saved block relies on.
 */
-#ifndef WML_FILTER_PROC_RECORD_H
-#define WML_FILTER_PROC_RECORD_H
+#ifndef WML_FILTER_CORE_PROC_RECORD_H
+#define WML_FILTER_CORE_PROC_RECORD_H
 
 #include <cstddef>
 #include <cstdint>

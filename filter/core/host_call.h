@@ -8,18 +8,33 @@
 ** or was never filled, is not called at all: the answer is 0, exactly what
 ** SODummy would give, without calling a function through a foreign type.
 */
-#ifndef WML_FILTER_HOST_CALL_H
-#define WML_FILTER_HOST_CALL_H
+#ifndef WML_FILTER_CORE_HOST_CALL_H
+#define WML_FILTER_CORE_HOST_CALL_H
 
 #include <cstdint>
 
-#include "filter/proc_record.h"
+#include "filter/core/proc_record.h"
 #include "host/routines.h"
 
 extern "C" uint32_t SODummy(void) noexcept;
 
 /* Slot of a routine id, -1 for ids that have none (0, 119, 120, >150). */
 int RoutineSlotOf(int id);
+
+/* Resets every routine slot that a routine id names to SODummy. */
+void ResetRoutineTable(ProcRecord* rec);
+
+/* What SOSetProperty sets: its first argument names a group, the second a
+** code or value within it. */
+enum : uint32_t {
+    PROPERTY_CHAR_ATTR = 8,     /* code: one of CHAR_ATTR_*, value 1 on / 0 off */
+    PROPERTY_ALIGNMENT = 12,    /* code: the host's alignment value */
+    PROPERTY_PARA_UPDATE = 20,  /* follows every alignment, with extra 2 */
+    PROPERTY_PARA_KIND = 88,    /* code: PARA_KIND_* */
+};
+enum : uint32_t { CHAR_ATTR_BOLD = 2, CHAR_ATTR_ITALIC = 3, CHAR_ATTR_UNDERLINE = 4 };
+enum : uint32_t { PARA_KIND_NORMAL = 540, PARA_KIND_PRE = 1170 };
+enum : uint32_t { HOST_ALIGN_LEFT = 1, HOST_ALIGN_RIGHT = 2, HOST_ALIGN_CENTER = 3, HOST_ALIGN_JUSTIFY = 4 };
 
 namespace routine_map {
 struct Range {

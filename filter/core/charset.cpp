@@ -1,13 +1,14 @@
 /*
-** host_charset.cpp: the host's identifier for each charset code.
+** charset.cpp: the host's identifier for each charset code, and the
+** announcements and shift resets that go with it.
 **
 ** The filter hands the host character codes of the charset it last
 ** announced, so every announcement goes through this one mapping. Codes the
 ** host has no identifier for are announced as the host's default set.
 */
-#include "filter/host_charset.h"
+#include "filter/core/charset.h"
 
-#include "filter/proc_record.h"
+#include "filter/core/host_call.h"
 
 uint32_t HostCharsetOf(uint16_t code) {
     /* UTF-8, US-ASCII and JIS X 0201 Roman all reach the host as its default. */
@@ -34,4 +35,24 @@ uint32_t HostCharsetOf(uint16_t code) {
     case 0x8024: return 0x800A0100u;
     default: return HOST_CHARSET_DEFAULT;
     }
+}
+
+void AnnounceCharset(ProcRecord* rec) { (void)CallHost<RTN_SET_CHARSET>(rec, HostCharsetOf(rec->save.charset)); }
+
+void EndSingleShift(ProcRecord* rec) {
+    SaveData& s = rec->save;
+    if ((s.flags & FLAG_SINGLE_SHIFT) == 0) return;
+    s.charset = rec->baseCharset;
+    AnnounceCharset(rec);
+    /* The base is back already: a line shift pending beside it has no more
+    ** to undo. */
+    s.flags = static_cast<uint16_t>(s.flags & ~(FLAG_SINGLE_SHIFT | FLAG_BASE_AT_BREAK));
+}
+
+void EndLineShift(ProcRecord* rec) {
+    SaveData& s = rec->save;
+    if ((s.flags & FLAG_BASE_AT_BREAK) == 0) return;
+    s.charset = rec->baseCharset;
+    AnnounceCharset(rec);
+    s.flags = static_cast<uint16_t>(s.flags & ~FLAG_BASE_AT_BREAK);
 }

@@ -5,8 +5,8 @@
 ** no dllexport on Windows); only the entry points the host looks up carry
 ** WML_EXPORT, and they are all extern "C" so their names are unmangled.
 */
-#ifndef WML_FILTER_EXPORT_H
-#define WML_FILTER_EXPORT_H
+#ifndef WML_FILTER_CORE_EXPORT_H
+#define WML_FILTER_CORE_EXPORT_H
 
 #if defined(_WIN32)
 #  if defined(WML_BUILDING_FILTER)

@@ -7,8 +7,8 @@
 ** only in the test build of the library (WML_HEAP_TESTING); the shipped
 ** library keeps no state of its own here.
 */
-#ifndef WML_FILTER_HEAP_H
-#define WML_FILTER_HEAP_H
+#ifndef WML_FILTER_CORE_HEAP_H
+#define WML_FILTER_CORE_HEAP_H
 
 #include <cstddef>
 

@@ -7,22 +7,17 @@
 ** encoding that was to hold only until the end of the line falls back to
 ** the base encoding.
 */
-#include "filter/output_helpers.h"
+#include "filter/core/output_helpers.h"
 
-#include "filter/host_call.h"
-#include "filter/host_charset.h"
-#include "input/decoder.h"
+#include "filter/core/charset.h"
+#include "filter/core/host_call.h"
 
 uint16_t ParagraphBreak(ProcRecord* rec) {
     rec->save.lastChar = 0;
     uint32_t answer = CallHost<RTN_EMIT_BREAK>(rec, uint32_t{BREAK_PARAGRAPH}, uint32_t{0});
     uint16_t low = static_cast<uint16_t>(answer & 0xFFFFu);
     if (low == 1) rec->readStatus = static_cast<uint16_t>(rec->readStatus | READ_STOP_REQUESTED);
-    if (rec->save.flags & FLAG_BASE_AT_BREAK) {
-        rec->save.charset = rec->baseCharset;
-        AnnounceCharset(rec);
-        rec->save.flags = static_cast<uint16_t>(rec->save.flags & ~FLAG_BASE_AT_BREAK);
-    }
+    EndLineShift(rec);
     return low;
 }
 

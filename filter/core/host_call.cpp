@@ -1,0 +1,14 @@
+/*
+** host_call.cpp: the routine table's slots, looked up at run time.
+*/
+#include "filter/core/host_call.h"
+
+int RoutineSlotOf(int id) { return routine_map::SlotOf(id); }
+
+void ResetRoutineTable(ProcRecord* rec) {
+    SoProc dummy = reinterpret_cast<SoProc>(&SODummy);
+    for (int id = 1; id <= ROUTINE_SLOTS; ++id) {
+        int slot = routine_map::SlotOf(id);
+        if (slot >= 0) rec->routines[slot] = dummy;
+    }
+}
