@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+#include "filter/core/text_utils.h"
 #include "markup/attr_values.h"
 #include "markup/name_tables.h"
 
@@ -37,29 +38,12 @@ constexpr uint64_t kResultMax = INT32_MAX;
 
 bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }
 
-int HexDigit(uint8_t c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 int32_t Saturate(uint64_t v) { return static_cast<int32_t>(v > kResultMax ? kResultMax : v); }
 
 /* The unit id of a unit text, or 0 when the text names none. */
 uint16_t FindUnit(const uint8_t* text) {
-    const char* t = reinterpret_cast<const char*>(text);
-    int low = 0, high = UNIT_TABLE_SIZE - 1;
-    while (low <= high) {
-        int middle = (low + high) / 2;
-        int c = CompareFolded(t, kUnitTable[middle].name);
-        if (c == 0) return kUnitTable[middle].unit;
-        if (c > 0)
-            low = middle + 1;
-        else
-            high = middle - 1;
-    }
-    return 0;
+    int row = FindSorted(kUnitTable, UNIT_TABLE_SIZE, reinterpret_cast<const char*>(text), CompareFolded);
+    return row < 0 ? 0 : kUnitTable[row].unit;
 }
 
 /* A unit as an exact ratio num/den of twips per unit; a unit id outside
@@ -109,10 +93,10 @@ int32_t ParseLength(const uint8_t* s, uint16_t defaultUnit, ProcRecord* rec) {
     const uint8_t* p = s;
     if (*p == '"') ++p;
 
-    if (*p == '#' || (HexDigit(*p) >= 10)) {
+    if (*p == '#' || (HexDigitValue(*p) >= 10)) {
         if (*p == '#') ++p;
         uint64_t v = 0;
-        for (int d; (d = HexDigit(*p)) >= 0; ++p)
+        for (int d; (d = HexDigitValue(*p)) >= 0; ++p)
             if (v <= kResultMax) v = v * 16u + static_cast<uint64_t>(d);
         return Saturate(v);
     }

@@ -9,6 +9,7 @@
 #include "markup/name_tables.h"
 
 #include "filter/core/charset.h"
+#include "filter/core/text_utils.h"
 
 /* name, id, flags, format class */
 const ElementInfo ElementTable[ELEMENT_COUNT] = {
@@ -164,34 +165,10 @@ const ElementInfo& ElementById(uint8_t id) {
     return id < ELEMENT_COUNT ? ElementTable[id] : ElementTable[0];
 }
 
-static inline uint8_t FoldByte(uint8_t c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<uint8_t>(c + ('a' - 'A')) : c;
-}
-
-int CompareFolded(const char* a, const char* b) {
-    const auto* pa = reinterpret_cast<const uint8_t*>(a);
-    const auto* pb = reinterpret_cast<const uint8_t*>(b);
-    for (;; ++pa, ++pb) {
-        uint8_t ca = FoldByte(*pa), cb = FoldByte(*pb);
-        if (ca != cb || ca == 0) return static_cast<int>(ca) - static_cast<int>(cb);
-    }
-}
-
-/* Binary search over rows [0, count): the row index of name, or -1. The row
-** type only has to start with its name. */
+/* The lookups ignore ASCII case: markup names are written in any case. */
 template <typename Row>
 static int FindRow(const Row* rows, int count, const char* name) {
-    int low = 0, high = count - 1;
-    while (low <= high) {
-        int middle = (low + high) / 2;
-        int order = CompareFolded(name, rows[middle].name);
-        if (order == 0) return middle;
-        if (order < 0)
-            high = middle - 1;
-        else
-            low = middle + 1;
-    }
-    return -1;
+    return FindSorted(rows, count, name, CompareFolded);
 }
 
 uint8_t LookupElement(const char* name) {

@@ -60,8 +60,6 @@ extern const NameCode CharsetNameTable[CHARSET_NAME_COUNT];
 
 /* The row of an element id (ids of 27 and above give row 0). */
 const ElementInfo& ElementById(uint8_t id);
-/* Name comparison of the lookups: A-Z folded on both sides, unsigned bytes. */
-int CompareFolded(const char* a, const char* b);
 uint8_t LookupElement(const char* name);
 uint16_t LookupAttribute(const char* name);
 uint16_t LookupCharsetName(const char* name);

@@ -12,29 +12,12 @@
 
 #include <cstring>
 
+#include "filter/core/text_utils.h"
 #include "input/decoder.h"
 #include "input/input_stream.h"
 #include "markup/entity_table.h"
 
 namespace {
-
-/* The literal text of a reference, cut at its size. */
-struct RefText {
-    uint8_t* buf;
-    uint16_t len;
-    uint16_t max;
-    bool lastKept; /* whether the last Append stored its character */
-
-    void Append(uint16_t c) {
-        lastKept = len < max;
-        if (lastKept) buf[len++] = static_cast<uint8_t>(c & 0xFF);
-    }
-    /* Takes back the character of the last Append (it was pushed back). */
-    void Unappend() {
-        if (lastKept && len > 0) len--;
-        lastKept = false;
-    }
-};
 
 /* The four names that need no ';'. */
 uint16_t ShortNameValue(const uint8_t* name, int len) {
@@ -50,23 +33,15 @@ uint16_t ShortNameValue(const uint8_t* name, int len) {
 } // namespace
 
 uint16_t LookupEntity(const char* name) {
-    int low = 0, high = ENTITY_COUNT - 1;
-    while (low <= high) {
-        int middle = (low + high) / 2;
-        int order = std::strcmp(name, EntityTable[middle].name);
-        if (order == 0) return EntityTable[middle].code;
-        if (order < 0)
-            high = middle - 1;
-        else
-            low = middle + 1;
-    }
-    return 0;
+    /* Entity names are case-sensitive: "&Auml;" is not "&auml;". */
+    int row = FindSorted(EntityTable, ENTITY_COUNT, name, std::strcmp);
+    return row < 0 ? 0 : EntityTable[row].code;
 }
 
 uint16_t ReadEntityRef(uint8_t* text, uint16_t textSize, ProcRecord* rec) {
     /* The text is zero-terminated where it ends; nothing reads past that. */
     if (textSize > 0) text[0] = 0;
-    RefText out{text, 0, textSize, false};
+    BoundedText out{text, 0, textSize}; /* the literal text, cut at its size */
     out.Append('&');
 
     uint8_t name[ENTITY_NAME_MAX + 1] = {};
@@ -136,13 +111,7 @@ void ReadNumericRef(uint8_t* text, ProcRecord* rec) {
 
 /* Digit value of c in base 10 or 16, or -1. */
 static inline int DigitValue(uint8_t c, int base) {
-    int v = -1;
-    if (c >= '0' && c <= '9')
-        v = c - '0';
-    else if (c >= 'a' && c <= 'f')
-        v = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F')
-        v = c - 'A' + 10;
+    int v = HexDigitValue(c);
     return v < base ? v : -1;
 }
 

@@ -5,7 +5,8 @@
 ** no values: it records where each known attribute's value starts, and the
 ** element handlers read the ones they want from there later. The one thing
 ** it acts on itself is the encoding declaration of a META tag, because every
-** byte after that tag must be decoded in the declared encoding.
+** byte after that tag must be decoded in the declared encoding
+** (meta_declaration.cpp).
 **
 ** Comments, DOCTYPE and processing instructions get no treatment of their
 ** own: they scan as tags whose name is not an element, and their quoted
@@ -13,11 +14,13 @@
 */
 #include "markup/tag_scanner.h"
 
-#include <cstring>
-
 #include "filter/core/heap.h"
+#include "filter/core/stack_view.h"
+#include "filter/core/status.h"
+#include "filter/core/text_utils.h"
 #include "input/decoder.h"
 #include "input/input_stream.h"
+#include "markup/meta_declaration.h"
 #include "markup/name_tables.h"
 
 namespace {
@@ -37,56 +40,6 @@ struct TagScan {
 };
 
 inline bool EndsTag(uint16_t r) { return r == '/' || r == '<' || r == '>'; }
-
-inline bool ScanningOver(const ProcRecord* rec) {
-    return rec->readStatus != 0 && (rec->readStatus & READ_STOP_REQUESTED) == 0;
-}
-
-inline void SetOutOfMemory(ProcRecord* rec) {
-    rec->readStatus = static_cast<uint16_t>(rec->readStatus | READ_OUT_OF_MEMORY);
-}
-
-/* A lower-cased copy of a value for the META checks; null when out of memory. */
-uint8_t* LowerCopy(const uint8_t* value, ProcRecord* rec) {
-    auto* copy = static_cast<uint8_t*>(HeapAllocate(WORD_BUFFER_SIZE));
-    if (copy == nullptr) {
-        SetOutOfMemory(rec);
-        return nullptr;
-    }
-    size_t i = 0;
-    for (; value[i] != 0 && i < WORD_MAX; i++) {
-        uint8_t c = value[i];
-        copy[i] = (c >= 'A' && c <= 'Z') ? static_cast<uint8_t>(c + ('a' - 'A')) : c;
-    }
-    copy[i] = 0;
-    return copy;
-}
-
-/* The charset a META content value names ("...; charset=NAME"), or 0 when
-** it names none. */
-uint16_t CharsetOfContent(const uint8_t* value, ProcRecord* rec) {
-    uint8_t* copy = LowerCopy(value, rec);
-    if (copy == nullptr) return 0;
-    const uint8_t* p = copy;
-    while (*p != 0 && *p != 'c' && *p != '"') p++;
-    uint16_t code = 0;
-    if (std::strncmp(reinterpret_cast<const char*>(p), "charset", 7) == 0) {
-        p += 7;
-        if (*p == '=') p++;
-        code = LookupCharsetName(reinterpret_cast<const char*>(p));
-    }
-    HeapRelease(copy);
-    return code;
-}
-
-/* Whether a META http-equiv value is content-type. */
-bool IsContentType(const uint8_t* value, ProcRecord* rec) {
-    uint8_t* copy = LowerCopy(value, rec);
-    if (copy == nullptr) return false;
-    bool yes = std::strncmp(reinterpret_cast<const char*>(copy), "content-type", 12) == 0;
-    HeapRelease(copy);
-    return yes;
-}
 
 /* Gets past an href or src value, which is often a path written unquoted
 ** and so may hold '/' and other delimiters. v is the result of the value
@@ -123,8 +76,60 @@ bool KeptInPre(uint8_t id, bool endTag) {
 }
 
 uint8_t TopElementId(const ProcRecord* rec) {
-    int16_t top = rec->save.stackTop;
-    return (top >= 0 && top < ELEMENT_STACK_SIZE) ? rec->save.stack[top].elementId : 0;
+    const Token* top = TopEntry(rec);
+    return top != nullptr ? top->elementId : 0;
+}
+
+/* The attributes, from the first name on: each known one is recorded with
+** the position of its value, and a META tag's encoding declaration is
+** noted on the way. Returns the word result that ended the walk. */
+uint16_t ScanAttributes(TagScan& scan, bool meta) {
+    ProcRecord* rec = scan.rec;
+    MetaDeclaration declaration{};
+    uint16_t r;
+    for (;;) {
+        uint16_t attrId = LookupAttribute(reinterpret_cast<const char*>(scan.word));
+        uint32_t valuePos = 0;
+        r = scan.NextWord();
+        if (r == '=') {
+            valuePos = StreamPosOrNone(rec);
+            r = scan.NextWord();
+            if (meta) NoteMetaAttribute(&declaration, attrId, scan.word, rec);
+            if (attrId == ATTRID_HREF || attrId == ATTRID_SRC)
+                r = WalkLinkValue(r, scan);
+            else
+                r = scan.NextWord();
+        }
+        if (attrId != 0) RecordAttribute(rec, attrId, valuePos);
+        if (EndsTag(r) || ScanningMustStop(rec) || rec->attrs.attrCount >= ATTR_POS_MAX) break;
+    }
+    ApplyMetaDeclaration(declaration, rec);
+    return r;
+}
+
+/* The tag's end, from the word result r that ended its words: "/>" makes
+** it empty, and a '<' before any '>' is left for the next token. */
+void FinishTag(TagScan& scan, uint16_t r, Token* token) {
+    ProcRecord* rec = scan.rec;
+    uint8_t* text = scan.text;
+    if (r == '/') {
+        uint16_t c = NextChar(rec);
+        if (c == END_OF_INPUT) {
+            text[0] = 0; /* cut off by the end of the input: not a tag */
+            StreamStepBack(rec->stream, 1);
+        } else if (c == '>') {
+            if (scan.textLen < scan.textSize) text[scan.textLen++] = '>';
+            text[scan.textLen] = 0;
+        } else {
+            StreamStepBack(rec->stream, 1);
+        }
+        token->flags = static_cast<uint8_t>(token->flags | TOKEN_EMPTY);
+    } else if (r == '<') {
+        /* Not closed before the next '<': that one begins the next token. */
+        StreamStepBack(rec->stream, 1);
+        scan.textLen = static_cast<uint16_t>(scan.textLen >= 2 ? scan.textLen - 2 : 0);
+        text[scan.textLen] = 0;
+    }
 }
 
 } // namespace
@@ -157,60 +162,9 @@ void ScanTag(Token* token, uint8_t* text, uint16_t textSize, ProcRecord* rec) {
     } else {
         token->elementId = LookupElement(reinterpret_cast<const char*>(scan.word));
         r = scan.NextWord();
-        if (!EndsTag(r)) {
-            const bool meta = token->flags == TOKEN_META;
-            uint16_t declared = 0;  /* charset named by a META content */
-            bool contentType = false; /* a META http-equiv of content-type */
-            for (;;) {
-                uint16_t attrId = LookupAttribute(reinterpret_cast<const char*>(scan.word));
-                uint32_t valuePos = 0;
-                r = scan.NextWord();
-                if (r == '=') {
-                    valuePos = StreamPosOrNone(rec);
-                    r = scan.NextWord();
-                    if (attrId == ATTRID_CONTENT && meta && scan.word[0] != 0) {
-                        uint16_t code = CharsetOfContent(scan.word, rec);
-                        if (code != 0) declared = code;
-                        r = scan.NextWord();
-                    } else if (attrId == ATTRID_HTTP_EQUIV && meta) {
-                        if (IsContentType(scan.word, rec)) contentType = true;
-                        r = scan.NextWord();
-                    } else if (attrId == ATTRID_HREF || attrId == ATTRID_SRC) {
-                        r = WalkLinkValue(r, scan);
-                    } else {
-                        r = scan.NextWord();
-                    }
-                }
-                if (attrId != 0) RecordAttribute(rec, attrId, valuePos);
-                if (EndsTag(r) || ScanningOver(rec) || rec->attrs.attrCount >= ATTR_POS_MAX) break;
-            }
-            if (declared != 0 && contentType) {
-                rec->save.charset = declared;
-                rec->baseCharset = declared;
-                AnnounceCharset(rec);
-            }
-        }
+        if (!EndsTag(r)) r = ScanAttributes(scan, token->flags == TOKEN_META);
     }
-
-    /* The tag's end. */
-    if (r == '/') {
-        uint16_t c = NextChar(rec);
-        if (c == END_OF_INPUT) {
-            text[0] = 0; /* cut off by the end of the input: not a tag */
-            StreamStepBack(rec->stream, 1);
-        } else if (c == '>') {
-            if (scan.textLen < textSize) text[scan.textLen++] = '>';
-            text[scan.textLen] = 0;
-        } else {
-            StreamStepBack(rec->stream, 1);
-        }
-        token->flags = static_cast<uint8_t>(token->flags | TOKEN_EMPTY);
-    } else if (r == '<') {
-        /* Not closed before the next '<': that one begins the next token. */
-        StreamStepBack(rec->stream, 1);
-        scan.textLen = static_cast<uint16_t>(scan.textLen >= 2 ? scan.textLen - 2 : 0);
-        text[scan.textLen] = 0;
-    }
+    FinishTag(scan, r, token);
 
     const bool endTag = (token->flags & TOKEN_END) != 0;
     if ((rec->save.parseMode & MODE_PRE) && !KeptInPre(token->elementId, endTag)) token->elementId = 0;

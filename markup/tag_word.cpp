@@ -14,34 +14,24 @@
 #include "markup/tag_scanner.h"
 
 #include "filter/core/heap.h"
+#include "filter/core/status.h"
+#include "filter/core/text_utils.h"
 #include "input/decoder.h"
 #include "input/input_stream.h"
 #include "markup/references.h"
 
 namespace {
 
-/* The raw text of the tag, cut at its size; absent for attribute values. */
-struct RawSink {
-    uint8_t* buf;
-    uint16_t* len;
-    uint16_t max;
-    bool lastKept = false;
-
-    void Append(uint16_t c) {
-        lastKept = buf != nullptr && *len < max;
-        if (lastKept) buf[(*len)++] = static_cast<uint8_t>(c & 0xFF);
-    }
-    /* Takes back the last character appended: it was pushed back. */
-    void Unappend() {
-        if (lastKept) (*len)--;
-        lastKept = false;
-    }
-    void Terminate() {
-        if (buf != nullptr) buf[*len] = 0;
-    }
-};
-
-inline bool IsBlank(uint16_t c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+/* The raw text of the tag, cut at its size; absent (null) for attribute
+** values. It is the caller's, with its length: both are taken over at the
+** start of a word and handed back at its end. */
+BoundedText OpenRaw(uint8_t* raw, const uint16_t* rawLen, uint16_t rawMax) {
+    return BoundedText{raw, raw != nullptr ? *rawLen : uint16_t{0}, rawMax};
+}
+void CloseRaw(BoundedText& sink, uint16_t* rawLen) {
+    sink.Terminate();
+    if (sink.buf != nullptr) *rawLen = sink.len;
+}
 
 inline bool IsWordDelimiter(uint16_t c) {
     switch (c) {
@@ -62,11 +52,6 @@ inline bool IsRawTerminator(uint16_t c) {
     }
 }
 
-/* True when an earlier failure (not a stop request) has ended scanning. */
-inline bool ScanningOver(const ProcRecord* rec) {
-    return rec->readStatus != 0 && (rec->readStatus & READ_STOP_REQUESTED) == 0;
-}
-
 inline uint8_t Low8(uint16_t c) { return static_cast<uint8_t>(c & 0xFF); }
 
 /* The next character of a word. The decoder gives 0 for input that stands
@@ -84,8 +69,8 @@ enum : uint16_t { REF_SCRATCH_SIZE = 64 };
 /* The first character of a word, after the blanks (which raw still
 ** records); END_OF_INPUT at the end of the input, or when an earlier
 ** failure has ended scanning. */
-uint16_t FirstWordChar(RawSink& sink, ProcRecord* rec) {
-    if (ScanningOver(rec)) return END_OF_INPUT;
+uint16_t FirstWordChar(BoundedText& sink, ProcRecord* rec) {
+    if (ScanningMustStop(rec)) return END_OF_INPUT;
     uint16_t c;
     do {
         c = NextWordChar(rec);
@@ -95,12 +80,41 @@ uint16_t FirstWordChar(RawSink& sink, ProcRecord* rec) {
     return c;
 }
 
+/* Just after an '&' inside a word, which the caller has stored at *slot
+** (null when the word is already full). A named reference replaces it by
+** its character; "&#" leaves a '#' there, since numeric references are not
+** decoded in tags; anything else leaves the '&' and reads its text again
+** as ordinary characters of the word. */
+void ReadWordReference(uint8_t* slot, BoundedText& sink, ProcRecord* rec) {
+    uint32_t after = StreamPosOrNone(rec);
+    uint16_t d = NextChar(rec);
+    if (d == '#') {
+        sink.Append(d);
+        if (slot != nullptr) *slot = '#';
+        return;
+    }
+    StreamStepBack(rec->stream, 1);
+    auto* scratch = static_cast<uint8_t*>(HeapAllocate(REF_SCRATCH_SIZE));
+    if (scratch == nullptr) {
+        SetOutOfMemory(rec);
+        return;
+    }
+    uint16_t code = ReadEntityRef(scratch, REF_SCRATCH_SIZE - 1, rec);
+    if (code != 0) {
+        if (slot != nullptr) *slot = Low8(code);
+        for (const uint8_t* p = scratch + 1; *p != 0; p++) sink.Append(*p);
+    } else {
+        (void)StreamSetPos(after, rec);
+    }
+    HeapRelease(scratch);
+}
+
 } // namespace
 
 uint16_t ReadTagWord(uint8_t* word, uint16_t wordMax, uint8_t* raw, uint16_t* rawLen, uint16_t rawMax,
                      ProcRecord* rec) {
     enum Quote { OUTSIDE, SINGLE, DOUBLE } quote = OUTSIDE;
-    RawSink sink{raw, rawLen, rawMax};
+    BoundedText sink = OpenRaw(raw, rawLen, rawMax);
     /* Characters the word has so far, counting those beyond wordMax that are
     ** read and dropped. Positions are 32-bit, so this cannot wrap. */
     uint32_t len = 0;
@@ -115,33 +129,7 @@ uint16_t ReadTagWord(uint8_t* word, uint16_t wordMax, uint8_t* raw, uint16_t* ra
         len++;
 
         if (c == '&') {
-            /* A reference inside a word. The '&' stays in place until we
-            ** know what it stands for. */
-            uint32_t after = StreamPosOrNone(rec);
-            uint16_t d = NextChar(rec);
-            if (d == '#') {
-                /* Numeric references are not decoded in tags: the digits
-                ** stay as they are, behind a '#'. */
-                sink.Append(d);
-                if (kept) word[len - 1] = '#';
-            } else {
-                StreamStepBack(rec->stream, 1);
-                auto* scratch = static_cast<uint8_t*>(HeapAllocate(REF_SCRATCH_SIZE));
-                if (scratch == nullptr) {
-                    rec->readStatus = static_cast<uint16_t>(rec->readStatus | READ_OUT_OF_MEMORY);
-                } else {
-                    uint16_t code = ReadEntityRef(scratch, REF_SCRATCH_SIZE - 1, rec);
-                    if (code != 0) {
-                        if (kept) word[len - 1] = Low8(code);
-                        for (const uint8_t* p = scratch + 1; *p != 0; p++) sink.Append(*p);
-                    } else {
-                        /* Not a reference after all: read its text again as
-                        ** ordinary characters of the word. */
-                        (void)StreamSetPos(after, rec);
-                    }
-                    HeapRelease(scratch);
-                }
-            }
+            ReadWordReference(kept ? &word[len - 1] : nullptr, sink, rec);
         } else if (c == '\'' && quote != DOUBLE) {
             if (quote == SINGLE) {
                 len--;
@@ -180,13 +168,13 @@ uint16_t ReadTagWord(uint8_t* word, uint16_t wordMax, uint8_t* raw, uint16_t* ra
 finish:
     uint32_t stored = len < wordMax ? len : wordMax;
     word[stored] = 0;
-    sink.Terminate();
+    CloseRaw(sink, rawLen);
     return len == 1 ? word[0] : 0;
 }
 
 uint16_t ReadRawValue(uint8_t* value, uint16_t valueMax, uint8_t* raw, uint16_t* rawLen, uint16_t rawMax,
                       ProcRecord* rec) {
-    RawSink sink{raw, rawLen, rawMax};
+    BoundedText sink = OpenRaw(raw, rawLen, rawMax);
     uint32_t len = 0;
     bool quoted = false;
     uint16_t c;
@@ -224,6 +212,6 @@ uint16_t ReadRawValue(uint8_t* value, uint16_t valueMax, uint8_t* raw, uint16_t*
 finish:
     uint32_t stored = len < valueMax ? len : valueMax;
     value[stored] = 0;
-    sink.Terminate();
+    CloseRaw(sink, rawLen);
     return len == 1 ? value[0] : 0;
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "filter/core/charset.h"
+#include "filter/core/text_utils.h"
 #include "markup/name_tables.h"
 
 namespace {
