@@ -21,18 +21,11 @@
 
 #include "elements/tables.h"
 #include "filter/core/host_call.h"
+#include "filter/core/stack_view.h"
 #include "format/element_stack.h"
 #include "markup/name_tables.h"
 
 namespace {
-
-/* The index of the top entry, -1 when empty, never beyond the last slot. */
-int16_t StackTop(const ProcRecord* rec) {
-    int16_t top = rec->save.stackTop;
-    if (top > ELEMENT_STACK_SIZE - 1) return ELEMENT_STACK_SIZE - 1;
-    if (top < -1) return -1;
-    return top;
-}
 
 /* An entry's element, with ids beyond the table read as unknown. */
 uint8_t EntryElement(const ProcRecord* rec, int16_t level) {
@@ -124,7 +117,7 @@ void EndTag(Token* token, ProcRecord* rec) {
         ClearMode(rec, MODE_WML);
         break;
     case EL_TABLE:
-        EndTableTag(rec);
+        TableEnd(rec);
         break;
     default:
         /* td, tr, option and the rest: their formats return with the pop. */

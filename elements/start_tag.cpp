@@ -22,6 +22,7 @@
 #include "filter/core/heap.h"
 #include "filter/core/host_call.h"
 #include "filter/core/output_helpers.h"
+#include "filter/core/status.h"
 #include "format/element_stack.h"
 #include "format/format_change.h"
 #include "input/input_stream.h"
@@ -129,7 +130,7 @@ void StartImage(ProcRecord* rec) {
 
     g.size = sizeof(GraphicRecord);
     g.altFlag = alt != kNoId ? kGraphicAltFlag : 0u;
-    g.one = 1;
+    g.hostFixed8 = GRAPHIC_FIXED8;
     /* A size is given only as a pair; with one side missing the host
     ** sizes the image itself. */
     if (w != 0 && h != 0) {
@@ -149,7 +150,7 @@ void StartImage(ProcRecord* rec) {
         e.color = inLink ? rec->save.linkColor : 0u;
         e.style = inLink ? 0u : 1u;
     }
-    g.minusOne = kNoId;
+    g.hostFixed164 = GRAPHIC_FIXED164;
     g.altId = alt;
     (void)CallHost<RTN_EMIT_GRAPHIC>(rec, static_cast<const GraphicRecord*>(&g));
     /* The image is content: a following paragraph must end this one. */
@@ -178,7 +179,7 @@ void ApplyFormat(Token* token, const ElementInfo& info, ProcRecord* rec) {
 uint32_t HostStringId(const uint8_t* s, ProcRecord* rec) {
     uint16_t* wide = static_cast<uint16_t*>(HeapAllocate(kWideBytes));
     if (wide == nullptr) {
-        rec->readStatus = static_cast<uint16_t>(rec->readStatus | READ_OUT_OF_MEMORY);
+        SetOutOfMemory(rec);
         return kNoId;
     }
     /* Plain widening, no charset conversion: targets and alt texts are
@@ -247,13 +248,13 @@ void StartTag(Token* token, ProcRecord* rec) {
         AddMode(rec, MODE_SELECT);
         break;
     case EL_TABLE:
-        StartTableTag(token, rec);
+        TableStart(token, rec);
         break;
     case EL_TD:
-        if (StartCellTag(token, rec)) ApplyFormat(token, info, rec);
+        if (CellStartWithRow(token, rec)) ApplyFormat(token, info, rec);
         break;
     case EL_TR:
-        StartRowTag(token, rec);
+        RowStart(token, rec);
         break;
     default:
         /* center, input, lang, text, title: nothing of their own. */

@@ -24,6 +24,8 @@
 
 #include "elements/keywords.h"
 #include "filter/core/heap.h"
+#include "filter/core/status.h"
+#include "filter/core/text_utils.h"
 #include "format/element_stack.h"
 #include "format/record_array.h"
 #include "filter/core/charset.h"
@@ -166,7 +168,7 @@ void MeasureChar(Measure* m, uint16_t c) {
     if (!m->cellOpen || c == 0) return;
     const uint32_t k = m->column - 1;
     const uint32_t w = CharWidth(c, m->size);
-    const bool blank = c == 0x09 || c == 0x0A || c == 0x0D || c == 0x20;
+    const bool blank = IsBlank(c);
     if (blank && m->previous == 0x20) return;
     m->previous = c;
     m->line = AddWidth(m->line, w);
@@ -321,7 +323,7 @@ uint16_t TablePrescan(ProcRecord* rec) {
     ** record behind claiming this position with nothing measured. */
     uint8_t* buf = static_cast<uint8_t*>(HeapAllocate(SCRATCH_SIZE));
     if (buf == nullptr) {
-        rec->readStatus = static_cast<uint16_t>(rec->readStatus | READ_OUT_OF_MEMORY);
+        SetOutOfMemory(rec);
         return NONE16;
     }
 

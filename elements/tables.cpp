@@ -22,6 +22,8 @@
 #include "elements/table_prescan.h"
 #include "filter/core/host_call.h"
 #include "filter/core/output_helpers.h"
+#include "filter/core/stack_view.h"
+#include "filter/core/status.h"
 #include "format/element_stack.h"
 #include "format/format_change.h"
 #include "format/record_array.h"
@@ -50,7 +52,7 @@ uint32_t RowAlignment(uint16_t tableFlags) {
 /* Fills the row up so that every column has been ended by a cell break,
 ** then describes it. atTableEnd: an empty table (no row, no cell) has only
 ** its columns to end. A row with more cells than columns gets no filling. */
-void CloseRow(ProcRecord* rec, bool atTableEnd) {
+void FillAndEndRow(ProcRecord* rec, bool atTableEnd) {
     const uint16_t n = ColumnCount(rec);
     const uint16_t k = rec->save.cellsStarted;
     if (k <= n) {
@@ -107,10 +109,7 @@ uint16_t CellStart(Token* /*token*/, ProcRecord* rec) {
     ** the row's last accepted cell. */
     if (k >= ColumnCount(rec)) return 0;
     s.cellsStarted = static_cast<uint16_t>(k + 1u);
-    if (k != 0) {
-        s.lastChar = 0;
-        (void)CallHost<RTN_EMIT_BREAK>(rec, uint32_t{BREAK_TABLE_CELL}, uint32_t{0});
-    }
+    if (k != 0) EmitCellBreaks(1, rec); /* ends the previous cell */
     rec->columnColor[k] = kCellColorStarted;
     rec->columnStarted[k] = 1;
     return 1;
@@ -122,7 +121,7 @@ void RowEnd(ProcRecord* rec) {
     const uint16_t n = ColumnCount(rec);
 
     RowRecord row{};
-    row.one = 1;
+    row.hostFixed12 = ROW_FIXED12;
     row.rowMetric = t != nullptr ? t->rowMetric : kRowMetricNone;
     row.alignment = RowAlignment(t != nullptr ? t->tableFlags : 0);
     row.columnCount = n;
@@ -133,8 +132,8 @@ void RowEnd(ProcRecord* rec) {
         CellRecord cell{};
         cell.size = sizeof(CellRecord);
         cell.width = t->columnWidth[k];
-        cell.thirteen = 13;
-        cell.twoFiftyFive = 255;
+        cell.hostFixed24 = CELL_FIXED24;
+        cell.hostFixed28 = CELL_FIXED28;
         cell.cellColor = rec->columnStarted[k] ? rec->columnColor[k] : s.rowColor;
         cell.rowColor = s.rowColor;
         for (CellEdge& e : cell.edges) {
@@ -149,28 +148,26 @@ void RowEnd(ProcRecord* rec) {
     s.lastChar = 0;
     uint32_t answer = CallHost<RTN_EMIT_BREAK>(rec, uint32_t{BREAK_TABLE_ROW}, uint32_t{0});
     /* The host may stop the read at a row boundary. */
-    if ((answer & 0xFFFFu) == 1) rec->readStatus = static_cast<uint16_t>(rec->readStatus | READ_STOP_REQUESTED);
+    (void)HeedBreakAnswer(answer, rec);
 }
 
-void StartTableTag(Token* token, ProcRecord* rec) { TableStart(token, rec); }
-
-void StartRowTag(Token* /*token*/, ProcRecord* rec) {
+void RowStart(Token* /*token*/, ProcRecord* rec) {
     SaveData& s = rec->save;
     if ((s.parseMode & MODE_TABLE) == 0) return;
     /* Only "first row or not" is asked of the count: it stops at its
     ** largest value instead of wrapping back to a first row. */
     if (s.rowsStarted != 0xFFFF) s.rowsStarted = static_cast<uint16_t>(s.rowsStarted + 1u);
     if (s.rowsStarted == 1) return; /* the first row has nothing before it to close */
-    CloseRow(rec, false);
+    FillAndEndRow(rec, false);
 }
 
-bool StartCellTag(Token* token, ProcRecord* rec) {
+bool CellStartWithRow(Token* token, ProcRecord* rec) {
     SaveData& s = rec->save;
     if ((s.parseMode & MODE_TABLE) == 0) {
         s.parseMode &= ~static_cast<uint32_t>(MODE_CELL);
         return false;
     }
-    int16_t top = s.stackTop < ELEMENT_STACK_SIZE ? s.stackTop : static_cast<int16_t>(ELEMENT_STACK_SIZE - 1);
+    int16_t top = StackTop(rec);
     bool inRow = false;
     for (int16_t d = top; d >= 0; --d) {
         if (s.stack[d].elementId == EL_TR) {
@@ -185,25 +182,24 @@ bool StartCellTag(Token* token, ProcRecord* rec) {
         tr.flags = 0;
         tr.formatIndex = NONE16;
         tr.formatClass = 0;
-        StartRowTag(&tr, rec);
+        RowStart(&tr, rec);
         PushElement(&tr, rec);
     }
     return CellStart(token, rec) == 1;
 }
 
-void EndTableTag(ProcRecord* rec) {
+void TableEnd(ProcRecord* rec) {
     SaveData& s = rec->save;
     if (s.parseMode & MODE_TABLE) {
         s.parseMode &= ~static_cast<uint32_t>(MODE_TABLE);
-        CloseRow(rec, true);
+        FillAndEndRow(rec, true);
         (void)CallHost<RTN_TABLE_END>(rec);
         s.tableIndex = NONE16;
         rec->table = nullptr;
         ParagraphBreak(rec);
     } else {
         /* A refused table, or one inside a table: only its cell ends. */
-        s.lastChar = 0;
-        (void)CallHost<RTN_EMIT_BREAK>(rec, uint32_t{BREAK_TABLE_CELL}, uint32_t{0});
+        EmitCellBreaks(1, rec);
     }
     SetAlignment(static_cast<uint8_t>(s.paraAlign), rec);
 }

@@ -12,6 +12,9 @@
 */
 #include "elements/end_tag.h"
 #include "elements/start_tag.h"
+#include "filter/core/stack_view.h"
+#include "filter/core/status.h"
+#include "filter/core/text_utils.h"
 #include "filter/entry_points.h"
 #include "filter/core/heap.h"
 #include "filter/core/host_call.h"
@@ -27,14 +30,10 @@
 
 namespace {
 
-bool IsBlank(uint16_t ch) { return ch == 0x09 || ch == 0x0A || ch == 0x0D || ch == 0x20; }
-
 /* SaveData comes back from the host: keep the stack depth inside the
 ** record so that nothing below indexes past the 40 entries. */
 void ClampSavedState(ProcRecord* rec) {
-    SaveData& s = rec->save;
-    if (s.stackTop < -1) s.stackTop = -1;
-    if (s.stackTop >= ELEMENT_STACK_SIZE) s.stackTop = ELEMENT_STACK_SIZE - 1;
+    rec->save.stackTop = StackTop(rec);
 }
 
 void ShowChar(uint16_t ch, ProcRecord* rec) {
@@ -154,12 +153,12 @@ extern "C" WML_EXPORT int32_t VwStreamRead(InputStream* stream, ProcRecord* rec)
 
     uint8_t* text = static_cast<uint8_t*>(HeapAllocate(SCRATCH_SIZE));
     if (text == nullptr) {
-        rec->readStatus |= READ_OUT_OF_MEMORY;
+        SetOutOfMemory(rec);
         return 0;
     }
     uint8_t* scratch = static_cast<uint8_t*>(HeapAllocate(SCRATCH_SIZE));
     if (scratch == nullptr) {
-        rec->readStatus |= READ_OUT_OF_MEMORY;
+        SetOutOfMemory(rec);
         HeapRelease(text);
         return 0;
     }
@@ -186,8 +185,8 @@ extern "C" WML_EXPORT int32_t VwStreamRead(InputStream* stream, ProcRecord* rec)
             HandleTag(&token, rec);
     }
 
-    if ((rec->readStatus & READ_OUT_OF_MEMORY) != 0) CallHost<RTN_ABORT>(rec, ABORT_FILTER_ERROR);
-    if ((rec->readStatus & READ_STOP_REQUESTED) == 0) {
+    if (OutOfMemory(rec)) CallHost<RTN_ABORT>(rec, ABORT_FILTER_ERROR);
+    if (!StopAsked(rec)) {
         CloseOpenElements(rec);
         CallHost<RTN_EMIT_BREAK>(rec, BREAK_END_OF_DOCUMENT, 0u);
     }

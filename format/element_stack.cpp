@@ -4,8 +4,9 @@
 **
 ** The stack lives in SaveData, which the host copies out and back between
 ** reads, so its depth and entries are only as trustworthy as the host's
-** copy. Every access therefore goes through StackDepth, which reads a depth
-** above the last slot as a full stack and one below -1 as an empty one;
+** copy. Every access therefore goes through StackTop (filter/core/
+** stack_view.h), which reads a depth above the last slot as a full stack
+** and one below -1 as an empty one;
 ** element ids and format indexes of entries are only ever compared or
 ** looked up through functions that check their range.
 */
@@ -13,6 +14,7 @@
 
 #include <cstdint>
 
+#include "filter/core/stack_view.h"
 #include "format/format_change.h"
 #include "format/format_store.h"
 #include "markup/name_tables.h"
@@ -20,20 +22,13 @@
 namespace {
 constexpr int16_t kTopMax = ELEMENT_STACK_SIZE - 1;
 
-int16_t StackDepth(const ProcRecord* rec) {
-    int16_t top = rec->save.stackTop;
-    if (top > kTopMax) return kTopMax;
-    if (top < -1) return -1;
-    return top;
-}
-
 uint16_t FormatIndexAt(const ProcRecord* rec, int16_t depth) {
     return depth >= 0 ? rec->save.stack[depth].formatIndex : static_cast<uint16_t>(NONE16);
 }
 } // namespace
 
 FormatRecord* TopFormat(ProcRecord* rec) {
-    int16_t depth = StackDepth(rec);
+    int16_t depth = StackTop(rec);
     if (depth < 0) return nullptr;
     return FormatAt(rec->save.stack[depth].formatIndex, rec);
 }
@@ -52,7 +47,7 @@ void FormatForClass(Token* token, ProcRecord* rec) {
 }
 
 int16_t PushElement(Token* token, ProcRecord* rec) {
-    int16_t depth = StackDepth(rec);
+    int16_t depth = StackTop(rec);
     if (depth >= kTopMax) return -1;
 
     uint16_t cur = FormatIndexAt(rec, depth);
@@ -69,7 +64,7 @@ int16_t PushElement(Token* token, ProcRecord* rec) {
 }
 
 int16_t PopElement(Token* token, ProcRecord* rec) {
-    int16_t depth = StackDepth(rec);
+    int16_t depth = StackTop(rec);
     Token top = depth >= 0 ? rec->save.stack[depth] : Token{EL_NONE, 0, NONE16, 0, 0};
     if (token->elementId != top.elementId) return -1;
 
@@ -85,7 +80,7 @@ int16_t PopElement(Token* token, ProcRecord* rec) {
 }
 
 void RemoveElementAt(int16_t level, ProcRecord* rec) {
-    int16_t depth = StackDepth(rec);
+    int16_t depth = StackTop(rec);
     if (level < 0 || level > depth) return;
     for (int16_t i = level; i < depth; ++i) rec->save.stack[i] = rec->save.stack[i + 1];
     rec->save.stackTop = static_cast<int16_t>(depth - 1);
@@ -97,7 +92,7 @@ void SpreadAlignment(uint8_t code, ProcRecord* rec) {
     const FormatRecord* top = TopFormat(rec);
     uint8_t old = top ? static_cast<uint8_t>(top->paraFlags & ALIGN_MASK) : 0;
 
-    for (int16_t i = StackDepth(rec); i >= 1; --i) {
+    for (int16_t i = StackTop(rec); i >= 1; --i) {
         const FormatRecord* f = FormatAt(rec->save.stack[i].formatIndex, rec);
         if (f == nullptr || (f->paraFlags & ALIGN_MASK) != old) break;
         FormatRecord copy = *f;

@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "filter/core/heap.h"
+#include "filter/core/status.h"
 
 namespace {
 /* Most records an array may hold; one less than the "none" index. */
@@ -60,7 +61,7 @@ static bool GrowArray(RecordArray* array) {
 void* RecordArrayAdd(uint16_t* outIndex, RecordArray* array, ProcRecord* rec) {
     uint16_t n = array->count;
     if (n >= array->capacity && (!GrowArray(array) || n >= array->capacity)) {
-        rec->readStatus = static_cast<uint16_t>(rec->readStatus | READ_OUT_OF_MEMORY);
+        SetOutOfMemory(rec);
         return nullptr;
     }
     array->count = static_cast<uint16_t>(n + 1u);

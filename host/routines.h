@@ -55,6 +55,17 @@ enum : uint32_t {
 /* Special characters of SOEmitSpecialChar. */
 enum : uint32_t { SPECIAL_TAB = 1, SPECIAL_CARD_SEPARATOR = 4 };
 
+/* Fields of the records below that hold the same value in every record the
+** filter hands over. What the values mean is the host's business; they are
+** named here by offset and given once. */
+enum : uint32_t {
+    GRAPHIC_FIXED8 = 1,
+    GRAPHIC_FIXED164 = 0xFFFFFFFFu,
+    ROW_FIXED12 = 1,
+    CELL_FIXED24 = 13,
+    CELL_FIXED28 = 255,
+};
+
 /* Mark kinds of SOMarkBegin / SOMarkEnd. */
 enum : uint32_t { MARK_HYPERLINK = 0x8003000Cu, MARK_CARD = 0xA0010004u };
 
@@ -149,7 +160,7 @@ static_assert(sizeof(GraphicEdge) == 20);
 struct GraphicRecord {
     uint32_t size;          /* 0: 196 */
     uint32_t altFlag;       /* 4: 4 when altId is a string id */
-    uint32_t one;           /* 8: 1 */
+    uint32_t hostFixed8;    /* 8: GRAPHIC_FIXED8 */
     uint32_t zero12[2];     /* 12 */
     uint32_t height;        /* 20: twips */
     uint32_t width;         /* 24 */
@@ -160,7 +171,7 @@ struct GraphicRecord {
     uint32_t sizeFlags;     /* 140: 0 when both height and width are set, else 4 */
     uint32_t zero144[4];    /* 144 */
     uint32_t objectInfo;    /* 160 */
-    uint32_t minusOne;      /* 164: 0xFFFFFFFF */
+    uint32_t hostFixed164;  /* 164: GRAPHIC_FIXED164 */
     uint32_t altId;         /* 168: 0xFFFFFFFF when there is no alt text */
     uint32_t zero172[6];    /* 172 */
 };
@@ -172,7 +183,7 @@ static_assert(offsetof(GraphicRecord, width2) == 56);
 static_assert(offsetof(GraphicRecord, edges) == 60);
 static_assert(offsetof(GraphicRecord, sizeFlags) == 140);
 static_assert(offsetof(GraphicRecord, objectInfo) == 160);
-static_assert(offsetof(GraphicRecord, minusOne) == 164);
+static_assert(offsetof(GraphicRecord, hostFixed164) == 164);
 static_assert(offsetof(GraphicRecord, altId) == 168);
 
 /* SOTableRowDescribe. */
@@ -180,7 +191,7 @@ struct RowRecord {
     uint32_t zero0;
     uint32_t zero4;
     uint32_t zero8;
-    uint32_t one;          /* 12: 1 */
+    uint32_t hostFixed12;  /* 12: ROW_FIXED12 */
     uint32_t rowMetric;    /* 16 */
     uint32_t alignment;    /* 20: 1 left, 2 right, 3 center */
     uint32_t columnCount;  /* 24 */
@@ -203,8 +214,8 @@ struct CellRecord {
     uint32_t zero4[3];
     uint32_t width;         /* 16: twips */
     uint32_t zero20;
-    uint32_t thirteen;      /* 24: 13 */
-    uint32_t twoFiftyFive;  /* 28: 255 */
+    uint32_t hostFixed24;   /* 24: CELL_FIXED24 */
+    uint32_t hostFixed28;   /* 28: CELL_FIXED28 */
     uint32_t cellColor;     /* 32 */
     uint32_t rowColor;      /* 36 */
     uint32_t zero40[2];

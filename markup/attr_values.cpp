@@ -10,6 +10,7 @@
 
 #include "filter/core/heap.h"
 #include "filter/core/output_helpers.h"
+#include "filter/core/status.h"
 #include "input/input_stream.h"
 #include "markup/name_tables.h"
 #include "markup/tag_scanner.h"
@@ -25,7 +26,7 @@ uint16_t GetAttrValue(uint16_t attrId, uint8_t* buf, uint16_t bufSize, ProcRecor
     } else {
         value = static_cast<uint8_t*>(HeapAllocate(OUTPUT_BUFFER_SIZE));
         if (value == nullptr) {
-            rec->readStatus = static_cast<uint16_t>(rec->readStatus | READ_OUT_OF_MEMORY);
+            SetOutOfMemory(rec);
             return 0;
         }
         limit = OUTPUT_BUFFER_SIZE - 1;

@@ -10,6 +10,8 @@
 #include "markup/token_reader.h"
 
 
+#include "filter/core/stack_view.h"
+#include "filter/core/status.h"
 #include "input/decoder.h"
 #include "input/input_stream.h"
 #include "markup/references.h"
@@ -23,7 +25,7 @@ void ReadToken(Token* token, uint16_t* ch, uint8_t* text, uint16_t textSize, Pro
     ** whole buffer for every character would cost more than the scan). */
     if (textSize > 0) text[0] = 0;
 
-    if (rec->readStatus != 0 && (rec->readStatus & READ_STOP_REQUESTED) == 0) return;
+    if (ScanningMustStop(rec)) return;
     uint16_t c = NextChar(rec);
     if (c == END_OF_INPUT) return;
 
@@ -59,9 +61,9 @@ void ReadToken(Token* token, uint16_t* ch, uint8_t* text, uint16_t textSize, Pro
         }
         /* "/>" in text: the tag scan of an empty element stopped at its '/'.
         ** It ends the element on top, when that one was written empty. */
-        int16_t top = rec->save.stackTop;
-        if (top >= 0 && top < ELEMENT_STACK_SIZE && (rec->save.stack[top].flags & TOKEN_EMPTY)) {
-            const Token& open = rec->save.stack[top];
+        const Token* top = TopEntry(rec);
+        if (top != nullptr && (top->flags & TOKEN_EMPTY)) {
+            const Token& open = *top;
             token->elementId = open.elementId;
             token->flags = static_cast<uint8_t>((open.flags & ~TOKEN_START) | TOKEN_END);
             token->formatIndex = open.formatIndex;

@@ -11,12 +11,12 @@
 
 #include "filter/core/charset.h"
 #include "filter/core/host_call.h"
+#include "filter/core/status.h"
 
 uint16_t ParagraphBreak(ProcRecord* rec) {
     rec->save.lastChar = 0;
     uint32_t answer = CallHost<RTN_EMIT_BREAK>(rec, uint32_t{BREAK_PARAGRAPH}, uint32_t{0});
-    uint16_t low = static_cast<uint16_t>(answer & 0xFFFFu);
-    if (low == 1) rec->readStatus = static_cast<uint16_t>(rec->readStatus | READ_STOP_REQUESTED);
+    uint16_t low = HeedBreakAnswer(answer, rec);
     EndLineShift(rec);
     return low;
 }

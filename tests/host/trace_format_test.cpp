@@ -102,7 +102,7 @@ TEST(TraceFormat, RecordsPrintTheirNonZeroWords) {
     RowRecord row;
     std::memset(&row, 0, sizeof row);
     CallHost<RTN_TABLE_ROW_DESCRIBE>(r.rec, &row); // all zero: nothing after the name
-    row.one = 1;
+    row.hostFixed12 = ROW_FIXED12;
     row.rowMetric = 15;
     row.alignment = 1;
     row.columnCount = 0xAB;

@@ -77,13 +77,13 @@ TEST(TableRows, RefusedMeasuringLeavesTheTableUnstarted) {
     f.rec->readStatus = 0;
     f.rec->save.parseMode |= MODE_CELL;
     Token td = CellToken();
-    EXPECT_FALSE(StartCellTag(&td, f.rec));
+    EXPECT_FALSE(CellStartWithRow(&td, f.rec));
     EXPECT_FALSE(f.rec->save.parseMode & MODE_CELL);
     Token tr{};
     tr.elementId = EL_TR;
-    StartRowTag(&tr, f.rec);
+    RowStart(&tr, f.rec);
     EXPECT_EQ(f.rec->save.rowsStarted, 0);
-    EndTableTag(f.rec);
+    TableEnd(f.rec);
     EXPECT_EQ(f.TakeLines(), Join({{kCellBreak}, LeftAlign()}));
 }
 
@@ -92,10 +92,10 @@ TEST(TableRows, CellColorsAndEdgesFollowTheDefaultRowColor) {
     f.rec->save.defaultRowColor = 0x00FF00;
     StartFirstTable(f);
     Token td = CellToken();
-    ASSERT_TRUE(StartCellTag(&td, f.rec));
+    ASSERT_TRUE(CellStartWithRow(&td, f.rec));
     /* A started cell is white, the other has the row color; the edges take
     ** the complement of the default row color. */
-    EndTableTag(f.rec);
+    TableEnd(f.rec);
     const std::string edges = " @48=0xf @52=0xff00ff @68=0xf @72=0xff00ff @88=0xf @92=0xff00ff @108=0xf @112=0xff00ff";
     Lines want = Join({{kCellBreak, kCellBreak, Row(2),
                         "SOTableCellDescribe @0=0x80 @16=0xa6 @24=0xd @28=0xff @32=0xffffff @36=0xff00" + edges,
@@ -127,7 +127,7 @@ TEST(TableRows, RowCountStopsAtItsLargestValue) {
     f.rec->save.cellsStarted = 1;
     Token tr{};
     tr.elementId = EL_TR;
-    StartRowTag(&tr, f.rec);
+    RowStart(&tr, f.rec);
     EXPECT_EQ(f.rec->save.rowsStarted, 0xFFFF);
     EXPECT_EQ(f.TakeLines(), (Lines{kCellBreak, kCellBreak, Row(2), Cell(166), Cell(176), kRowBreak}));
 }
@@ -141,7 +141,7 @@ TEST(TableRows, CellCountFromTheHostBeyondTheColumns) {
     EXPECT_EQ(CellStart(&td, f.rec), 0);
     EXPECT_EQ(f.rec->save.cellsStarted, 500);
     /* More cells than columns: no filling, the row is described. */
-    EndTableTag(f.rec);
+    TableEnd(f.rec);
     EXPECT_EQ(f.TakeLines(), Join({{Row(2), Cell(166), Cell(176), kRowBreak}, TableEnd()}));
 }
 
@@ -157,9 +157,9 @@ TEST(TableRows, TableTheStoreDoesNotHoldIsOneOfNoColumns) {
     EXPECT_EQ(f.rec->save.cellsStarted, 3);
     Token tr{};
     tr.elementId = EL_TR;
-    StartRowTag(&tr, f.rec);
+    RowStart(&tr, f.rec);
     EXPECT_EQ(f.TakeLines(), (Lines{Row(0), kRowBreak}));
-    EndTableTag(f.rec);
+    TableEnd(f.rec);
     EXPECT_EQ(f.TakeLines(), Join({{kCellBreak, Row(0), kRowBreak}, TableEnd()}));
     EXPECT_EQ(f.rec->save.tableIndex, NONE16);
 }
