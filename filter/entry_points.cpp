@@ -4,7 +4,7 @@
 ** filter's fixed facts, and copies the resumable state out and back.
 **
 ** The stream entry points live with the parts they drive (open_close.cpp,
-** read_loop.cpp, input/input_stream.cpp); this file only lists them where
+** read_loop.cpp, stream_entry_points.cpp); this file only lists them where
 ** the host fetches them.
 */
 #include "filter/entry_points.h"

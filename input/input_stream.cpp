@@ -16,9 +16,7 @@
 
 #include <cstring>
 
-#include "filter/entry_points.h"
 #include "filter/core/heap.h"
-#include "filter/core/host_call.h"
 #include "host/quarnel.h"
 
 namespace {
@@ -134,49 +132,32 @@ uint32_t StreamPosOrNone(const ProcRecord* rec) {
     return StreamPos(rec->stream);
 }
 
-extern "C" WML_EXPORT void VwLocalUp(HostStream* host, InputStream** handle, ProcRecord* rec) {
+InputStream* StreamCreate(HostStream* host) {
     uint64_t size = WantedBufferSize();
     InputStream* s = static_cast<InputStream*>(HeapAllocate(sizeof(InputStream)));
-    if (s != nullptr) {
-        uint8_t* buffer =
-            size <= kMaxBufferSize ? static_cast<uint8_t*>(HeapAllocate(static_cast<size_t>(size))) : nullptr;
-        if (buffer == nullptr) {
-            HeapRelease(s);
-            s = nullptr;
-        } else {
-            std::memset(buffer, 0, static_cast<size_t>(size));
-            s->remaining = 0;
-            s->filled = 0;
-            s->bufStart = 0;
-            s->next = nullptr;
-            s->host = host;
-            s->self = s;
-            s->buffer = buffer;
-            s->bufSize = static_cast<uint32_t>(size);
-        }
+    if (s == nullptr) return nullptr;
+    uint8_t* buffer = size <= kMaxBufferSize ? static_cast<uint8_t*>(HeapAllocate(static_cast<size_t>(size))) : nullptr;
+    if (buffer == nullptr) {
+        HeapRelease(s);
+        return nullptr;
     }
-    *handle = s;
-    /* The host installs its routines after this call; whatever the record
-    ** held before is not to be trusted, and a failed allocation above must
-    ** not leave it so. */
-    ResetRoutineTable(rec);
+    std::memset(buffer, 0, static_cast<size_t>(size));
+    s->remaining = 0;
+    s->filled = 0;
+    s->bufStart = 0;
+    s->next = nullptr;
+    s->host = host;
+    s->self = s;
+    s->buffer = buffer;
+    s->bufSize = static_cast<uint32_t>(size);
+    return s;
 }
 
-extern "C" WML_EXPORT void VwLocalDown(InputStream* stream, HostStream** host) {
-    /* A null handle is what VwLocalUp hands out when memory ran out; a
-    ** host that tidies up with it has nothing to release. */
-    if (stream == nullptr) return;
-    HostStream* h = stream->host;
-    if (stream->buffer != nullptr) HeapRelease(stream->buffer);
-    HeapRelease(stream->self);
-    *host = h;
+HostStream* StreamDestroy(InputStream* s) {
+    HostStream* h = s->host;
+    if (s->buffer != nullptr) HeapRelease(s->buffer);
+    HeapRelease(s->self);
+    return h;
 }
 
-extern "C" WML_EXPORT int32_t VwStreamTell(InputStream* stream, SeekRecord* seek) {
-    seek->position = StreamPos(stream);
-    return 0;
-}
-
-extern "C" WML_EXPORT uint32_t VwStreamSeek(InputStream* stream, SeekRecord* seek) {
-    return Reposition(stream, seek->position) == 0 ? 0u : 0xFFFFFFFFu;
-}
+int32_t StreamMoveTo(InputStream* s, uint32_t target) { return Reposition(s, target); }

@@ -48,4 +48,14 @@ uint32_t StreamSetPos(uint32_t pos, ProcRecord* rec);
 ** reported the end of input in this read. */
 uint32_t StreamPosOrNone(const ProcRecord* rec);
 
+/* A stream over the host's file object, with a buffer of the size the
+** host's utility option asks for (2 KB when it gives none); null when
+** either allocation fails. */
+InputStream* StreamCreate(HostStream* host);
+/* Releases the stream and its buffer; returns the host's file object. */
+HostStream* StreamDestroy(InputStream* s);
+/* Moves to an absolute position, as StreamSetPos does; returns the host's
+** seek status, or 0 when the move stayed inside the buffer. */
+int32_t StreamMoveTo(InputStream* s, uint32_t target);
+
 #endif

@@ -14,7 +14,7 @@
 #include "markup/name_tables.h"
 #include "markup/token_reader.h"
 #include "tests/support/proc_fixture.h"
-#include "tests/tables/table_rig.h"
+#include "tests/elements/tables/table_rig.h"
 
 namespace {
 

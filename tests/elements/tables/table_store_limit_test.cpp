@@ -11,7 +11,7 @@
 
 #include "filter/entry_points.h"
 #include "format/record_array.h"
-#include "tests/tables/table_rig.h"
+#include "tests/elements/tables/table_rig.h"
 #include "wmlhost/platform/memory_stream.h"
 
 #if defined(__SANITIZE_ADDRESS__)

@@ -1,7 +1,7 @@
 /*
 ** table_rig.cpp: expected host calls for tables, and trace cutting.
 */
-#include "tests/tables/table_rig.h"
+#include "tests/elements/tables/table_rig.h"
 
 #include <gtest/gtest.h>
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "filter/entry_points.h"
-#include "tests/tables/table_rig.h"
+#include "tests/elements/tables/table_rig.h"
 #include "wmlhost/platform/memory_stream.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "filter/entry_points.h"
-#include "tests/tables/table_rig.h"
+#include "tests/elements/tables/table_rig.h"
 
 namespace {
 
