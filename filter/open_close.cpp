@@ -5,9 +5,9 @@
 */
 #include <cstring>
 
+#include "filter/core/host_call.h"
 #include "filter/entry_points.h"
 #include "filter/file_types.h"
-#include "filter/core/host_call.h"
 #include "format/format_store.h"
 #include "format/record_array.h"
 

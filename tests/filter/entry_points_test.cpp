@@ -7,9 +7,9 @@
 #include <set>
 #include <string>
 
-#include "filter/entry_points.h"
 #include "filter/core/heap.h"
 #include "filter/core/host_call.h"
+#include "filter/entry_points.h"
 
 namespace {
 

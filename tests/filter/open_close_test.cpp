@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "filter/entry_points.h"
-#include "filter/core/heap.h"
 #include "filter/core/charset.h"
+#include "filter/core/heap.h"
+#include "filter/entry_points.h"
 #include "format/record_array.h"
 #include "tests/support/proc_fixture.h"
 #include "wmlhost/trace_recorder.h"

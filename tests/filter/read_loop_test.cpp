@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "filter/entry_points.h"
 #include "filter/core/heap.h"
+#include "filter/entry_points.h"
 #include "tests/support/proc_fixture.h"
 #include "wmlhost/host_driver.h"
 

@@ -12,8 +12,8 @@
 
 #include "filter/entry_points.h"
 #include "input/input_stream.h"
-#include "tests/support/recording_stream.h"
 #include "quarnel/quarnel_control.h"
+#include "tests/support/recording_stream.h"
 
 /* One SOSetCharset call: the host charset id and both user words. */
 struct Announcement {

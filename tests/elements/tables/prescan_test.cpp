@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "elements/table_prescan.h"
-#include "filter/entry_points.h"
 #include "filter/core/heap.h"
+#include "filter/entry_points.h"
 #include "format/element_stack.h"
 #include "format/record_array.h"
 #include "input/input_stream.h"

@@ -13,8 +13,8 @@
 #include "filter/core/heap.h"
 #include "markup/name_tables.h"
 #include "markup/token_reader.h"
-#include "tests/support/proc_fixture.h"
 #include "tests/elements/tables/table_rig.h"
+#include "tests/support/proc_fixture.h"
 
 namespace {
 

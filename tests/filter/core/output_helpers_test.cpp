@@ -3,9 +3,9 @@
 */
 #include <gtest/gtest.h>
 
-#include "filter/entry_points.h"
-#include "filter/core/output_helpers.h"
 #include "filter/core/charset.h"
+#include "filter/core/output_helpers.h"
+#include "filter/entry_points.h"
 #include "tests/support/proc_fixture.h"
 
 namespace {
