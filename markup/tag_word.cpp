@@ -128,39 +128,47 @@ uint16_t ReadTagWord(uint8_t* word, uint16_t wordMax, uint8_t* raw, uint16_t* ra
         if (kept) word[len] = Low8(c);
         len++;
 
-        if (c == '&') {
+        switch (c) {
+        case '&':
             ReadWordReference(kept ? &word[len - 1] : nullptr, sink, rec);
-        } else if (c == '\'' && quote != DOUBLE) {
+            break;
+        case '\'':
+            if (quote == DOUBLE) break; /* an apostrophe inside "..." */
             if (quote == SINGLE) {
-                len--;
-                break;
+                len--; /* the closing quote is not part of the word */
+                goto finish;
             }
             quote = SINGLE;
             len = 0;
-        } else if (c == '"' && quote != SINGLE) {
+            break;
+        case '"': {
+            if (quote == SINGLE) break;
             if (quote == DOUBLE) {
                 len--;
-                break;
+                goto finish;
             }
             /* A '"' right before '>' is a stray quote at the end of the
             ** tag, not the start of a value that would swallow the rest. */
             uint16_t b = StreamGetByte(rec->stream);
             if (b != END_OF_INPUT) StreamStepBack(rec->stream, 1);
-            if (b == '>') break;
+            if (b == '>') goto finish;
             quote = DOUBLE;
             len = 0;
-        } else if (quote == OUTSIDE && IsWordDelimiter(c)) {
-            if (len == 1) break; /* the word is the delimiter itself */
+            break;
+        }
+        default:
+            if (quote != OUTSIDE || !IsWordDelimiter(c)) break;
+            if (len == 1) goto finish; /* the word is the delimiter itself */
             len--;
             sink.Unappend();
             StreamStepBack(rec->stream, 1);
-            break;
+            goto finish;
         }
 
         c = NextWordChar(rec);
         if (c == END_OF_INPUT) {
             len = 0; /* a word cut off by the end of the input is not a word */
-            break;
+            goto finish;
         }
         sink.Append(c);
     }
