@@ -19,10 +19,12 @@
 
 #include "elements/keywords.h"
 #include "elements/tables.h"
+#include "filter/core/charset.h"
 #include "filter/core/heap.h"
 #include "filter/core/host_call.h"
 #include "filter/core/output_helpers.h"
 #include "filter/core/status.h"
+#include "filter/core/utf8.h"
 #include "format/element_stack.h"
 #include "format/format_change.h"
 #include "input/input_stream.h"
@@ -183,15 +185,20 @@ uint32_t HostStringId(const uint8_t* s, ProcRecord* rec) {
         return kNoId;
     }
     /* Plain widening, no charset conversion: targets and alt texts are
-    ** taken byte for byte. Values come from the 1024-byte scratch buffer,
-    ** so the cut below never shortens one; it only keeps a longer string
-    ** from running past the copy. */
+    ** taken byte for byte, except in UTF-8 read whole, where the host could
+    ** not tell the bytes of a sequence from Latin-1 characters. Values come
+    ** from the 1024-byte scratch buffer, so the cut below never shortens
+    ** one; it only keeps a longer string from running past the copy. */
     size_t n = 0;
-    while (n < kWideMax && s[n] != 0) {
-        wide[n] = static_cast<uint16_t>(s[n]);
-        ++n;
+    if (rec->save.charset == CHARSET_UTF8_WHOLE) {
+        n = WidenUtf8(s, wide, kWideMax);
+    } else {
+        while (n < kWideMax && s[n] != 0) {
+            wide[n] = static_cast<uint16_t>(s[n]);
+            ++n;
+        }
+        wide[n] = 0;
     }
-    wide[n] = 0;
     uint32_t id = kNoId; /* what a host that writes nothing leaves */
     (void)CallHost<RTN_STRING_TO_ID>(rec, static_cast<const uint16_t*>(wide), uint32_t{STRING_FLAGS},
                                      static_cast<uint16_t>(n), &id);

@@ -5,14 +5,27 @@
 */
 #include <cstring>
 
+#include "filter/core/charset.h"
 #include "filter/core/host_call.h"
 #include "filter/entry_points.h"
 #include "filter/file_types.h"
 #include "format/format_store.h"
 #include "format/record_array.h"
+#include "host/quarnel.h"
 
 namespace {
 constexpr char kInfoName[] = "Internet WML";
+
+/* Whether the host asks for the UTF-8 mode. The option is ours; a host
+** that does not know it fails the call, and the mode stays off. */
+bool HostWantsUtf8() {
+    uint8_t area[16] = {};
+    uint32_t areaSize = sizeof area;
+    if (UTGetGlobalOption(OPTION_UTF8_MODE, area, &areaSize) != 0) return false;
+    uint32_t on;
+    std::memcpy(&on, area, sizeof on);
+    return on != 0;
+}
 
 void ReleaseStores(ProcRecord* rec) {
     RecordArrayRelease(&rec->tableStore);
@@ -41,6 +54,7 @@ WML_EXPORT int32_t VwStreamOpen(InputStream* stream, int16_t fileType, void* /*r
     rec->readStatus = 0;
     rec->table = nullptr;
     rec->fileType = static_cast<uint16_t>(fileType);
+    rec->utf8Mode = 0;
     s.flags = static_cast<uint16_t>(s.flags & ~(FLAG_SINGLE_SHIFT | FLAG_BASE_AT_BREAK));
     s.linkCounter = 0;
     s.stackTop = -1;
@@ -59,8 +73,11 @@ WML_EXPORT int32_t VwStreamOpen(InputStream* stream, int16_t fileType, void* /*r
         CallHost<RTN_ABORT>(rec, ABORT_FILTER_ERROR);
         return 0;
     }
-    s.charset = type->charset;
-    rec->baseCharset = type->charset;
+    rec->utf8Mode = HostWantsUtf8() ? 1 : 0;
+    /* In the UTF-8 mode a plain deck is UTF-8 from its first byte. */
+    uint16_t charset = rec->utf8Mode != 0 && fileType == FILE_TYPE_WML ? uint16_t{CHARSET_UTF8_WHOLE} : type->charset;
+    s.charset = charset;
+    rec->baseCharset = charset;
     s.g1Charset = 0;
     s.g2Charset = 0;
     s.g3Charset = 0;

@@ -18,7 +18,16 @@
 #  define QUARNEL_API __attribute__((visibility("default")))
 #endif
 
-enum : int32_t { OPTION_INPUT_BUFFER_KB = 112 };
+enum : int32_t {
+    /* The input buffer size in kilobytes, as the first 32-bit word. */
+    OPTION_INPUT_BUFFER_KB = 112,
+    /* Ours, not the host library's own: the UTF-8 mode. When the option is
+    ** known and its first 32-bit word is not 0, plain decks are read as
+    ** UTF-8 and a META declaration of UTF-8 is honoured as such (the
+    ** README says what changes). Unknown to a host that never heard of it,
+    ** which leaves the mode off. Far from the host's own numbers. */
+    OPTION_UTF8_MODE = 0x7538, /* "u8" */
+};
 
 extern "C" {
 /* Writes the option's value into result (size holds the area's size in

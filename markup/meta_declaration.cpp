@@ -32,6 +32,13 @@ uint8_t* LowerCopy(const uint8_t* value, ProcRecord* rec) {
     return copy;
 }
 
+/* The names that select UTF-8 read whole in the UTF-8 mode; in lower case,
+** as the copy they are compared with. */
+bool NamesUtf8(const char* name) {
+    return std::strcmp(name, "utf-8") == 0 || std::strcmp(name, "utf8") == 0 ||
+           std::strcmp(name, "unicode-1-1-utf-8") == 0;
+}
+
 /* The charset a content value names ("...; charset=NAME"), or 0 when it
 ** names none. */
 uint16_t CharsetOfContent(const uint8_t* value, ProcRecord* rec) {
@@ -43,7 +50,8 @@ uint16_t CharsetOfContent(const uint8_t* value, ProcRecord* rec) {
     if (std::strncmp(reinterpret_cast<const char*>(p), "charset", 7) == 0) {
         p += 7;
         if (*p == '=') p++;
-        code = LookupCharsetName(reinterpret_cast<const char*>(p));
+        const char* name = reinterpret_cast<const char*>(p);
+        code = rec->utf8Mode != 0 && NamesUtf8(name) ? uint16_t{CHARSET_UTF8_WHOLE} : LookupCharsetName(name);
     }
     HeapRelease(copy);
     return code;

@@ -11,6 +11,7 @@
 #include "filter/core/host_call.h"
 
 uint32_t HostCharsetOf(uint16_t code) {
+    if (code == CHARSET_UTF8_WHOLE) return HOST_CHARSET_UTF8;
     /* UTF-8, US-ASCII and JIS X 0201 Roman all reach the host as its default. */
     if ((code & 0x1000u) != 0) return HOST_CHARSET_DEFAULT;
     if (code >= 0x800C && code <= 0x8014) return 0x00080101u + (code - 0x800Cu);

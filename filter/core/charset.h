@@ -33,7 +33,15 @@ enum : uint16_t {
     CHARSET_ISO_2022_JP = 0x401B,
     CHARSET_JIS_X0208 = 0x4003,
     CHARSET_MULTI_BYTE_BITS = 0x6000,
+    /* Ours: UTF-8 read whole, in the UTF-8 mode only. The decoder passes
+    ** every byte on as it is (the host decodes the sequences), so it sits
+    ** with the single-byte codes: no multi-byte bits, and not the 0x1000
+    ** family whose C1 bytes are mapped. */
+    CHARSET_UTF8_WHOLE = 0x8800,
 };
+
+/* What the host hears for CHARSET_UTF8_WHOLE: "UTF8" as four bytes. */
+enum : uint32_t { HOST_CHARSET_UTF8 = 0x55544638u };
 
 /* The host's identifier for a charset code; codes the host has no
 ** identifier of its own for are announced as its default set. */

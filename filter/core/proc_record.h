@@ -239,7 +239,10 @@ struct ProcRecord {
     ** so the pre-scan can find a table again by binary search. Working
     ** state: never saved, re-checked against the store's count on use. */
     uint16_t tableSortedCount;
-    uint8_t reservedWork[68];
+    /* 1 when the host turned the UTF-8 mode on for this document (asked
+    ** at the open); 0 leaves the filter exactly as without the mode. */
+    uint8_t utf8Mode;
+    uint8_t reservedWork[67];
     SoProc routines[ROUTINE_SLOTS];    /* 1216 */
     uint64_t user1;                    /* 2416 */
     uint64_t user2;                    /* 2424 */

@@ -6,63 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "filter/entry_points.h"
+#include "tests/support/decks.h"
 #include "tests/support/proc_fixture.h"
 #include "wmlhost/host_driver.h"
 #include "wmlhost/platform/memory_stream.h"
 
-namespace fs = std::filesystem;
-
 namespace {
-
-struct Deck {
-    std::string name;
-    std::string bytes;
-    int16_t type;
-};
-
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-int16_t TypeForName(const std::string& name) {
-    const std::pair<const char*, int16_t> types[] = {
-        {"shift_jis", 1160}, {"euc-jp", 1161},  {"iso-2022-jp", 1159}, {"big5", 1154},   {"gb2312", 1156},
-        {"euc-kr", 1162},    {"koi8-r", 1158},  {"windows-1251", 1157}, {"win1251", 1157}, {"windows-1250", 1163},
-    };
-    for (auto [key, type] : types)
-        if (name.find(key) != std::string::npos) return type;
-    return 1151;
-}
-
-std::vector<Deck> AllDecks() {
-    std::vector<Deck> decks;
-    std::vector<fs::path> dirs = {fs::path(WML_SOURCE_DIR) / "tests" / "decks"};
-    if (const char* shared = std::getenv("WML_SHARED_DIR")) dirs.push_back(fs::path(shared) / "corpus");
-    for (const fs::path& dir : dirs) {
-        if (!fs::is_directory(dir)) continue;
-        std::vector<fs::path> files;
-        for (const auto& e : fs::directory_iterator(dir))
-            if (e.is_regular_file() && e.path().extension() != ".md") files.push_back(e.path());
-        std::sort(files.begin(), files.end());
-        for (const fs::path& f : files) {
-            std::string name = f.filename().string();
-            decks.push_back({name, ReadFile(f), TypeForName(name)});
-        }
-    }
-    return decks;
-}
 
 std::string Show(const std::vector<std::string>& v, size_t from = 0) {
     std::string s;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "filter/core/charset.h"
 #include "input/decoder.h"
 #include "markup/name_tables.h"
 #include "markup/tag_scanner.h"
@@ -346,6 +347,36 @@ TEST(Meta, InsidePreItStillDeclares) {
     ReadResult r = ReadOne(f);
     EXPECT_EQ(r.token.elementId, 0);
     EXPECT_EQ(f.rec->save.charset, 0x800B);
+}
+
+} // namespace
+
+namespace {
+
+/* Our UTF-8 mode: three names of UTF-8 select it, in any file type; every
+** other name means what it meant before. */
+TEST(Meta, InTheUtf8ModeUtf8NamesSelectUtf8ReadWhole) {
+    Utf8ModeOn on;
+    const struct {
+        const char* name;
+        uint16_t charset;
+        const char* announced;
+    } cases[] = {
+        {"utf-8", CHARSET_UTF8_WHOLE, "SOSetCharset 0x55544638\n"},
+        {"UTF8", CHARSET_UTF8_WHOLE, "SOSetCharset 0x55544638\n"},
+        {"Unicode-1-1-UTF-8", CHARSET_UTF8_WHOLE, "SOSetCharset 0x55544638\n"},
+        {"utf-8x", CHARSET_UTF8, "SOSetCharset 0x14b00000\n"}, /* unknown: as before */
+        {"iso-8859-2", 0x800D, "SOSetCharset 0x00080102\n"},
+    };
+    for (const auto& c : cases) {
+        std::string deck = std::string("<meta http-equiv=content-type content=\"text/vnd.wap.wml; charset=") + c.name +
+                           "\">";
+        ProcFixture f(deck, 1158);
+        AllTokens(f);
+        EXPECT_EQ(f.rec->save.charset, c.charset) << c.name;
+        EXPECT_EQ(f.rec->baseCharset, c.charset) << c.name;
+        EXPECT_EQ(JoinLines(f.TakeLines()), c.announced) << c.name;
+    }
 }
 
 } // namespace

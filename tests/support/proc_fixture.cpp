@@ -27,6 +27,9 @@ ProcFixture::ProcFixture(const std::string& deck, int16_t fileType, uint32_t buf
     taken_ = trace.Lines().size();
 }
 
+Utf8ModeOn::Utf8ModeOn() { QuarnelSetOption(OPTION_UTF8_MODE, 1); }
+Utf8ModeOn::~Utf8ModeOn() { QuarnelSetOption(OPTION_UTF8_MODE, 0); }
+
 ProcFixture::~ProcFixture() {
     HeapRelease(text_);
     HeapRelease(scratch_);

@@ -42,6 +42,15 @@ private:
     uint8_t* scratch_ = nullptr;
 };
 
+/* The host's UTF-8 mode option, on for the guard's lifetime (documents
+** opened meanwhile read plain decks as UTF-8), off again after. */
+struct Utf8ModeOn {
+    Utf8ModeOn();
+    ~Utf8ModeOn();
+    Utf8ModeOn(const Utf8ModeOn&) = delete;
+    Utf8ModeOn& operator=(const Utf8ModeOn&) = delete;
+};
+
 /* Lines joined with '\n' each, for readable failure messages. */
 std::string JoinLines(const std::vector<std::string>& lines);
 /* A trace text cut into its lines. */
