@@ -17,12 +17,12 @@
 #endif
 
 #include "wmlhost/command_line.h"
-#include "wmlhost/deck_encoding.h"
-#include "wmlhost/filter_loader.h"
-#include "wmlhost/host_driver.h"
-#include "wmlhost/platform/file_stream.h"
-#include "wmlhost/text_renderer.h"
-#include "wmlhost/trace_recorder.h"
+#include "wmlhost/text/deck_encoding.h"
+#include "wmlhost/session/filter_loader.h"
+#include "wmlhost/session/host_driver.h"
+#include "wmlhost/streams/file_stream.h"
+#include "wmlhost/text/text_renderer.h"
+#include "wmlhost/trace/trace_recorder.h"
 
 namespace {
 
