@@ -11,12 +11,8 @@
 #include <string>
 #include <vector>
 
-#if defined(_WIN32)
-#include <fcntl.h>
-#include <io.h>
-#endif
-
 #include "wmlhost/command_line.h"
+#include "wmlhost/platform/platform.h"
 #include "wmlhost/text/deck_encoding.h"
 #include "wmlhost/session/filter_loader.h"
 #include "wmlhost/session/host_driver.h"
@@ -119,11 +115,9 @@ int RunText(const CommandLine& cl, VwGetRtnsFn getRtns) {
 } // namespace
 
 int main(int argc, char** argv) {
-#if defined(_WIN32)
     /* Trace lines end with a single line feed on every system, and the text
     ** is the same bytes everywhere: no CR added on the way out. */
-    _setmode(_fileno(stdout), _O_BINARY);
-#endif
+    platform::PrepareStandardOutput();
     std::vector<std::string> args(argv + 1, argv + argc);
     CommandLine cl;
     std::string error;

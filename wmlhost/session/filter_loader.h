@@ -3,8 +3,8 @@
 ** engine loads one of its filters, and finding its VwGetRtns.
 **
 ** Everything that differs between platforms in dynamic loading lives in
-** filter_loader.cpp: dlopen/dlsym here, LoadLibrary/GetProcAddress on
-** Windows, and how the program finds the directory it was started from.
+** platform/: dlopen/dlsym here, LoadLibrary/GetProcAddress on Windows, and
+** how the program finds the directory it was started from.
 */
 #ifndef WMLHOST_SESSION_FILTER_LOADER_H
 #define WMLHOST_SESSION_FILTER_LOADER_H

@@ -1,6 +1,7 @@
 /*
 ** file_stream.cpp: read, seek and tell over a stdio file. The 64-bit file
-** positioning calls are the only thing that differs between platforms.
+** positioning calls are the only thing that differs between platforms; they
+** come from platform/.
 */
 #include "wmlhost/streams/file_stream.h"
 
@@ -10,13 +11,7 @@
 #include <sys/stat.h>
 #include <type_traits>
 
-#if defined(_WIN32)
-#define FileSeek64 _fseeki64
-#define FileTell64 _ftelli64
-#else
-#define FileSeek64 fseeko
-#define FileTell64 ftello
-#endif
+#include "wmlhost/platform/platform.h"
 
 /* The filter is handed &ops_, the first member, and the routines turn it
 ** back into the FileStream. */
@@ -49,7 +44,7 @@ int32_t Seek64(HostStream* h, int32_t whence, int64_t offset) {
     else
         return -1;
     if (whence == 0 && offset < 0) return -1;
-    return FileSeek64(FileOf(h), offset, origin) == 0 ? 0 : -1;
+    return platform::SeekFile(FileOf(h), offset, origin) == 0 ? 0 : -1;
 }
 
 int32_t Seek(HostStream* h, int32_t whence, uint32_t offset) {
@@ -59,7 +54,7 @@ int32_t Seek(HostStream* h, int32_t whence, uint32_t offset) {
 }
 
 int32_t Tell64(HostStream* h, int64_t* pos) {
-    int64_t p = FileTell64(FileOf(h));
+    int64_t p = platform::TellFile(FileOf(h));
     if (p < 0) return -1;
     *pos = p;
     return 0;
@@ -114,10 +109,10 @@ bool FileStream::Open(const std::string& path, std::string* error) {
 
 std::string FileStream::Head(size_t n) {
     std::string bytes(n, '\0');
-    if (file_ == nullptr || FileSeek64(file_, 0, SEEK_SET) != 0) return std::string();
+    if (file_ == nullptr || platform::SeekFile(file_, 0, SEEK_SET) != 0) return std::string();
     size_t got = std::fread(bytes.data(), 1, n, file_);
     bytes.resize(got);
     std::clearerr(file_);
-    FileSeek64(file_, 0, SEEK_SET);
+    platform::SeekFile(file_, 0, SEEK_SET);
     return bytes;
 }

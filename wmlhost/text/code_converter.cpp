@@ -1,15 +1,12 @@
 /*
-** code_converter.cpp: the host charset table, and conversion through
-** glibc's iconv (or, built for Windows, through the system's code pages,
-** which read the same codes).
+** code_converter.cpp: the host charset table, and conversion one code at a
+** time through the system's decoder for each set: glibc's iconv, or, built
+** for Windows, the system's code pages, which read the same codes
+** (platform/).
 */
 #include "wmlhost/text/code_converter.h"
 
-#if defined(_WIN32)
-#include <windows.h>
-#else
-#include <iconv.h>
-#endif
+#include "wmlhost/platform/platform.h"
 
 namespace {
 
@@ -64,58 +61,11 @@ const CharsetName* FindCharset(uint32_t hostCharset) {
     return nullptr;
 }
 
-#if defined(_WIN32)
-/* A converter is the code page itself; 0 when the set has none. */
+/* The system's decoder for a charset the table names; null when there is
+** none (the ASCII codes still pass). */
 void* OpenConverter(const CharsetName* c) {
-    return c != nullptr && IsValidCodePage(c->codePage) ? reinterpret_cast<void*>(uintptr_t{c->codePage}) : nullptr;
+    return c != nullptr ? platform::OpenDecoder(c->iconvName, c->codePage) : nullptr;
 }
-void CloseConverter(void*) {}
-/* The characters of one code, or false when it does not convert. */
-bool DecodeCode(void* cd, const char* bytes, size_t n, std::u32string& out) {
-    wchar_t wide[8];
-    UINT page = static_cast<UINT>(reinterpret_cast<uintptr_t>(cd));
-    int got = MultiByteToWideChar(page, MB_ERR_INVALID_CHARS, bytes, static_cast<int>(n), wide, 8);
-    if (got <= 0) return false;
-    for (int i = 0; i < got; ++i) {
-        char32_t c = static_cast<char16_t>(wide[i]);
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < got) {
-            char32_t low = static_cast<char16_t>(wide[i + 1]);
-            c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
-            ++i;
-        }
-        out += c;
-    }
-    return true;
-}
-#else
-const iconv_t kNoDescriptor = reinterpret_cast<iconv_t>(-1);
-
-void* OpenConverter(const CharsetName* c) {
-    if (c == nullptr || c->iconvName == nullptr) return nullptr;
-    iconv_t d = iconv_open("UTF-32LE", c->iconvName);
-    return d != kNoDescriptor ? static_cast<void*>(d) : nullptr;
-}
-void CloseConverter(void* cd) { iconv_close(static_cast<iconv_t>(cd)); }
-bool DecodeCode(void* cd, const char* bytes, size_t n, std::u32string& out) {
-    iconv_t d = static_cast<iconv_t>(cd);
-    iconv(d, nullptr, nullptr, nullptr, nullptr); /* each code stands alone */
-    char in[2] = {bytes[0], n > 1 ? bytes[1] : '\0'};
-    char* inp = in;
-    size_t inLeft = n;
-    unsigned char result[32];
-    char* outp = reinterpret_cast<char*>(result);
-    size_t outLeft = sizeof result;
-    size_t r = iconv(d, &inp, &inLeft, &outp, &outLeft);
-    size_t produced = sizeof result - outLeft;
-    if (r == static_cast<size_t>(-1) || inLeft != 0 || produced == 0) return false;
-    for (size_t i = 0; i + 4 <= produced; i += 4) {
-        char32_t c = static_cast<char32_t>(result[i]) | static_cast<char32_t>(result[i + 1]) << 8 |
-                     static_cast<char32_t>(result[i + 2]) << 16 | static_cast<char32_t>(result[i + 3]) << 24;
-        out += c;
-    }
-    return true;
-}
-#endif
 
 void AppendUtf8(std::string& out, char32_t c) {
     if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = REPLACEMENT_CHAR;
@@ -154,7 +104,7 @@ CodeConverter::CodeConverter() = default;
 
 CodeConverter::~CodeConverter() {
     for (const Open& o : open_)
-        if (o.cd != nullptr) CloseConverter(o.cd);
+        if (o.cd != nullptr) platform::CloseDecoder(o.cd);
 }
 
 void CodeConverter::SetCharset(uint32_t hostCharset) { charset_ = hostCharset; }
@@ -175,7 +125,7 @@ void CodeConverter::ConvertBytes(const char* bytes, size_t n, std::u32string& ou
         out += ascii ? static_cast<char32_t>(bytes[0]) : char32_t{REPLACEMENT_CHAR};
         return;
     }
-    if (!DecodeCode(cd, bytes, n, out)) out += REPLACEMENT_CHAR;
+    if (!platform::DecodeCode(cd, bytes, n, out)) out += REPLACEMENT_CHAR;
 }
 
 void CodeConverter::Flush(std::u32string& out) {

@@ -48,7 +48,7 @@ public:
 private:
     struct Open {
         uint32_t charset;
-        void* cd; /* iconv_t, or null when the charset has no encoding here */
+        void* cd; /* the system's decoder (platform.h), or null when the charset has no encoding here */
     };
     void* Descriptor();
     void ConvertBytes(const char* bytes, size_t n, std::u32string& out);
