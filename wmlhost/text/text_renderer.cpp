@@ -371,7 +371,7 @@ void TextRenderer::SetProperty(uint32_t group, uint32_t code, uint32_t value) {
 void TextRenderer::MarkBegin(uint32_t kind, const void* record) {
     FlushRun();
     if (kind == MARK_CARD) {
-        infoSet_ = false;
+        strings_.DropInfo();
         EndTitle();
         EndTable();
         EndLineIfOpen();
@@ -380,13 +380,13 @@ void TextRenderer::MarkBegin(uint32_t kind, const void* record) {
     } else if (kind == MARK_HYPERLINK) {
         const auto* link = static_cast<const LinkMarkRecord*>(record);
         uint32_t target = 0;
-        bool known = link != nullptr && TakeInfo(&link->objectInfo, &target);
+        bool known = link != nullptr && TakeTarget(&link->objectInfo, &target);
         EndLink();
         linkOpen_ = true;
         underlineBeforeLink_ = (style_ & STYLE_UNDERLINE) != 0;
         linkTarget_ = known ? StringText(target) : std::u32string();
     } else {
-        infoSet_ = false;
+        strings_.DropInfo();
     }
 }
 
@@ -402,42 +402,31 @@ uint32_t TextRenderer::StringToId(const uint16_t* text) {
     FlushRun();
     std::u16string units;
     for (const uint16_t* p = text; *p != 0; ++p) units.push_back(static_cast<char16_t>(*p));
-    auto found = ids_.find(units);
-    if (found != ids_.end()) return found->second;
-    strings_.push_back(HostString{units, conv_.Charset()});
-    uint32_t id = static_cast<uint32_t>(strings_.size());
-    ids_.emplace(units, id);
-    return id;
+    return strings_.IdOf(units, conv_.Charset());
 }
 
 void TextRenderer::ObjectInfoBegin(const uint32_t* field) {
     FlushRun();
-    infoField_ = field;
-    infoSet_ = true;
-    infoValueSet_ = false;
+    strings_.BeginInfo(field);
 }
 
 void TextRenderer::ObjectInfoAdd(uint32_t code, uint32_t value) {
     FlushRun();
-    if (!infoSet_ || code != OBJECT_INFO_TARGET) return;
-    infoValue_ = value;
-    infoValueSet_ = true;
+    strings_.AddInfo(code, value);
 }
 
-bool TextRenderer::TakeInfo(const void* field, uint32_t* id) {
-    bool ok = infoSet_ && infoValueSet_ && infoField_ == field;
-    if (ok) *id = infoValue_;
-    infoSet_ = false;
-    infoValueSet_ = false;
-    infoField_ = nullptr;
-    return ok;
+bool TextRenderer::TakeTarget(const void* field, uint32_t* id) {
+    StringRegistry::Info info = strings_.TakeInfo(field);
+    if (info.match != StringRegistry::InfoMatch::FIELD || !info.hasTarget) return false;
+    *id = info.target;
+    return true;
 }
 
 void TextRenderer::EmitGraphic(const GraphicRecord* record) {
     FlushRun();
     if (record == nullptr) return;
     uint32_t source = 0;
-    bool hasSource = TakeInfo(&record->objectInfo, &source);
+    bool hasSource = TakeTarget(&record->objectInfo, &source);
     std::u32string label;
     if (record->altFlag == 4) label = Trimmed(StringText(record->altId));
     if (label.empty() && hasSource) label = Trimmed(StringText(source));
@@ -544,20 +533,21 @@ void TextRenderer::EndLink() {
 }
 
 std::u32string TextRenderer::StringText(uint32_t id) {
-    if (id == 0 || id > strings_.size()) return std::u32string();
-    const HostString& s = strings_[id - 1];
+    uint32_t charset = 0;
+    const std::u16string* units = strings_.Find(id, &charset);
+    if (units == nullptr) return std::u32string();
     /* The units are the bytes of the attribute value, read in the charset
     ** that was in force then. */
-    stringConv_.SetCharset(s.charset);
+    stringConv_.SetCharset(charset);
     std::u32string out;
-    for (char16_t u : s.units) {
+    for (char16_t u : *units) {
         if (u <= 0xFF)
             stringConv_.ConvertByte(static_cast<uint8_t>(u), out);
         else
             out += REPLACEMENT_CHAR;
     }
     stringConv_.Flush(out);
-    if (s.charset == HOST_UNICODE) out = mender_.MendValue(out);
+    if (charset == HOST_UNICODE) out = mender_.MendValue(out);
     for (char32_t& c : out)
         if (c < 0x20 || c == 0x7F) c = U' ';
     return out;

@@ -24,12 +24,12 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "host/filter_api.h"
-#include "wmlhost/text/code_converter.h"
 #include "wmlhost/session/host_side.h"
+#include "wmlhost/session/string_registry.h"
+#include "wmlhost/text/code_converter.h"
 #include "wmlhost/text/utf8_mender.h"
 
 struct TextOptions {
@@ -68,10 +68,6 @@ public:
     void TableCellDescribe(const CellRecord* record);
 
 private:
-    struct HostString {
-        std::u16string units;
-        uint32_t charset; /* the charset in force when the host got it */
-    };
     enum : unsigned { STYLE_BOLD = 1, STYLE_ITALIC = 2, STYLE_UNDERLINE = 4 };
 
     std::u32string& Sink();
@@ -94,7 +90,7 @@ private:
     void Finish();
     std::u32string StringText(uint32_t id);
     /* The string id the object information named, if it was given for field. */
-    bool TakeInfo(const void* field, uint32_t* id);
+    bool TakeTarget(const void* field, uint32_t* id);
 
     TextOptions options_;
     CodeConverter conv_;
@@ -102,8 +98,7 @@ private:
     Utf8Mender mender_;
     std::u32string out_;  /* finished lines */
     std::u32string line_; /* the line being filled */
-    std::vector<HostString> strings_;
-    std::unordered_map<std::u16string, uint32_t> ids_;
+    StringRegistry strings_; /* each with the charset in force when the host got it */
 
     bool inTitle_ = false;
     std::u32string title_;
@@ -118,11 +113,6 @@ private:
     bool linkOpen_ = false;
     std::u32string linkTarget_;
     bool underlineBeforeLink_ = false;
-
-    const void* infoField_ = nullptr;
-    bool infoSet_ = false;
-    bool infoValueSet_ = false;
-    uint32_t infoValue_ = 0;
 
     unsigned style_ = 0; /* in force */
     unsigned shown_ = 0; /* markers open in the sink */

@@ -93,14 +93,14 @@ uint32_t EmitGraphic(const GraphicRecord* r, uint64_t u1, uint64_t u2) {
 uint32_t MarkBegin(uint32_t kind, uint32_t id, void* record, uint64_t u1, uint64_t u2) {
     std::string head = "SOMarkBegin " + TraceHex(kind, 8) + " " + TraceHex(id, 8);
     if (kind == MARK_CARD) {
-        Active().TakeInfo(nullptr);
+        Active().Registry().DropInfo();
         Emit(Join({head, "card", TraceRecord(record, 4)}), u1, u2);
     } else if (kind == MARK_HYPERLINK) {
         auto* link = static_cast<LinkMarkRecord*>(record);
         std::string info = Active().TakeInfo(link != nullptr ? static_cast<const void*>(&link->objectInfo) : nullptr);
         Emit(Join({head, "link", TraceRecord(record, sizeof(LinkMarkRecord)), info}), u1, u2);
     } else {
-        Active().TakeInfo(nullptr);
+        Active().Registry().DropInfo();
         Emit(head, u1, u2);
     }
     return 0;
@@ -133,7 +133,7 @@ uint32_t SetCharset(uint32_t cs, uint64_t u1, uint64_t u2) {
     return 0;
 }
 uint32_t ObjectInfoBegin(uint32_t* field, uint64_t u1, uint64_t u2) {
-    Active().SetInfoTarget(field);
+    Active().Registry().BeginInfo(field);
     Emit("SOObjectInfoBegin", u1, u2);
     return 0;
 }
@@ -150,6 +150,7 @@ uint32_t SetSectionOptions(uint32_t o, uint64_t u1, uint64_t u2) {
     return 0;
 }
 uint32_t ObjectInfoAdd(uint32_t code, uint32_t value, uint32_t zero, uint64_t u1, uint64_t u2) {
+    Active().Registry().AddInfo(code, value);
     Emit("SOObjectInfoAdd " + Dec(code) + " " + TraceHex(value, 8) + " " + Dec(zero), u1, u2);
     return 0;
 }
@@ -299,22 +300,14 @@ void TraceRecorder::Add(std::string line, uint64_t u1, uint64_t u2) {
     lines_.push_back(std::move(line));
 }
 
-uint32_t TraceRecorder::IdOf(const std::u16string& text) {
-    auto found = ids_.find(text);
-    if (found != ids_.end()) return found->second;
-    strings_.push_back(text);
-    uint32_t id = static_cast<uint32_t>(strings_.size());
-    ids_.emplace(text, id);
-    return id;
-}
-
 std::string TraceRecorder::TakeInfo(const void* field) {
-    std::string r;
-    if (!infoSet_)
-        r = "info=none";
-    else
-        r = field != nullptr && infoTarget_ == field ? "info=ok" : "info=other";
-    infoSet_ = false;
-    infoTarget_ = nullptr;
-    return r;
+    switch (strings_.TakeInfo(field).match) {
+    case StringRegistry::InfoMatch::NONE:
+        return "info=none";
+    case StringRegistry::InfoMatch::FIELD:
+        return "info=ok";
+    case StringRegistry::InfoMatch::OTHER:
+        break;
+    }
+    return "info=other";
 }

@@ -17,11 +17,11 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "host/filter_api.h"
 #include "wmlhost/session/host_side.h"
+#include "wmlhost/session/string_registry.h"
 
 class TraceRecorder : public HostSide {
 public:
@@ -46,24 +46,21 @@ public:
     /* All lines, each ending with a line feed. */
     std::string Text() const;
     /* The texts handed to SOStringToId, in the order of their ids (id 1 first). */
-    const std::vector<std::u16string>& Strings() const { return strings_; }
+    const std::vector<std::u16string>& Strings() const { return strings_.Texts(); }
 
     /* ---- used by the routines ---- */
     void Add(std::string line, uint64_t u1, uint64_t u2);
     /* A line for a call whose arguments are unknown (no user-data check). */
     void AddUnchecked(std::string line) { lines_.push_back(std::move(line)); }
-    uint32_t IdOf(const std::u16string& text);
-    void SetInfoTarget(const void* p) { infoTarget_ = p; infoSet_ = true; }
+    uint32_t IdOf(const std::u16string& text) { return strings_.IdOf(text); }
+    StringRegistry& Registry() { return strings_; }
     /* "info=ok|none|other" for a record whose object-information field is at
-    ** field (null: no record, so never ok); forgets the target. */
+    ** field (null: no record, so never ok); forgets the information. */
     std::string TakeInfo(const void* field);
 
 private:
     std::vector<std::string> lines_;
-    std::vector<std::u16string> strings_;
-    std::unordered_map<std::u16string, uint32_t> ids_; /* text -> id, for decks with many links */
-    const void* infoTarget_ = nullptr;
-    bool infoSet_ = false;
+    StringRegistry strings_; /* the trace shows ids, never a string's charset */
 };
 
 /* Formatting pieces of the trace, shared with other host-side tools. */
