@@ -18,6 +18,13 @@
 ** ignored. Nothing is written for the format and charset announcements that
 ** start every read, since the renderer acts on states, not on the calls
 ** themselves; so a read stopped and resumed gives the same text.
+**
+** The class's work is spread over files by job: text_routines.cpp (the
+** routines the filter calls), text_charset.cpp (codes to characters),
+** text_lines.cpp (where text goes, and lines), text_styles.cpp (the
+** markers), text_marks.cpp (titles, links, images), text_tables.cpp
+** (tables). The host's strings live in a StringRegistry
+** (session/string_registry.h); render_deck.h renders a whole deck.
 */
 #ifndef WMLHOST_TEXT_RENDERER_H
 #define WMLHOST_TEXT_RENDERER_H
@@ -118,12 +125,5 @@ private:
     unsigned shown_ = 0; /* markers open in the sink */
     bool done_ = false; /* Finish has run */
 };
-
-/* A deck held in memory as text, through the whole host sequence. *ok (when
-** given) tells whether the filter converted it: no refusal, no abort, no
-** read ended early. */
-struct DriveOptions;
-std::string RenderDeck(VwGetRtnsFn getRtns, const std::string& bytes, const DriveOptions& options,
-                       const TextOptions& textOptions = {}, bool* ok = nullptr);
 
 #endif

@@ -14,6 +14,7 @@
 #include "tests/wmlhost/program_runner.h"
 #include "wmlhost/text/deck_encoding.h"
 #include "wmlhost/session/host_driver.h"
+#include "wmlhost/text/render_deck.h"
 #include "wmlhost/text/text_renderer.h"
 
 namespace {
