@@ -77,27 +77,32 @@ public:
 private:
     enum : unsigned { STYLE_BOLD = 1, STYLE_ITALIC = 2, STYLE_UNDERLINE = 4 };
 
+    /* text_lines.cpp */
     std::u32string& Sink();
     void Put(char32_t c);
     void PutPlain(const std::u32string& text);
-    void PutConverted(const std::u32string& chars);
-    void FlushRun();
-    void FlushPending();
-    void UpdateMarkers(bool openNew);
-    void CloseMarkers();
-    unsigned WantedStyle() const;
     void EndLine();
     void EndLineIfOpen();
     void AddLine(const std::u32string& line);
     void BlankLine();
-    void EndRow();
-    void EndTable();
+    void Finish();
+    /* text_charset.cpp */
+    void PutConverted(const std::u32string& chars);
+    void FlushRun();
+    void FlushPending();
+    std::u32string StringText(uint32_t id);
+    /* text_styles.cpp */
+    void UpdateMarkers(bool openNew);
+    void CloseMarkers();
+    unsigned WantedStyle() const;
+    /* text_marks.cpp */
     void EndTitle();
     void EndLink();
-    void Finish();
-    std::u32string StringText(uint32_t id);
     /* The string id the object information named, if it was given for field. */
     bool TakeTarget(const void* field, uint32_t* id);
+    /* text_tables.cpp */
+    void EndRow();
+    void EndTable();
 
     TextOptions options_;
     CodeConverter conv_;

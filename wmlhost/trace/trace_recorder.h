@@ -11,6 +11,10 @@
 ** Besides the 25 routines the filter calls, every other routine id gets a
 ** catch-all that writes "SO? id", so a call the filter should never make
 ** shows in the trace instead of vanishing into SODummy.
+**
+** The texts handed to SOStringToId get their ids from a StringRegistry
+** (session/string_registry.h), the same the text renderer keeps, and so
+** does the pairing of object information with the record it was given for.
 */
 #ifndef WMLHOST_TRACE_RECORDER_H
 #define WMLHOST_TRACE_RECORDER_H
