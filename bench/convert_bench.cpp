@@ -6,7 +6,7 @@
 #include <string>
 
 #include "filter/entry_points.h"
-#include "wmlhost/platform/memory_stream.h"
+#include "wmlhost/streams/memory_stream.h"
 #include "quarnel/quarnel_control.h"
 
 namespace {

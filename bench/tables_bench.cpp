@@ -14,8 +14,8 @@
 #include <string>
 
 #include "filter/entry_points.h"
-#include "wmlhost/host_driver.h"
-#include "wmlhost/platform/memory_stream.h"
+#include "wmlhost/session/host_driver.h"
+#include "wmlhost/streams/memory_stream.h"
 #include "quarnel/quarnel_control.h"
 
 namespace {

@@ -7,5 +7,5 @@ mkdir -p build-fuzz/corpus
 clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -I. \
   -DWML_BUILDING_FILTER -DWML_BUILDING_QUARNEL \
   filter/core/*.cpp filter/*.cpp input/*.cpp markup/*.cpp format/*.cpp elements/*.cpp \
-  wmlhost/platform/memory_stream.cpp quarnel/quarnel.cpp fuzz/deck_fuzzer.cpp \
+  wmlhost/streams/memory_stream.cpp quarnel/quarnel.cpp fuzz/deck_fuzzer.cpp \
   -o build-fuzz/deck_fuzzer

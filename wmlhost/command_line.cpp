@@ -1,5 +1,10 @@
 /*
 ** command_line.cpp: parsing the host program's arguments.
+**
+** Every option is one row of kOptions: its name, the commands that accept
+** it, what value it takes, and where it stores. One loop walks the
+** arguments against that table, so adding an option is adding a row, and
+** every option gets the same checks and the same error messages.
 */
 #include "wmlhost/command_line.h"
 
@@ -20,13 +25,59 @@ bool ParseNumber(const std::string& text, uint64_t low, uint64_t high, uint64_t*
     return true;
 }
 
-struct NumberOption {
+/* The commands, as bits, so that an option can name those that accept it. */
+enum : unsigned { FOR_TRACE = 1, FOR_TEXT = 2, FOR_BOTH = FOR_TRACE | FOR_TEXT };
+
+const struct {
     const char* name;
-    uint64_t low, high;
+    Command command;
+    unsigned bit; /* 0 for help, which takes no options */
+} kCommands[] = {
+    {"trace", Command::TRACE, FOR_TRACE},
+    {"text", Command::TEXT, FOR_TEXT},
+    {"help", Command::HELP, 0},
+    {"--help", Command::HELP, 0},
+    {"-h", Command::HELP, 0},
 };
-const NumberOption kType = {"--type", 0, 32767};
-const NumberOption kBufferKb = {"--buffer-kb", 1, 16384};
-const NumberOption kStopEvery = {"--stop-every", 1, UINT32_MAX};
+
+enum class Takes {
+    NOTHING, /* a switch */
+    NUMBER,  /* the next argument, a number in [low, high] */
+    PATH,    /* the next argument, not empty */
+};
+
+struct Option {
+    const char* name;
+    unsigned commands; /* FOR_* bits */
+    Takes takes;
+    uint64_t low, high;
+    /* Stores the option: number is the value of a NUMBER, path that of a PATH. */
+    void (*store)(CommandLine* cl, uint64_t number, const std::string& path);
+};
+
+const Option kOptions[] = {
+    {"--type", FOR_BOTH, Takes::NUMBER, 0, 32767,
+     [](CommandLine* cl, uint64_t number, const std::string&) {
+         cl->typeGiven = true;
+         cl->fileType = static_cast<int16_t>(number);
+     }},
+    {"--buffer-kb", FOR_TRACE, Takes::NUMBER, 1, 16384,
+     [](CommandLine* cl, uint64_t number, const std::string&) { cl->bufferKb = static_cast<uint32_t>(number); }},
+    {"--stop-every", FOR_BOTH, Takes::NUMBER, 1, UINT32_MAX,
+     [](CommandLine* cl, uint64_t number, const std::string&) { cl->stopEvery = static_cast<uint32_t>(number); }},
+    {"--style", FOR_TEXT, Takes::NOTHING, 0, 0,
+     [](CommandLine* cl, uint64_t, const std::string&) { cl->style = true; }},
+    {"--filter", FOR_BOTH, Takes::PATH, 0, 0,
+     [](CommandLine* cl, uint64_t, const std::string& path) { cl->filterPath = path; }},
+};
+
+/* The option called name that the command accepts; null when there is none
+** (an option of the other command counts as unknown). */
+const Option* FindOption(const std::string& name, unsigned command) {
+    for (const Option& o : kOptions)
+        if (name == o.name && (o.commands & command) != 0) return &o;
+    return nullptr;
+}
 
 } // namespace
 
@@ -42,19 +93,20 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine* out, st
         return false;
     }
     const std::string& command = args[0];
-    if (command == "--help" || command == "-h" || command == "help") {
-        out->command = Command::HELP;
-        return true;
-    }
-    if (command == "trace")
-        out->command = Command::TRACE;
-    else if (command == "text")
-        out->command = Command::TEXT;
-    else {
+    unsigned commandBit = 0;
+    bool known = false;
+    for (const auto& c : kCommands)
+        if (command == c.name) {
+            out->command = c.command;
+            commandBit = c.bit;
+            known = true;
+            break;
+        }
+    if (!known) {
         *error = "unknown command '" + command + "'";
         return false;
     }
-    bool trace = out->command == Command::TRACE;
+    if (out->command == Command::HELP) return true;
 
     bool optionsEnded = false;
     for (size_t i = 1; i < args.size(); ++i) {
@@ -67,54 +119,36 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine* out, st
             optionsEnded = true;
             continue;
         }
-        if (a == "--style" && !trace) {
-            out->style = true;
-            continue;
-        }
-        const NumberOption* number = nullptr;
-        if (a == kType.name)
-            number = &kType;
-        else if (a == kStopEvery.name)
-            number = &kStopEvery;
-        else if (a == kBufferKb.name && trace)
-            number = &kBufferKb;
-        else if (a != "--filter") {
+        const Option* option = FindOption(a, commandBit);
+        if (option == nullptr) {
             *error = "unknown option '" + a + "' for " + command;
             return false;
         }
-        if (i + 1 >= args.size()) {
-            *error = "option " + a + " needs a value";
-            return false;
-        }
-        const std::string& value = args[++i];
-        if (number == nullptr) {
-            if (value.empty()) {
-                *error = "option --filter needs a path";
+        std::string value;
+        if (option->takes != Takes::NOTHING) {
+            if (i + 1 >= args.size()) {
+                *error = "option " + a + " needs a value";
                 return false;
             }
-            out->filterPath = value;
-            continue;
+            value = args[++i];
         }
-        uint64_t v = 0;
-        if (!ParseNumber(value, number->low, number->high, &v)) {
-            *error = "option " + a + " takes a number from " + std::to_string(number->low) + " to " +
-                     std::to_string(number->high) + ", not '" + value + "'";
+        uint64_t number = 0;
+        if (option->takes == Takes::NUMBER && !ParseNumber(value, option->low, option->high, &number)) {
+            *error = "option " + a + " takes a number from " + std::to_string(option->low) + " to " +
+                     std::to_string(option->high) + ", not '" + value + "'";
             return false;
         }
-        if (number == &kType) {
-            out->typeGiven = true;
-            out->fileType = static_cast<int16_t>(v);
-        } else if (number == &kBufferKb) {
-            out->bufferKb = static_cast<uint32_t>(v);
-        } else {
-            out->stopEvery = static_cast<uint32_t>(v);
+        if (option->takes == Takes::PATH && value.empty()) {
+            *error = "option " + a + " needs a path";
+            return false;
         }
+        option->store(out, number, value);
     }
     if (out->files.empty()) {
         *error = "no file given";
         return false;
     }
-    if (trace && out->files.size() > 1) {
+    if (out->command == Command::TRACE && out->files.size() > 1) {
         *error = "trace reads one file, not " + std::to_string(out->files.size());
         return false;
     }

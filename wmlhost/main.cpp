@@ -11,18 +11,14 @@
 #include <string>
 #include <vector>
 
-#if defined(_WIN32)
-#include <fcntl.h>
-#include <io.h>
-#endif
-
 #include "wmlhost/command_line.h"
-#include "wmlhost/deck_encoding.h"
-#include "wmlhost/filter_loader.h"
-#include "wmlhost/host_driver.h"
-#include "wmlhost/platform/file_stream.h"
-#include "wmlhost/text_renderer.h"
-#include "wmlhost/trace_recorder.h"
+#include "wmlhost/platform/platform.h"
+#include "wmlhost/session/filter_loader.h"
+#include "wmlhost/session/host_driver.h"
+#include "wmlhost/streams/file_stream.h"
+#include "wmlhost/text/deck_encoding.h"
+#include "wmlhost/text/text_renderer.h"
+#include "wmlhost/trace/trace_recorder.h"
 
 namespace {
 
@@ -119,11 +115,9 @@ int RunText(const CommandLine& cl, VwGetRtnsFn getRtns) {
 } // namespace
 
 int main(int argc, char** argv) {
-#if defined(_WIN32)
     /* Trace lines end with a single line feed on every system, and the text
     ** is the same bytes everywhere: no CR added on the way out. */
-    _setmode(_fileno(stdout), _O_BINARY);
-#endif
+    platform::PrepareStandardOutput();
     std::vector<std::string> args(argv + 1, argv + argc);
     CommandLine cl;
     std::string error;

@@ -13,7 +13,7 @@
 
 #include "filter/entry_points.h"
 #include "tests/elements/element_rig.h"
-#include "wmlhost/host_driver.h"
+#include "wmlhost/session/host_driver.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "filter/entry_points.h"
 #include "format/record_array.h"
 #include "tests/support/proc_fixture.h"
-#include "wmlhost/trace_recorder.h"
+#include "wmlhost/trace/trace_recorder.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "filter/entry_points.h"
 #include "tests/support/decks.h"
 #include "tests/support/proc_fixture.h"
-#include "wmlhost/host_driver.h"
-#include "wmlhost/platform/memory_stream.h"
+#include "wmlhost/session/host_driver.h"
+#include "wmlhost/streams/memory_stream.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "filter/entry_points.h"
 #include "quarnel/quarnel_control.h"
 #include "tests/support/proc_fixture.h"
-#include "wmlhost/host_driver.h"
+#include "wmlhost/session/host_driver.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "filter/core/proc_record.h"
-#include "wmlhost/platform/memory_stream.h"
-#include "wmlhost/trace_recorder.h"
+#include "wmlhost/streams/memory_stream.h"
+#include "wmlhost/trace/trace_recorder.h"
 
 class ProcFixture {
 public:

@@ -17,7 +17,7 @@
 
 #include "filter/entry_points.h"
 #include "tests/elements/tables/table_rig.h"
-#include "wmlhost/platform/memory_stream.h"
+#include "wmlhost/streams/memory_stream.h"
 
 namespace {
 

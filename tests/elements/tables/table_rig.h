@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "tests/support/proc_fixture.h"
-#include "wmlhost/host_driver.h"
+#include "wmlhost/session/host_driver.h"
 
 using Lines = std::vector<std::string>;
 

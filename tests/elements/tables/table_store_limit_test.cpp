@@ -12,7 +12,7 @@
 #include "filter/entry_points.h"
 #include "format/record_array.h"
 #include "tests/elements/tables/table_rig.h"
-#include "wmlhost/platform/memory_stream.h"
+#include "wmlhost/streams/memory_stream.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define WML_TEST_UNDER_ASAN 1

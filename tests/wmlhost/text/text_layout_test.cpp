@@ -1,0 +1,78 @@
+// Widths, wrapping and table columns of the text layout.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "wmlhost/text/text_layout.h"
+
+namespace {
+
+TEST(TextLayout, DisplayWidths) {
+    EXPECT_EQ(TextWidth(U"abc"), 3u);
+    EXPECT_EQ(TextWidth(U"日本語"), 6u);
+    EXPECT_EQ(TextWidth(U"한국어"), 6u);
+    EXPECT_EQ(TextWidth(U"ｱｲ"), 2u); // half-width kana are narrow
+    EXPECT_EQ(TextWidth(U"e\u0301"), 1u);
+    EXPECT_EQ(TextWidth(U"a\tb"), 9u);
+}
+
+TEST(TextLayout, WrappingAtSpacesAndCuttingLongWords) {
+    EXPECT_EQ(WrapText(U"one two three", 7), (std::vector<std::u32string>{U"one two", U"three"}));
+    EXPECT_EQ(WrapText(U"  padded  ", 20), (std::vector<std::u32string>{U"padded"}));
+    EXPECT_EQ(WrapText(U"abcdefgh", 3), (std::vector<std::u32string>{U"abc", U"def", U"gh"}));
+    EXPECT_EQ(WrapText(U"a\nb c", 10), (std::vector<std::u32string>{U"a", U"b c"}));
+    EXPECT_EQ(WrapText(U"日本語です", 4), (std::vector<std::u32string>{U"日本", U"語で", U"す"}));
+    EXPECT_EQ(WrapText(U"", 5), (std::vector<std::u32string>{U""}));
+    EXPECT_EQ(WrapText(U"ab", 0), (std::vector<std::u32string>{U"a", U"b"}));
+}
+
+TEST(TextLayout, ColumnsKeepTheMeasuredProportions) {
+    // Just wide enough for the content, in the proportions of the measures.
+    EXPECT_EQ(ColumnWidths({1500, 1500}, {1, 1}, 78), (std::vector<size_t>{1, 1}));
+    EXPECT_EQ(ColumnWidths({3000, 1000}, {1, 4}, 78), (std::vector<size_t>{12, 4}));
+    EXPECT_EQ(ColumnWidths({1000, 2000, 1000}, {5, 3, 2}, 78), (std::vector<size_t>{5, 10, 5}));
+    // An unmeasured column takes its content's width.
+    EXPECT_EQ(ColumnWidths({1000, 0}, {3, 7}, 78), (std::vector<size_t>{3, 7}));
+    EXPECT_EQ(ColumnWidths({}, {3, 7}, 78), (std::vector<size_t>{3, 7}));
+    // Too wide for the line but all content fits: the line is shared in
+    // proportion, and no column gets less than its content (here an image
+    // the measure did not see).
+    EXPECT_EQ(ColumnWidths({1215, 14}, {17, 12}, 78), (std::vector<size_t>{64, 12}));
+    EXPECT_EQ(ColumnWidths({1000, 1000}, {40, 18}, 60), (std::vector<size_t>{40, 18}));
+    // Content that cannot fit: no column wider than its content, and the
+    // room it leaves goes to the others.
+    EXPECT_EQ(ColumnWidths({1000, 1000}, {40, 20}, 60), (std::vector<size_t>{38, 20}));
+    EXPECT_EQ(ColumnWidths({1000, 3000}, {100, 10}, 42), (std::vector<size_t>{30, 10}));
+    EXPECT_EQ(ColumnWidths({1000, 1000, 2000}, {100, 100, 100}, 44), (std::vector<size_t>{10, 10, 20}));
+    // Each keeps up to half an even share even when its measure is tiny.
+    EXPECT_EQ(ColumnWidths({100, 9900}, {30, 100}, 42), (std::vector<size_t>{10, 30}));
+    EXPECT_EQ(ColumnWidths({1, 1, 1}, {50, 50, 50}, 5), (std::vector<size_t>{1, 1, 1}));
+    // Nothing measured: shared by content.
+    EXPECT_EQ(ColumnWidths({}, {90, 30}, 42), (std::vector<size_t>{30, 10}));
+}
+
+TEST(TextLayout, TablesAreAlignedColumns) {
+    std::vector<std::vector<std::u32string>> rows = {
+        {U"1:1", U"one two three"},
+        {U"2:1 long", U""},
+        {U"", U"  "}, // empty rows are left out
+        {U"日本", U"x"},
+    };
+    // Measured 1:2; the first column's content needs 8, so the second is 16.
+    std::u32string t = LayoutTable(rows, {1000, 2000}, 78);
+    EXPECT_EQ(t, U"1:1       one two three\n"
+                 U"2:1 long\n"
+                 U"日本      x\n");
+    // Squeezed into 12 columns: widths 3 and 7, and the cells wrap.
+    EXPECT_EQ(LayoutTable(rows, {1000, 2000}, 12), U"1:1  one two\n"
+                                                   U"     three\n"
+                                                   U"2:1\n"
+                                                   U"lon\n"
+                                                   U"g\n"
+                                                   U"日   x\n"
+                                                   U"本\n");
+    EXPECT_EQ(LayoutTable({}, {}, 78), U"");
+}
+
+} // namespace

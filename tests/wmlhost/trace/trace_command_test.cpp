@@ -1,0 +1,139 @@
+// The trace command as a person runs it: the exact trace on standard
+// output, the options, and one-line errors with exit status 2 for anything
+// it cannot do.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "filter/entry_points.h"
+#include "tests/wmlhost/program_runner.h"
+#include "wmlhost/session/host_driver.h"
+
+namespace {
+
+const std::string kDeck =
+    "<?xml version=\"1.0\"?>\n<wml>\n<card id=\"a\" title=\"First\">\n<p>One <b>two</b></p>\n"
+    "<p>Three</p>\n</card>\n<card id=\"b\" title=\"Second\"><p>Four</p></card>\n</wml>\n";
+
+size_t Count(const std::vector<std::string>& lines, const std::string& line) {
+    size_t n = 0;
+    for (const std::string& l : lines) n += l == line;
+    return n;
+}
+
+std::vector<std::string> Markers(const std::vector<std::string>& lines) {
+    std::vector<std::string> out;
+    for (const std::string& l : lines)
+        if (l.rfind("= ", 0) == 0) out.push_back(l);
+    return out;
+}
+
+TEST(TraceCommand, PrintsTheWholeSequenceLikeTheDriver) {
+    std::string path = TempFile("deck.wml", kDeck);
+    ProgramResult r = RunHost({"trace", path});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, TraceDeck(&VwGetRtns, kDeck));
+    std::vector<std::string> lines = SplitLines(r.out);
+    EXPECT_EQ(Markers(lines),
+              (std::vector<std::string>{"= VwStreamOpen 1151", "= VwStreamSection", "= VwStreamRead", "= VwStreamClose"}));
+    // Every call carried the host's user words.
+    EXPECT_EQ(r.out.find("!user-data"), std::string::npos);
+    EXPECT_EQ(r.out.back(), '\n');
+    EXPECT_EQ(r.out.find("\n\n"), std::string::npos);
+}
+
+TEST(TraceCommand, OptionsReachTheSequence) {
+    std::string path = TempFile("deck.wml", kDeck);
+    ProgramResult typed = RunHost({"trace", "--type", "1157", path});
+    ASSERT_EQ(typed.status, 0) << typed.err;
+    std::vector<std::string> lines = SplitLines(typed.out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "= VwStreamOpen 1157");
+    EXPECT_EQ(Count(lines, "SOSetCharset 0x14e30100"), 1u) << typed.out;
+
+    ProgramResult refused = RunHost({"trace", "--type", "1153", path});
+    EXPECT_EQ(refused.status, 0) << refused.err;
+    EXPECT_EQ(refused.out, "= VwStreamOpen 1153\nSOAbort 461\n= VwStreamClose\n");
+
+    // Stopping at every break: one read per paragraph or row break, then
+    // the last one that finishes the document.
+    ProgramResult straight = RunHost({"trace", path});
+    ProgramResult stopped = RunHost({"trace", "--stop-every", "1", "--buffer-kb", "1", path});
+    ASSERT_EQ(stopped.status, 0) << stopped.err;
+    std::vector<std::string> s = SplitLines(stopped.out);
+    size_t breaks = Count(s, "SOEmitBreak 1 0") + Count(s, "SOEmitBreak 19 0");
+    EXPECT_EQ(breaks, 3u); // two titles and the paragraph before "Three"
+    EXPECT_EQ(Count(s, "= VwStreamRead"), breaks + 1);
+    EXPECT_EQ(Count(SplitLines(straight.out), "= VwStreamRead"), 1u);
+
+    ProgramResult every2 = RunHost({"trace", "--stop-every", "2", path});
+    EXPECT_EQ(Count(SplitLines(every2.out), "= VwStreamRead"), breaks / 2 + 1);
+
+    ProgramResult explicitFilter = RunHost({"trace", "--filter", BuildPath("libwmlfilter.so"), path});
+    EXPECT_EQ(explicitFilter.status, 0) << explicitFilter.err;
+    EXPECT_EQ(explicitFilter.out, straight.out);
+}
+
+TEST(TraceCommand, ErrorsAreOneLineAndExitTwo) {
+    std::string path = TempFile("deck.wml", kDeck);
+    struct Case {
+        std::vector<std::string> args;
+        bool usage; // a usage error also prints the usage
+    };
+    const Case cases[] = {
+        {{}, true},
+        {{"frobnicate", path}, true},
+        {{"trace"}, true},
+        {{"trace", path, path}, true},
+        {{"trace", "--bogus", path}, true},
+        {{"trace", "--style", path}, true}, // text only
+        {{"trace", "--type"}, true},
+        {{"trace", path, "--type"}, true},
+        {{"trace", "--type", "abc", path}, true},
+        {{"trace", "--type", "-1", path}, true},
+        {{"trace", "--type", "+5", path}, true},
+        {{"trace", "--type", "32768", path}, true},
+        {{"trace", "--type", "99999999999999999999999", path}, true},
+        {{"trace", "--buffer-kb", "0", path}, true},
+        {{"trace", "--buffer-kb", "16385", path}, true},
+        {{"trace", "--stop-every", "0", path}, true},
+        {{"trace", "--stop-every", "4294967296", path}, true},
+        {{"trace", "--stop-every", "", path}, true},
+        {{"trace", BuildPath("no-such-deck.wml")}, false},
+        {{"trace", WML_BUILD_DIR}, false}, // a directory
+        {{"trace", "--filter", BuildPath("no-such-filter.so"), path}, false},
+        {{"trace", "--filter", BuildPath("libquarnel.so"), path}, false},
+    };
+    for (const Case& c : cases) {
+        ProgramResult r = RunHost(c.args);
+        std::string shown;
+        for (const std::string& a : c.args) shown += " [" + a + "]";
+        EXPECT_EQ(r.status, 2) << shown << "\n" << r.err;
+        EXPECT_EQ(r.out, "") << shown;
+        std::vector<std::string> err = SplitLines(r.err);
+        ASSERT_FALSE(err.empty()) << shown;
+        EXPECT_EQ(err[0].rfind("wmlhost: ", 0), 0u) << shown << ": " << err[0];
+        if (c.usage) {
+            EXPECT_EQ(err.size(), 3u) << shown << "\n" << r.err;
+            EXPECT_NE(r.err.find("usage: wmlhost trace"), std::string::npos) << shown;
+        } else {
+            EXPECT_EQ(err.size(), 1u) << shown << "\n" << r.err;
+        }
+    }
+}
+
+TEST(TraceCommand, UnreadableFileIsNamed) {
+    ProgramResult r = RunHost({"trace", BuildPath("no-such-deck.wml")});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("no-such-deck.wml"), std::string::npos) << r.err;
+}
+
+TEST(TraceCommand, HelpGoesToStandardOutput) {
+    ProgramResult r = RunHost({"--help"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.rfind("usage: wmlhost", 0), 0u) << r.out;
+}
+
+} // namespace

@@ -1,0 +1,67 @@
+/*
+** platform.h: everything the host program does differently on POSIX and on
+** Windows, behind a few plain functions.
+**
+** Each concern has one file per system here, posix_*.cpp and windows_*.cpp,
+** and the build compiles only the files of the system it targets. The rest
+** of wmlhost/ asks these functions and never tests for a system itself, so
+** the native build and the mingw-w64 build run the same code around them
+** and write the same bytes.
+*/
+#ifndef WMLHOST_PLATFORM_PLATFORM_H
+#define WMLHOST_PLATFORM_PLATFORM_H
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace platform {
+
+/* ---- loading the filter library (posix_library.cpp: dlopen and dlsym;
+** windows_library.cpp: LoadLibrary and GetProcAddress) ---- */
+
+/* The filter's file name on this system: libwmlfilter.so or libwmlfilter.dll. */
+const char* FilterLibraryName();
+/* Loads the library at path; null with a one-line reason in *error. */
+void* OpenLibrary(const std::string& path, std::string* error);
+/* An exported name's address, null when the library has none. */
+void* FindSymbol(void* handle, const char* name);
+void CloseLibrary(void* handle);
+/* The running program's own path; empty when the system does not tell. */
+std::string ProgramPath();
+/* The directory part of a path ("." when it has none). */
+std::string DirectoryOf(const std::string& path);
+/* The character that joins a directory and a name. */
+char PathSeparator();
+
+/* ---- decoding a charset's codes (posix_charset.cpp: glibc's iconv;
+** windows_charset.cpp: the system's code pages, which read the same
+** codes) ---- */
+
+/* A decoder for the encoding known as iconvName to iconv and as codePage to
+** Windows (either may be missing: null, or a page the system lacks); null
+** when this system has no such encoding. */
+void* OpenDecoder(const char* iconvName, unsigned codePage);
+void CloseDecoder(void* decoder);
+/* Appends the characters of the code in bytes[0..n) (n is 1 or 2), or
+** returns false when it does not convert. */
+bool DecodeCode(void* decoder, const char* bytes, size_t n, std::u32string& out);
+
+/* ---- 64-bit file positions (fseeko/ftello, _fseeki64/_ftelli64) ---- */
+
+/* 0 on success, as fseek. */
+int SeekFile(std::FILE* file, int64_t offset, int origin);
+/* The position, or a negative value on failure, as ftell. */
+int64_t TellFile(std::FILE* file);
+
+/* ---- the program's standard streams ---- */
+
+/* Sets standard output up before anything is written: trace lines end with
+** a single line feed on every system, and the text is the same bytes
+** everywhere. */
+void PrepareStandardOutput();
+
+} // namespace platform
+
+#endif

@@ -1,0 +1,120 @@
+/*
+** host_driver.cpp: the host sequence for one document.
+*/
+#include "wmlhost/session/host_driver.h"
+
+#include <cstring>
+
+#include "wmlhost/streams/memory_stream.h"
+#include "quarnel/quarnel_control.h"
+
+FilterEntries FetchEntries(VwGetRtnsFn getRtns) {
+    FilterEntryTable table;
+    std::memset(&table, 0, sizeof table);
+    getRtns(&table, 30);
+    FilterEntries e;
+    e.open = reinterpret_cast<VwStreamOpenFn>(table.slot[ENTRY_STREAM_OPEN]);
+    e.section = reinterpret_cast<VwStreamSectionFn>(table.slot[ENTRY_STREAM_SECTION]);
+    e.read = reinterpret_cast<VwStreamReadFn>(table.slot[ENTRY_STREAM_READ]);
+    e.tell = reinterpret_cast<VwStreamTellFn>(table.slot[ENTRY_STREAM_TELL]);
+    e.seek = reinterpret_cast<VwStreamSeekFn>(table.slot[ENTRY_STREAM_SEEK]);
+    e.getInfo = reinterpret_cast<VwGetInfoFn>(table.slot[ENTRY_GET_INFO]);
+    e.getData = reinterpret_cast<VwGetDataFn>(table.slot[ENTRY_GET_DATA]);
+    e.setData = reinterpret_cast<VwSetDataFn>(table.slot[ENTRY_SET_DATA]);
+    e.localUp = reinterpret_cast<VwLocalUpFn>(table.slot[ENTRY_LOCAL_UP]);
+    e.localDown = reinterpret_cast<VwLocalDownFn>(table.slot[ENTRY_LOCAL_DOWN]);
+    e.allocProc = reinterpret_cast<VwAllocProcFn>(table.slot[ENTRY_ALLOC_PROC]);
+    e.freeProc = reinterpret_cast<VwFreeProcFn>(table.slot[ENTRY_FREE_PROC]);
+    e.setUser = reinterpret_cast<VwSetUserFn>(table.slot[ENTRY_SET_USER]);
+    e.setSoRtn = reinterpret_cast<VwSetSoRtnFn>(table.slot[ENTRY_SET_SO_RTN]);
+    e.close = reinterpret_cast<VwStreamCloseFn>(table.slot[ENTRY_STREAM_CLOSE]);
+    return e;
+}
+
+HostSession::HostSession(VwGetRtnsFn getRtns, HostSide& side) : ep_(FetchEntries(getRtns)), side_(side) {}
+
+HostSession::~HostSession() { Close(); }
+
+bool HostSession::Open(HostStream* stream, const DriveOptions& options) {
+    rec_ = ep_.allocProc();
+    if (rec_ == nullptr) return false;
+    QuarnelSetOption(OPTION_INPUT_BUFFER_KB, options.bufferKb);
+    ep_.localUp(stream, &stream_, rec_);
+    if (stream_ == nullptr) {
+        ep_.freeProc(rec_);
+        rec_ = nullptr;
+        return false;
+    }
+    side_.Install(ep_.setSoRtn, ep_.setUser, rec_);
+    side_.SetStopEvery(options.stopEvery);
+    open_ = true;
+    side_.Marker("VwStreamOpen " + std::to_string(options.fileType));
+    FileTypeInfo info;
+    std::memset(&info, 0, sizeof info);
+    ep_.open(stream_, options.fileType, nullptr, &info, rec_);
+    if (side_.AbortSeen()) {
+        refused_ = true;
+        return true;
+    }
+    side_.Marker("VwStreamSection");
+    ep_.section(stream_, rec_);
+    return true;
+}
+
+bool HostSession::ReadToEnd(std::vector<StopPoint>* stops) {
+    if (!open_ || refused_) return true;
+    side_.Activate();
+    while (!side_.Finished()) {
+        side_.Marker("VwStreamRead");
+        side_.BeginRead();
+        ep_.read(stream_, rec_);
+        if (side_.Finished()) break;
+        if (!side_.StopAnsweredInRead()) {
+            side_.Marker("error read ended early");
+            return false;
+        }
+        StopPoint p;
+        std::memset(&p, 0, sizeof p);
+        ep_.tell(stream_, &p.seek);
+        ep_.getData(p.save, rec_);
+        p.traceLine = side_.Progress();
+        if (stops != nullptr) stops->push_back(p);
+    }
+    return true;
+}
+
+void HostSession::Restore(const StopPoint& point) {
+    SeekRecord seek = point.seek;
+    side_.Marker("VwStreamSeek " + std::to_string(seek.position));
+    ep_.seek(stream_, &seek);
+    ep_.setData(point.save, rec_);
+}
+
+void HostSession::Close() {
+    if (rec_ == nullptr) return;
+    if (open_) {
+        side_.Marker("VwStreamClose");
+        ep_.close(stream_, rec_);
+        HostStream* back = nullptr;
+        ep_.localDown(stream_, &back);
+        stream_ = nullptr;
+        open_ = false;
+    }
+    ep_.freeProc(rec_);
+    rec_ = nullptr;
+}
+
+bool DriveDocument(VwGetRtnsFn getRtns, HostSide& side, HostStream* stream, const DriveOptions& options,
+                   std::vector<StopPoint>* stops) {
+    HostSession session(getRtns, side);
+    if (!session.Open(stream, options)) return false;
+    return session.ReadToEnd(stops);
+}
+
+std::string TraceDeck(VwGetRtnsFn getRtns, const std::string& bytes, const DriveOptions& options,
+                      std::vector<StopPoint>* stops) {
+    TraceRecorder trace;
+    MemoryStream stream(bytes);
+    DriveDocument(getRtns, trace, stream.Host(), options, stops);
+    return trace.Text();
+}

@@ -1,0 +1,102 @@
+/*
+** host_driver.h: the host's side of reading one document, in the order an
+** engine calls the filter: fetch the entry table, allocate the record, open
+** the stream, install the routines, open the document and its section, read
+** until the document is finished (keeping a stopping point after every read
+** that stopped), then close and free everything.
+**
+** It needs nothing of the filter but VwGetRtns, so the same driver serves
+** the host program (which loads the library at run time) and the tests
+** (which link the filter's code directly). It needs nothing of the routines
+** but the HostSide interface, so the same sequence drives the trace
+** recorder and the text renderer.
+*/
+#ifndef WMLHOST_SESSION_HOST_DRIVER_H
+#define WMLHOST_SESSION_HOST_DRIVER_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/filter_api.h"
+#include "wmlhost/session/host_side.h"
+#include "wmlhost/trace/trace_recorder.h"
+
+struct StopPoint {
+    SeekRecord seek;
+    uint8_t save[SAVE_DATA_SIZE];
+    size_t traceLine; /* the side's Progress() (trace lines) before the read that follows */
+};
+
+struct DriveOptions {
+    int16_t fileType = FILE_TYPE_WML;
+    uint32_t bufferKb = 2;
+    uint32_t stopEvery = 0;
+};
+
+/* The entry points, from the table VwGetRtns fills. */
+struct FilterEntries {
+    VwStreamOpenFn open;
+    VwStreamSectionFn section;
+    VwStreamReadFn read;
+    VwStreamTellFn tell;
+    VwStreamSeekFn seek;
+    VwGetInfoFn getInfo;
+    VwGetDataFn getData;
+    VwSetDataFn setData;
+    VwLocalUpFn localUp;
+    VwLocalDownFn localDown;
+    VwAllocProcFn allocProc;
+    VwFreeProcFn freeProc;
+    VwSetUserFn setUser;
+    VwSetSoRtnFn setSoRtn;
+    VwStreamCloseFn close;
+};
+FilterEntries FetchEntries(VwGetRtnsFn getRtns);
+
+class HostSession {
+public:
+    HostSession(VwGetRtnsFn getRtns, HostSide& side);
+    ~HostSession();
+
+    /* Allocates, opens the stream, installs the routines, opens the document
+    ** and (unless it was refused) its section. False when the record or the
+    ** stream could not be had. */
+    bool Open(HostStream* stream, const DriveOptions& options);
+    /* Reads until the document is finished, keeping a stopping point after
+    ** every read that stopped. False when a read ended early (a filter fault,
+    ** marked in the trace). */
+    bool ReadToEnd(std::vector<StopPoint>* stops);
+    /* Goes back to a stopping point: VwStreamSeek and VwSetData. */
+    void Restore(const StopPoint& point);
+    /* VwStreamClose, VwLocalDown, VwFreeProc. Called by the destructor too. */
+    void Close();
+
+    HostSession(const HostSession&) = delete;
+    HostSession& operator=(const HostSession&) = delete;
+
+    bool Refused() const { return refused_; }
+    ProcRecord* Record() const { return rec_; }
+    InputStream* Stream() const { return stream_; }
+    const FilterEntries& Entries() const { return ep_; }
+
+private:
+    FilterEntries ep_;
+    HostSide& side_;
+    ProcRecord* rec_ = nullptr;
+    InputStream* stream_ = nullptr;
+    bool refused_ = false;
+    bool open_ = false;
+};
+
+/* Runs the whole sequence for one document on stream: Open, ReadToEnd,
+** Close. False when the record or the stream could not be had, or a read
+** ended early. */
+bool DriveDocument(VwGetRtnsFn getRtns, HostSide& side, HostStream* stream, const DriveOptions& options,
+                   std::vector<StopPoint>* stops = nullptr);
+
+/* The whole trace of a deck held in memory. */
+std::string TraceDeck(VwGetRtnsFn getRtns, const std::string& bytes, const DriveOptions& options = {},
+                      std::vector<StopPoint>* stops = nullptr);
+
+#endif

@@ -1,0 +1,48 @@
+/*
+** string_registry.cpp: ids for the host's strings, and the object
+** information that names one of them.
+*/
+#include "wmlhost/session/string_registry.h"
+
+#include "host/routines.h"
+
+uint32_t StringRegistry::IdOf(const std::u16string& text, uint32_t charset) {
+    auto found = ids_.find(text);
+    if (found != ids_.end()) return found->second;
+    texts_.push_back(text);
+    charsets_.push_back(charset);
+    uint32_t id = static_cast<uint32_t>(texts_.size());
+    ids_.emplace(text, id);
+    return id;
+}
+
+const std::u16string* StringRegistry::Find(uint32_t id, uint32_t* charset) const {
+    if (id == 0 || id > texts_.size()) return nullptr;
+    if (charset != nullptr) *charset = charsets_[id - 1];
+    return &texts_[id - 1];
+}
+
+void StringRegistry::BeginInfo(const void* field) {
+    infoField_ = field;
+    infoSet_ = true;
+    targetSet_ = false;
+}
+
+void StringRegistry::AddInfo(uint32_t code, uint32_t value) {
+    if (!infoSet_ || code != OBJECT_INFO_TARGET) return;
+    target_ = value;
+    targetSet_ = true;
+}
+
+StringRegistry::Info StringRegistry::TakeInfo(const void* field) {
+    Info info;
+    if (infoSet_) {
+        info.match = field != nullptr && infoField_ == field ? InfoMatch::FIELD : InfoMatch::OTHER;
+        info.hasTarget = targetSet_;
+        info.target = target_;
+    }
+    infoField_ = nullptr;
+    infoSet_ = false;
+    targetSet_ = false;
+    return info;
+}

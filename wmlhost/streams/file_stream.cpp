@@ -1,0 +1,118 @@
+/*
+** file_stream.cpp: read, seek and tell over a stdio file. The 64-bit file
+** positioning calls are the only thing that differs between platforms; they
+** come from platform/.
+*/
+#include "wmlhost/streams/file_stream.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <sys/stat.h>
+#include <type_traits>
+
+#include "wmlhost/platform/platform.h"
+
+/* The filter is handed &ops_, the first member, and the routines turn it
+** back into the FileStream. */
+static_assert(std::is_standard_layout_v<FileStream>);
+
+namespace {
+
+std::FILE* FileOf(HostStream* h) { return reinterpret_cast<FileStream*>(h)->File(); }
+
+int32_t Read(HostStream* h, uint8_t* buffer, uint32_t count, uint32_t* got) {
+    std::FILE* f = FileOf(h);
+    size_t n = std::fread(buffer, 1, count, f);
+    *got = static_cast<uint32_t>(n);
+    if (n < count && std::ferror(f) != 0) {
+        std::clearerr(f);
+        return -1;
+    }
+    /* An end of file is not an error: the next read after an append must
+    ** see the new bytes, so the end flag is not kept. */
+    std::clearerr(f);
+    return 0;
+}
+
+int32_t Seek64(HostStream* h, int32_t whence, int64_t offset) {
+    int origin;
+    if (whence == 0)
+        origin = SEEK_SET;
+    else if (whence == 2)
+        origin = SEEK_END;
+    else
+        return -1;
+    if (whence == 0 && offset < 0) return -1;
+    return platform::SeekFile(FileOf(h), offset, origin) == 0 ? 0 : -1;
+}
+
+int32_t Seek(HostStream* h, int32_t whence, uint32_t offset) {
+    /* From the start the offset is a position; from the end a signed distance. */
+    int64_t off = whence == 2 ? static_cast<int64_t>(static_cast<int32_t>(offset)) : static_cast<int64_t>(offset);
+    return Seek64(h, whence, off);
+}
+
+int32_t Tell64(HostStream* h, int64_t* pos) {
+    int64_t p = platform::TellFile(FileOf(h));
+    if (p < 0) return -1;
+    *pos = p;
+    return 0;
+}
+
+int32_t Tell(HostStream* h, uint32_t* pos) {
+    int64_t p = 0;
+    if (Tell64(h, &p) != 0 || p > static_cast<int64_t>(UINT32_MAX)) return -1;
+    *pos = static_cast<uint32_t>(p);
+    return 0;
+}
+
+int32_t GetInfo(HostStream*, int32_t query, void*) { return query == HOST_INFO_SEEK64 ? 0 : -1; }
+
+} // namespace
+
+FileStream::FileStream() {
+    std::memset(&ops_, 0, sizeof ops_);
+    ops_.Read = &Read;
+    ops_.Seek = &Seek;
+    ops_.Tell = &Tell;
+    ops_.GetInfo = &GetInfo;
+    ops_.Seek64 = &Seek64;
+    ops_.Tell64 = &Tell64;
+}
+
+FileStream::~FileStream() { Close(); }
+
+void FileStream::Close() {
+    if (file_ != nullptr) std::fclose(file_);
+    file_ = nullptr;
+}
+
+bool FileStream::Open(const std::string& path, std::string* error) {
+    Close();
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) {
+        *error = std::strerror(errno);
+        return false;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        *error = "is a directory";
+        return false;
+    }
+    file_ = std::fopen(path.c_str(), "rb");
+    if (file_ == nullptr) {
+        *error = std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+std::string FileStream::Head(size_t n) {
+    std::string bytes(n, '\0');
+    if (file_ == nullptr || platform::SeekFile(file_, 0, SEEK_SET) != 0) return std::string();
+    size_t got = std::fread(bytes.data(), 1, n, file_);
+    bytes.resize(got);
+    std::clearerr(file_);
+    platform::SeekFile(file_, 0, SEEK_SET);
+    return bytes;
+}

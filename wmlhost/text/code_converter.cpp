@@ -1,0 +1,169 @@
+/*
+** code_converter.cpp: the host charset table, and conversion one code at a
+** time through the system's decoder for each set: glibc's iconv, or, built
+** for Windows, the system's code pages, which read the same codes
+** (platform/).
+*/
+#include "wmlhost/text/code_converter.h"
+
+#include "wmlhost/platform/platform.h"
+
+namespace {
+
+struct CharsetName {
+    uint32_t hostCharset;
+    const char* iconvName;  /* null: glibc has no such encoding */
+    unsigned codePage;      /* the same encoding as a Windows code page */
+};
+
+/* Every identifier the filter announces, by the charset codes behind it.
+** The filter converts EUC-JP and JIS text to Shift-JIS codes, so all three
+** Japanese forms come as 0x13A40000. The ISO 2022 bases carry single bytes
+** only (their double-byte parts arrive under the designated set's own
+** identifier), which the ISO 2022 decoders read as ASCII. The engine this
+** host stands in for runs on Windows, so the Windows supersets of the East
+** Asian sets read their codes. Mac Turkish (0x80030100) and Mac Greek
+** (0x80060100) have no encoding in glibc; only the Windows build reads
+** them. */
+const CharsetName kCharsets[] = {
+    {0x13A40000u, "CP932", 932},          /* Shift-JIS codes */
+    {0x13B60000u, "CP950", 950},          /* Big5 */
+    {0x13A80000u, "GBK", 936},            /* GB 2312, EUC form */
+    {0x13B50000u, "CP949", 949},          /* EUC-KR */
+    {0x15510000u, "ISO-2022-KR", 50225},    /* ISO-2022-KR base */
+    {0x0F0C0000u, "ISO-2022-JP", 50220},    /* ISO-2022-JP base */
+    {0x14E20100u, "CP1250", 1250},
+    {0x14E30100u, "CP1251", 1251},
+    {0x000A0101u, "KOI8-R", 20866},
+    {0x00080101u, "ISO-8859-1", 28591},
+    {0x00080102u, "ISO-8859-2", 28592},
+    {0x00080103u, "ISO-8859-3", 28593},
+    {0x00080104u, "ISO-8859-4", 28594},
+    {0x00080105u, "ISO-8859-5", 28595},
+    {0x00080106u, "ISO-8859-6", 28596},
+    {0x00080107u, "ISO-8859-7", 28597},
+    {0x00080108u, "ISO-8859-8", 28598},
+    {0x00080109u, "ISO-8859-9", 28599},
+    {0x14E50100u, "CP1253", 1253},
+    {0x14E60100u, "CP1254", 1254},
+    {0x14E70100u, "CP1255", 1255},
+    {0x14E80100u, "CP1256", 1256},
+    {0x14E90100u, "CP1257", 1257},
+    {0x80000100u, "MACINTOSH", 10000},      /* Mac Roman */
+    {0x80030100u, nullptr, 10081},          /* Mac Turkish: Windows only */
+    {0x80060100u, nullptr, 10006},          /* Mac Greek: Windows only */
+    {0x80070100u, "MAC-CENTRALEUROPE", 10029},
+};
+
+const CharsetName* FindCharset(uint32_t hostCharset) {
+    for (const CharsetName& c : kCharsets)
+        if (c.hostCharset == hostCharset) return &c;
+    return nullptr;
+}
+
+/* The system's decoder for a charset the table names; null when there is
+** none (the ASCII codes still pass). */
+void* OpenConverter(const CharsetName* c) {
+    return c != nullptr ? platform::OpenDecoder(c->iconvName, c->codePage) : nullptr;
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = REPLACEMENT_CHAR;
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+} // namespace
+
+const char* IconvNameOf(uint32_t hostCharset) {
+    const CharsetName* c = FindCharset(hostCharset);
+    return c != nullptr ? c->iconvName : nullptr;
+}
+
+std::string ToUtf8(const std::u32string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char32_t c : text) AppendUtf8(out, c);
+    return out;
+}
+
+CodeConverter::CodeConverter() = default;
+
+CodeConverter::~CodeConverter() {
+    for (const Open& o : open_)
+        if (o.cd != nullptr) platform::CloseDecoder(o.cd);
+}
+
+void CodeConverter::SetCharset(uint32_t hostCharset) { charset_ = hostCharset; }
+
+void* CodeConverter::Descriptor() {
+    for (const Open& o : open_)
+        if (o.charset == charset_) return o.cd;
+    void* cd = OpenConverter(FindCharset(charset_));
+    open_.push_back(Open{charset_, cd});
+    return cd;
+}
+
+void CodeConverter::ConvertBytes(const char* bytes, size_t n, std::u32string& out) {
+    void* cd = Descriptor();
+    if (cd == nullptr) {
+        /* No encoding for this set: its ASCII half is still ASCII. */
+        bool ascii = n == 1 && static_cast<uint8_t>(bytes[0]) < 0x80;
+        out += ascii ? static_cast<char32_t>(bytes[0]) : char32_t{REPLACEMENT_CHAR};
+        return;
+    }
+    if (!platform::DecodeCode(cd, bytes, n, out)) out += REPLACEMENT_CHAR;
+}
+
+void CodeConverter::Flush(std::u32string& out) {
+    if (pendingHigh_ != 0) out += REPLACEMENT_CHAR;
+    pendingHigh_ = 0;
+}
+
+void CodeConverter::Convert(uint16_t code, std::u32string& out) {
+    if (charset_ == HOST_UNICODE) {
+        if (code >= 0xDC00 && code <= 0xDFFF && pendingHigh_ != 0) {
+            out += 0x10000 + ((static_cast<char32_t>(pendingHigh_) - 0xD800) << 10) + (code - 0xDC00u);
+            pendingHigh_ = 0;
+            return;
+        }
+        Flush(out);
+        if (code >= 0xD800 && code <= 0xDBFF)
+            pendingHigh_ = static_cast<char16_t>(code);
+        else if (code >= 0xDC00 && code <= 0xDFFF)
+            out += REPLACEMENT_CHAR;
+        else
+            out += static_cast<char32_t>(code);
+        return;
+    }
+    Flush(out);
+    if (code > 0xFF) {
+        char pair[2] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+        ConvertBytes(pair, 2, out);
+    } else {
+        char one = static_cast<char>(code);
+        ConvertBytes(&one, 1, out);
+    }
+}
+
+void CodeConverter::ConvertByte(uint8_t value, std::u32string& out) {
+    if (charset_ == HOST_UNICODE) {
+        Flush(out);
+        out += static_cast<char32_t>(value);
+        return;
+    }
+    Convert(value, out);
+}

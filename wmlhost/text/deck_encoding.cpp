@@ -1,0 +1,63 @@
+/*
+** deck_encoding.cpp: the XML declaration's encoding and the file type it
+** selects.
+*/
+#include "wmlhost/text/deck_encoding.h"
+
+#include "host/filter_api.h"
+#include "markup/name_tables.h"
+
+namespace {
+
+/* The file types by the charset code each starts in. */
+const struct {
+    uint16_t charset;
+    int16_t fileType;
+} kTypes[] = {
+    {0x9000, 1151}, {0x8001, 1163}, {0x2005, 1160}, {0x2004, 1161}, {0x401B, 1159}, {0x2006, 1154},
+    {0x2007, 1155}, {0x2008, 1156}, {0x2009, 1162}, {0x800A, 1157}, {0x800B, 1158},
+};
+
+bool IsXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+} // namespace
+
+std::string DeclaredEncoding(const std::string& bytes) {
+    size_t i = 0;
+    if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) i = 3;
+    while (i < bytes.size() && IsXmlSpace(bytes[i])) ++i;
+    if (bytes.compare(i, 5, "<?xml") != 0 || i + 5 >= bytes.size() || !IsXmlSpace(bytes[i + 5])) return std::string();
+    size_t end = bytes.find("?>", i);
+    if (end == std::string::npos) return std::string();
+    /* Pseudo-attributes: name = 'value' or "value", separated by blanks. */
+    size_t p = i + 5;
+    while (p < end) {
+        while (p < end && IsXmlSpace(bytes[p])) ++p;
+        size_t nameStart = p;
+        while (p < end && !IsXmlSpace(bytes[p]) && bytes[p] != '=') ++p;
+        std::string name = bytes.substr(nameStart, p - nameStart);
+        while (p < end && IsXmlSpace(bytes[p])) ++p;
+        if (p >= end || bytes[p] != '=') return std::string();
+        ++p;
+        while (p < end && IsXmlSpace(bytes[p])) ++p;
+        if (p >= end || (bytes[p] != '"' && bytes[p] != '\'')) return std::string();
+        char quote = bytes[p++];
+        size_t close = bytes.find(quote, p);
+        if (close == std::string::npos || close > end) return std::string();
+        if (name == "encoding") return bytes.substr(p, close - p);
+        p = close + 1;
+    }
+    return std::string();
+}
+
+int16_t FileTypeForEncoding(const std::string& name) {
+    /* Names the table does not know come back as the UTF-8 code, which no
+    ** file type starts in. */
+    if (name.empty() || name.find('\0') != std::string::npos) return FILE_TYPE_WML;
+    uint16_t code = LookupCharsetName(name.c_str());
+    for (const auto& t : kTypes)
+        if (t.charset == code) return t.fileType;
+    return FILE_TYPE_WML;
+}
+
+int16_t FileTypeForDeck(const std::string& bytes) { return FileTypeForEncoding(DeclaredEncoding(bytes)); }

@@ -1,0 +1,282 @@
+/*
+** text_layout.cpp: widths, wrapping and table columns.
+*/
+#include "wmlhost/text/text_layout.h"
+
+#include <algorithm>
+
+namespace {
+
+struct Range {
+    char32_t first, last;
+};
+
+/* Combining marks and other characters that take no column of their own. */
+const Range kZeroWidth[] = {
+    {0x0300, 0x036F}, {0x0483, 0x0489}, {0x0591, 0x05BD}, {0x0610, 0x061A}, {0x064B, 0x065F},
+    {0x200B, 0x200F}, {0x20D0, 0x20FF}, {0x302A, 0x302F}, {0x3099, 0x309A}, {0xFE00, 0xFE0F},
+    {0xFE20, 0xFE2F}, {0xFEFF, 0xFEFF},
+};
+
+/* East Asian wide and full-width characters. */
+const Range kWide[] = {
+    {0x1100, 0x115F},   {0x2E80, 0x303E},   {0x3041, 0x33FF},   {0x3400, 0x4DBF}, {0x4E00, 0x9FFF},
+    {0xA000, 0xA4CF},   {0xAC00, 0xD7A3},   {0xF900, 0xFAFF},   {0xFE30, 0xFE4F}, {0xFF00, 0xFF60},
+    {0xFFE0, 0xFFE6},   {0x1F300, 0x1F64F}, {0x1F900, 0x1F9FF}, {0x20000, 0x2FFFD}, {0x30000, 0x3FFFD},
+};
+
+bool InRanges(char32_t c, const Range* r, size_t n) {
+    for (size_t i = 0; i < n; ++i)
+        if (c >= r[i].first && c <= r[i].last) return true;
+    return false;
+}
+
+bool IsSpace(char32_t c) { return c == U' ' || c == U'\t'; }
+
+std::u32string Trim(const std::u32string& s) {
+    size_t b = 0, e = s.size();
+    while (b < e && s[b] == U' ') ++b;
+    while (e > b && s[e - 1] == U' ') --e;
+    return s.substr(b, e - b);
+}
+
+/* Appends the longest prefix of word that fits in width columns; returns
+** how many characters it took (at least one, so that cutting progresses). */
+size_t FittingPrefix(const std::u32string& word, size_t from, size_t width) {
+    size_t used = 0, n = 0;
+    while (from + n < word.size()) {
+        size_t w = CharWidth(word[from + n]);
+        if (n > 0 && used + w > width) break;
+        used += w;
+        ++n;
+    }
+    return n;
+}
+
+void WrapLine(const std::u32string& line, size_t width, std::vector<std::u32string>& out) {
+    std::u32string current;
+    size_t currentWidth = 0;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && line[i] == U' ') ++i;
+        size_t start = i;
+        while (i < line.size() && line[i] != U' ') ++i;
+        if (i == start) break;
+        std::u32string word = line.substr(start, i - start);
+        size_t w = TextWidth(word);
+        if (currentWidth != 0 && currentWidth + 1 + w <= width) {
+            current += U' ';
+            current += word;
+            currentWidth += 1 + w;
+            continue;
+        }
+        if (currentWidth != 0) {
+            out.push_back(current);
+            current.clear();
+            currentWidth = 0;
+        }
+        /* A word wider than the column is cut into pieces that fit. */
+        size_t from = 0;
+        while (TextWidth(word.substr(from)) > width) {
+            size_t n = FittingPrefix(word, from, width);
+            out.push_back(word.substr(from, n));
+            from += n;
+        }
+        current = word.substr(from);
+        currentWidth = TextWidth(current);
+    }
+    if (currentWidth != 0 || out.empty()) out.push_back(current);
+}
+
+} // namespace
+
+size_t CharWidth(char32_t c) {
+    if (c < 0x300) return 1;
+    if (InRanges(c, kZeroWidth, sizeof kZeroWidth / sizeof kZeroWidth[0])) return 0;
+    if (InRanges(c, kWide, sizeof kWide / sizeof kWide[0])) return 2;
+    return 1;
+}
+
+size_t TextWidth(const std::u32string& text) {
+    size_t w = 0;
+    for (char32_t c : text) w += c == U'\t' ? 8 - w % 8 : CharWidth(c);
+    return w;
+}
+
+std::vector<std::u32string> WrapText(const std::u32string& text, size_t width) {
+    if (width == 0) width = 1;
+    std::vector<std::u32string> out;
+    size_t start = 0;
+    for (;;) {
+        size_t nl = text.find(U'\n', start);
+        std::u32string line = text.substr(start, nl == std::u32string::npos ? std::u32string::npos : nl - start);
+        /* Tabs have no place inside a column: they count as a space there. */
+        std::replace_if(line.begin(), line.end(), IsSpace, U' ');
+        line = Trim(line);
+        if (TextWidth(line) <= width)
+            out.push_back(line);
+        else
+            WrapLine(line, width, out);
+        if (nl == std::u32string::npos) break;
+        start = nl + 1;
+    }
+    return out;
+}
+
+namespace {
+
+/* Shares budget among columns in proportion to weight, each between its
+** low and high bound: a column whose share would pass a bound is fixed
+** there (high bounds first, which frees room for the rest) and the others
+** share again. Whole columns are handed out by largest remainder. */
+std::vector<size_t> ShareInProportion(const std::vector<double>& weight, const std::vector<size_t>& low,
+                                      const std::vector<size_t>& high, size_t budget) {
+    size_t n = weight.size();
+    std::vector<size_t> widths(n, 0);
+    std::vector<bool> fixed(n, false);
+    std::vector<double> share(n, 0);
+    for (;;) {
+        size_t left = budget, freeCount = 0;
+        double sum = 0;
+        for (size_t i = 0; i < n; ++i) {
+            if (fixed[i]) {
+                left = left > widths[i] ? left - widths[i] : 0;
+            } else {
+                sum += weight[i];
+                ++freeCount;
+            }
+        }
+        if (freeCount == 0) break;
+        for (size_t i = 0; i < n; ++i)
+            if (!fixed[i]) share[i] = sum > 0 ? weight[i] * static_cast<double>(left) / sum
+                                              : static_cast<double>(left) / static_cast<double>(freeCount);
+        bool changed = false;
+        for (size_t i = 0; i < n; ++i)
+            if (!fixed[i] && share[i] > static_cast<double>(high[i])) {
+                widths[i] = high[i];
+                fixed[i] = changed = true;
+            }
+        if (changed) continue;
+        for (size_t i = 0; i < n; ++i)
+            if (!fixed[i] && share[i] < static_cast<double>(low[i])) {
+                widths[i] = low[i];
+                fixed[i] = changed = true;
+            }
+        if (changed) continue;
+        size_t given = 0;
+        for (size_t i = 0; i < n; ++i)
+            if (!fixed[i]) {
+                widths[i] = static_cast<size_t>(share[i]);
+                given += widths[i];
+            }
+        for (size_t extra = left > given ? left - given : 0; extra > 0; --extra) {
+            size_t best = n;
+            for (size_t i = 0; i < n; ++i)
+                if (!fixed[i] && widths[i] < high[i] &&
+                    (best == n || share[i] - static_cast<double>(widths[i]) >
+                                      share[best] - static_cast<double>(widths[best])))
+                    best = i;
+            if (best == n) break;
+            ++widths[best];
+            share[best] = static_cast<double>(widths[best]);
+        }
+        break;
+    }
+    for (size_t& w : widths) w = std::max<size_t>(w, 1);
+    return widths;
+}
+
+} // namespace
+
+std::vector<size_t> ColumnWidths(const std::vector<uint32_t>& twips, const std::vector<size_t>& natural,
+                                 size_t maxWidth) {
+    size_t n = natural.size();
+    if (n == 0) return {};
+    auto measured = [&](size_t i) { return i < twips.size() && twips[i] != 0; };
+    size_t gaps = COLUMN_GAP * (n - 1);
+
+    /* First choice: exactly the measured proportions, at the smallest scale
+    ** that holds every measured column's content (the largest natural/twips
+    ** ratio, kept as the fraction num/den). Unmeasured columns take their
+    ** content's width. */
+    uint64_t num = 0, den = 1;
+    bool anyMeasured = false;
+    for (size_t i = 0; i < n; ++i) {
+        if (!measured(i)) continue;
+        anyMeasured = true;
+        if (uint64_t{natural[i]} * den > num * twips[i]) {
+            num = natural[i];
+            den = twips[i];
+        }
+    }
+    std::vector<size_t> widths(n, 1);
+    size_t total = gaps, naturalTotal = gaps;
+    for (size_t i = 0; i < n; ++i) {
+        widths[i] = measured(i) ? static_cast<size_t>((uint64_t{twips[i]} * num + den - 1) / den) : natural[i];
+        widths[i] = std::max<size_t>(widths[i], 1);
+        total += widths[i];
+        naturalTotal += std::max<size_t>(natural[i], 1);
+    }
+    if (total <= maxWidth) return widths;
+
+    /* Too wide: share the line in the measured proportions (by content when
+    ** nothing was measured). When all content fits unwrapped, every column
+    ** keeps at least its content's width; otherwise each keeps up to half an
+    ** even share of the line (so that no column shrinks to nothing) and none
+    ** grows past its content. */
+    size_t avail = maxWidth > gaps + n ? maxWidth - gaps : n;
+    std::vector<double> weight(n, 0);
+    std::vector<size_t> low(n), high(n);
+    bool fits = naturalTotal <= maxWidth;
+    for (size_t i = 0; i < n; ++i) {
+        size_t need = std::max<size_t>(natural[i], 1);
+        weight[i] = anyMeasured ? static_cast<double>(measured(i) ? twips[i] : 0) : static_cast<double>(need);
+        low[i] = fits ? need : std::min(need, std::max<size_t>(1, avail / (2 * n)));
+        high[i] = fits ? SIZE_MAX : need;
+    }
+    return ShareInProportion(weight, low, high, avail);
+}
+
+std::u32string LayoutTable(const std::vector<std::vector<std::u32string>>& rows, const std::vector<uint32_t>& twips,
+                           size_t maxWidth) {
+    size_t n = 0;
+    for (const auto& r : rows) n = std::max(n, r.size());
+    if (n == 0) return std::u32string();
+    std::vector<size_t> natural(n, 0);
+    for (const auto& r : rows)
+        for (size_t c = 0; c < r.size(); ++c)
+            for (const std::u32string& line : WrapText(r[c], SIZE_MAX / 2))
+                natural[c] = std::max(natural[c], TextWidth(line));
+    std::vector<size_t> widths = ColumnWidths(twips, natural, maxWidth);
+
+    std::u32string out;
+    for (const auto& r : rows) {
+        /* A row with nothing in it (the filter gives one for an empty table)
+        ** would only be a blank line. */
+        bool empty = true;
+        for (const std::u32string& cell : r)
+            for (char32_t ch : cell)
+                if (ch != U' ' && ch != U'\n' && ch != U'\t') empty = false;
+        if (empty) continue;
+        std::vector<std::vector<std::u32string>> cells(n);
+        size_t height = 1;
+        for (size_t c = 0; c < n; ++c) {
+            cells[c] = c < r.size() ? WrapText(r[c], widths[c]) : std::vector<std::u32string>{};
+            height = std::max(height, cells[c].size());
+        }
+        for (size_t line = 0; line < height; ++line) {
+            std::u32string text;
+            for (size_t c = 0; c < n; ++c) {
+                if (c != 0) text.append(COLUMN_GAP, U' ');
+                std::u32string piece = line < cells[c].size() ? cells[c][line] : std::u32string();
+                text += piece;
+                size_t w = TextWidth(piece);
+                if (w < widths[c]) text.append(widths[c] - w, U' ');
+            }
+            while (!text.empty() && text.back() == U' ') text.pop_back();
+            out += text;
+            out += U'\n';
+        }
+    }
+    return out;
+}
