@@ -3,23 +3,28 @@
 ** function types, and the host's table that VwGetRtns fills.
 **
 ** The host program looks the names up at run time; the library defines
-** them (filter/entry_points.h). Handles are opaque to the host.
+** them (filter/entry_points.h). Handles are opaque to the host. A host may
+** as well link the library: VwGetRtns, declared below, is then the one name
+** it needs, since the table gives it every other entry point.
+**
+** Plain C as well as C++, like every header of host/.
 */
 #ifndef WML_HOST_FILTER_API_H
 #define WML_HOST_FILTER_API_H
 
-#include <cstdint>
+#include <stdint.h>
 
 #include "host/host_stream.h"
 #include "host/routines.h"
 
-struct ProcRecord;
-struct InputStream;
+typedef struct ProcRecord ProcRecord;
+typedef struct InputStream InputStream;
 
 /* A slot of the host's entry table holds any entry point. */
 typedef void (*VwProc)(void);
 
-enum : int { FILTER_ENTRY_SLOTS = 36 };
+enum { FILTER_ENTRY_SLOTS = 36 };
+typedef struct FilterEntryTable FilterEntryTable;
 struct FilterEntryTable {
     VwProc slot[FILTER_ENTRY_SLOTS];
 };
@@ -44,7 +49,7 @@ typedef int32_t (*VwStreamTellFn)(InputStream* stream, SeekRecord* seek);
 typedef uint32_t (*VwStreamSeekFn)(InputStream* stream, SeekRecord* seek);
 
 /* Slots of the entry table. */
-enum : int {
+enum {
     ENTRY_STREAM_OPEN = 0,
     ENTRY_STREAM_SECTION = 1,
     ENTRY_STREAM_READ = 2,
@@ -65,9 +70,19 @@ enum : int {
 };
 
 /* File types. */
-enum : int16_t { FILE_TYPE_WML = 1151 };
+enum { FILE_TYPE_WML = 1151 };
 
 /* Size of SaveData, as VwGetInfo query 1 answers. */
-enum : int { SAVE_DATA_SIZE = 516 };
+enum { SAVE_DATA_SIZE = 516 };
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+/* Fills the host's table with the entry points, as far as the host's
+** version of the table reaches (30 for all of them). */
+void VwGetRtns(FilterEntryTable* table, uint16_t version);
+#ifdef __cplusplus
+}
+#endif
 
 #endif

@@ -6,14 +6,19 @@
 ** and returns 0 on success. Slots 0, 16 and 48 exist in the host's record but
 ** the filter never calls them. The host may put its own state after these
 ** slots (it owns the record).
+**
+** Like every header of host/, this one is plain C as well as C++, so that a
+** host in either language can be written against these headers alone.
 */
 #ifndef WML_HOST_STREAM_H
 #define WML_HOST_STREAM_H
 
-#include <cstddef>
-#include <cstdint>
+#include <stddef.h>
+#include <stdint.h>
 
-struct HostStream;
+#include "host/static_check.h"
+
+typedef struct HostStream HostStream;
 
 typedef int32_t (*HostReadFn)(HostStream* self, uint8_t* buffer, uint32_t count, uint32_t* got);
 /* whence 0: offset from the start; 2: offset (two's complement) from the end. */
@@ -36,21 +41,22 @@ struct HostStream {
     HostTell64Fn Tell64;
 };
 
-static_assert(offsetof(HostStream, Read) == 8);
-static_assert(offsetof(HostStream, Seek) == 24);
-static_assert(offsetof(HostStream, Tell) == 32);
-static_assert(offsetof(HostStream, GetInfo) == 40);
-static_assert(offsetof(HostStream, Seek64) == 56);
-static_assert(offsetof(HostStream, Tell64) == 64);
-static_assert(sizeof(HostStream) == 72);
+WML_STATIC_CHECK(offsetof(HostStream, Read) == 8, "HostStream layout");
+WML_STATIC_CHECK(offsetof(HostStream, Seek) == 24, "HostStream layout");
+WML_STATIC_CHECK(offsetof(HostStream, Tell) == 32, "HostStream layout");
+WML_STATIC_CHECK(offsetof(HostStream, GetInfo) == 40, "HostStream layout");
+WML_STATIC_CHECK(offsetof(HostStream, Seek64) == 56, "HostStream layout");
+WML_STATIC_CHECK(offsetof(HostStream, Tell64) == 64, "HostStream layout");
+WML_STATIC_CHECK(sizeof(HostStream) == 72, "HostStream layout");
 
-enum : int32_t { HOST_INFO_SEEK64 = 24 };
+enum { HOST_INFO_SEEK64 = 24 };
 
 /* The host's record of a stopping point; the filter uses only the position. */
+typedef struct SeekRecord SeekRecord;
 struct SeekRecord {
     uint32_t hostWord;
     uint32_t position;
 };
-static_assert(offsetof(SeekRecord, position) == 4);
+WML_STATIC_CHECK(offsetof(SeekRecord, position) == 4, "SeekRecord layout");
 
 #endif

@@ -1,12 +1,12 @@
 /*
 ** quarnel.h: the one routine of the host's utility library that the filter
 ** uses. The host's library is loaded with the filter; on this machine it is
-** our own stand-in, libquarnel.
+** our own stand-in, libquarnel. Plain C as well as C++.
 */
 #ifndef WML_HOST_QUARNEL_H
 #define WML_HOST_QUARNEL_H
 
-#include <cstdint>
+#include <stdint.h>
 
 #if defined(_WIN32)
 #  if defined(WML_BUILDING_QUARNEL)
@@ -18,7 +18,7 @@
 #  define QUARNEL_API __attribute__((visibility("default")))
 #endif
 
-enum : int32_t {
+enum {
     /* The input buffer size in kilobytes, as the first 32-bit word. */
     OPTION_INPUT_BUFFER_KB = 112,
     /* Ours, not the host library's own: the UTF-8 mode. When the option is
@@ -29,10 +29,14 @@ enum : int32_t {
     OPTION_UTF8_MODE = 0x7538, /* "u8" */
 };
 
+#ifdef __cplusplus
 extern "C" {
+#endif
 /* Writes the option's value into result (size holds the area's size in
 ** bytes on entry). Returns 0 when the option is known and was written. */
 QUARNEL_API int32_t UTGetGlobalOption(int32_t option, void* result, uint32_t* size);
+#ifdef __cplusplus
 }
+#endif
 
 #endif

@@ -6,17 +6,22 @@
 ** 32-bit answer, which the filter reads only where noted, and takes the two
 ** user-data words of VwSetUser as its last two arguments. Records passed by
 ** address live only for the call.
+**
+** Plain C as well as C++. The values that do not fit an int (what an enum
+** constant holds in C) are macros of unsigned type.
 */
 #ifndef WML_HOST_ROUTINES_H
 #define WML_HOST_ROUTINES_H
 
-#include <cstddef>
-#include <cstdint>
+#include <stddef.h>
+#include <stdint.h>
+
+#include "host/static_check.h"
 
 /* A routine slot holds any routine; it is cast to its own type to be called. */
 typedef void (*SoProc)(void);
 
-enum RoutineId : uint16_t {
+enum RoutineId {
     RTN_EMIT_CHAR = 1,
     RTN_EMIT_SPECIAL_CHAR = 2,
     RTN_SET_CHAR_HEIGHT = 3,
@@ -45,7 +50,7 @@ enum RoutineId : uint16_t {
 };
 
 /* Break kinds of SOEmitBreak. */
-enum : uint32_t {
+enum {
     BREAK_PARAGRAPH = 1,
     BREAK_END_OF_DOCUMENT = 2,
     BREAK_TABLE_ROW = 19,
@@ -53,27 +58,33 @@ enum : uint32_t {
 };
 
 /* Special characters of SOEmitSpecialChar. */
-enum : uint32_t { SPECIAL_TAB = 1, SPECIAL_CARD_SEPARATOR = 4 };
+enum { SPECIAL_TAB = 1, SPECIAL_CARD_SEPARATOR = 4 };
 
 /* Fields of the records below that hold the same value in every record the
 ** filter hands over. What the values mean is the host's business; they are
 ** named here by offset and given once. */
-enum : uint32_t {
+enum {
     GRAPHIC_FIXED8 = 1,
-    GRAPHIC_FIXED164 = 0xFFFFFFFFu,
     ROW_FIXED12 = 1,
     CELL_FIXED24 = 13,
     CELL_FIXED28 = 255,
 };
+#define GRAPHIC_FIXED164 0xFFFFFFFFu
 
 /* Mark kinds of SOMarkBegin / SOMarkEnd. */
-enum : uint32_t { MARK_HYPERLINK = 0x8003000Cu, MARK_CARD = 0xA0010004u };
+#define MARK_HYPERLINK 0x8003000Cu
+#define MARK_CARD 0xA0010004u
 
-enum : uint32_t { ABORT_FILTER_ERROR = 461, OBJECT_INFO_TARGET = 128, STRING_FLAGS = 0x30100 };
+enum { ABORT_FILTER_ERROR = 461, OBJECT_INFO_TARGET = 128, STRING_FLAGS = 0x30100 };
 
-struct GraphicRecord;
-struct RowRecord;
-struct CellRecord;
+typedef struct GraphicRecord GraphicRecord;
+typedef struct RowRecord RowRecord;
+typedef struct CellRecord CellRecord;
+typedef struct CardMarkRecord CardMarkRecord;
+typedef struct LinkMarkRecord LinkMarkRecord;
+typedef struct GraphicEdge GraphicEdge;
+typedef struct CellEdge CellEdge;
+typedef struct FileTypeInfo FileTypeInfo;
 
 /* Signatures, before the two user-data words. */
 typedef uint64_t UserWord;
@@ -101,41 +112,13 @@ typedef uint32_t (*SOSetPropertyFn)(uint32_t group, uint32_t code, uint32_t valu
 typedef uint32_t (*SOSetSectionOptionsFn)(uint32_t options, UserWord, UserWord);
 typedef uint32_t (*SOObjectInfoAddFn)(uint32_t code, uint32_t value, uint32_t zero, UserWord, UserWord);
 
-/* The signature of each routine by id, for the one calling helper. */
-template <uint16_t Id> struct RoutineSig;
-template <> struct RoutineSig<RTN_EMIT_CHAR> { using Fn = SOEmitCharFn; };
-template <> struct RoutineSig<RTN_EMIT_SPECIAL_CHAR> { using Fn = SOEmitSpecialCharFn; };
-template <> struct RoutineSig<RTN_SET_CHAR_HEIGHT> { using Fn = SOSetCharHeightFn; };
-template <> struct RoutineSig<RTN_EMIT_BREAK> { using Fn = SOEmitBreakFn; };
-template <> struct RoutineSig<RTN_SET_SECTION_KIND> { using Fn = SOSetSectionKindFn; };
-template <> struct RoutineSig<RTN_ABORT> { using Fn = SOAbortFn; };
-template <> struct RoutineSig<RTN_SELECT_FONT_BY_INDEX> { using Fn = SOSelectFontByIndexFn; };
-template <> struct RoutineSig<RTN_FONT_TABLE_BEGIN> { using Fn = SONoArgFn; };
-template <> struct RoutineSig<RTN_FONT_TABLE_ADD> { using Fn = SOFontTableAddFn; };
-template <> struct RoutineSig<RTN_FONT_TABLE_END> { using Fn = SONoArgFn; };
-template <> struct RoutineSig<RTN_TABLE_BEGIN> { using Fn = SONoArgFn; };
-template <> struct RoutineSig<RTN_TABLE_END> { using Fn = SONoArgFn; };
-template <> struct RoutineSig<RTN_EMIT_GRAPHIC> { using Fn = SOEmitGraphicFn; };
-template <> struct RoutineSig<RTN_MARK_BEGIN> { using Fn = SOMarkBeginFn; };
-template <> struct RoutineSig<RTN_MARK_END> { using Fn = SOMarkEndFn; };
-template <> struct RoutineSig<RTN_STRING_TO_ID> { using Fn = SOStringToIdFn; };
-template <> struct RoutineSig<RTN_TABLE_ROW_DESCRIBE> { using Fn = SOTableRowDescribeFn; };
-template <> struct RoutineSig<RTN_SET_TEXT_COLOR> { using Fn = SOSetTextColorFn; };
-template <> struct RoutineSig<RTN_SET_CHARSET> { using Fn = SOSetCharsetFn; };
-template <> struct RoutineSig<RTN_OBJECT_INFO_BEGIN> { using Fn = SOObjectInfoBeginFn; };
-template <> struct RoutineSig<RTN_TABLE_CELL_DESCRIBE> { using Fn = SOTableCellDescribeFn; };
-template <> struct RoutineSig<RTN_SET_PROPERTY> { using Fn = SOSetPropertyFn; };
-template <> struct RoutineSig<RTN_SET_SECTION_OPTIONS> { using Fn = SOSetSectionOptionsFn; };
-template <> struct RoutineSig<RTN_OBJECT_INFO_ADD> { using Fn = SOObjectInfoAddFn; };
-template <> struct RoutineSig<RTN_OBJECT_INFO_END> { using Fn = SONoArgFn; };
-
 /* ---- Records handed to the host ---- */
 
 /* SOMarkBegin for a card: only the first word is set (6). */
 struct CardMarkRecord {
     uint32_t kind;
 };
-static_assert(sizeof(CardMarkRecord) == 4);
+WML_STATIC_CHECK(sizeof(CardMarkRecord) == 4, "CardMarkRecord layout");
 
 /* SOMarkBegin for a hyperlink. */
 struct LinkMarkRecord {
@@ -143,9 +126,9 @@ struct LinkMarkRecord {
     uint32_t objectInfo;  /* handed to SOObjectInfoBegin; the filter leaves it 0 */
     uint32_t titleId;     /* 0xFFFFFFFF when there is no title */
 };
-static_assert(sizeof(LinkMarkRecord) == 12);
-static_assert(offsetof(LinkMarkRecord, objectInfo) == 4);
-static_assert(offsetof(LinkMarkRecord, titleId) == 8);
+WML_STATIC_CHECK(sizeof(LinkMarkRecord) == 12, "LinkMarkRecord layout");
+WML_STATIC_CHECK(offsetof(LinkMarkRecord, objectInfo) == 4, "LinkMarkRecord layout");
+WML_STATIC_CHECK(offsetof(LinkMarkRecord, titleId) == 8, "LinkMarkRecord layout");
 
 struct GraphicEdge {
     uint32_t width;
@@ -154,7 +137,7 @@ struct GraphicEdge {
     uint32_t zero12;
     uint32_t zero16;
 };
-static_assert(sizeof(GraphicEdge) == 20);
+WML_STATIC_CHECK(sizeof(GraphicEdge) == 20, "GraphicEdge layout");
 
 /* SOEmitGraphic. Height comes before width in both pairs. */
 struct GraphicRecord {
@@ -175,16 +158,16 @@ struct GraphicRecord {
     uint32_t altId;         /* 168: 0xFFFFFFFF when there is no alt text */
     uint32_t zero172[6];    /* 172 */
 };
-static_assert(sizeof(GraphicRecord) == 196);
-static_assert(offsetof(GraphicRecord, height) == 20);
-static_assert(offsetof(GraphicRecord, width) == 24);
-static_assert(offsetof(GraphicRecord, height2) == 52);
-static_assert(offsetof(GraphicRecord, width2) == 56);
-static_assert(offsetof(GraphicRecord, edges) == 60);
-static_assert(offsetof(GraphicRecord, sizeFlags) == 140);
-static_assert(offsetof(GraphicRecord, objectInfo) == 160);
-static_assert(offsetof(GraphicRecord, hostFixed164) == 164);
-static_assert(offsetof(GraphicRecord, altId) == 168);
+WML_STATIC_CHECK(sizeof(GraphicRecord) == 196, "GraphicRecord layout");
+WML_STATIC_CHECK(offsetof(GraphicRecord, height) == 20, "GraphicRecord layout");
+WML_STATIC_CHECK(offsetof(GraphicRecord, width) == 24, "GraphicRecord layout");
+WML_STATIC_CHECK(offsetof(GraphicRecord, height2) == 52, "GraphicRecord layout");
+WML_STATIC_CHECK(offsetof(GraphicRecord, width2) == 56, "GraphicRecord layout");
+WML_STATIC_CHECK(offsetof(GraphicRecord, edges) == 60, "GraphicRecord layout");
+WML_STATIC_CHECK(offsetof(GraphicRecord, sizeFlags) == 140, "GraphicRecord layout");
+WML_STATIC_CHECK(offsetof(GraphicRecord, objectInfo) == 160, "GraphicRecord layout");
+WML_STATIC_CHECK(offsetof(GraphicRecord, hostFixed164) == 164, "GraphicRecord layout");
+WML_STATIC_CHECK(offsetof(GraphicRecord, altId) == 168, "GraphicRecord layout");
 
 /* SOTableRowDescribe. */
 struct RowRecord {
@@ -196,8 +179,8 @@ struct RowRecord {
     uint32_t alignment;    /* 20: 1 left, 2 right, 3 center */
     uint32_t columnCount;  /* 24 */
 };
-static_assert(sizeof(RowRecord) == 28);
-static_assert(offsetof(RowRecord, alignment) == 20);
+WML_STATIC_CHECK(sizeof(RowRecord) == 28, "RowRecord layout");
+WML_STATIC_CHECK(offsetof(RowRecord, alignment) == 20, "RowRecord layout");
 
 struct CellEdge {
     uint32_t width;
@@ -206,7 +189,7 @@ struct CellEdge {
     uint32_t zero12;
     uint32_t zero16;
 };
-static_assert(sizeof(CellEdge) == 20);
+WML_STATIC_CHECK(sizeof(CellEdge) == 20, "CellEdge layout");
 
 /* SOTableCellDescribe. */
 struct CellRecord {
@@ -221,10 +204,10 @@ struct CellRecord {
     uint32_t zero40[2];
     CellEdge edges[4];      /* 48, 68, 88, 108 */
 };
-static_assert(sizeof(CellRecord) == 128);
-static_assert(offsetof(CellRecord, width) == 16);
-static_assert(offsetof(CellRecord, cellColor) == 32);
-static_assert(offsetof(CellRecord, edges) == 48);
+WML_STATIC_CHECK(sizeof(CellRecord) == 128, "CellRecord layout");
+WML_STATIC_CHECK(offsetof(CellRecord, width) == 16, "CellRecord layout");
+WML_STATIC_CHECK(offsetof(CellRecord, cellColor) == 32, "CellRecord layout");
+WML_STATIC_CHECK(offsetof(CellRecord, edges) == 48, "CellRecord layout");
 
 /* The host's record that VwStreamOpen fills: words at 0 and 4, name from 24. */
 struct FileTypeInfo {
@@ -233,6 +216,6 @@ struct FileTypeInfo {
     uint8_t hostBytes[16]; /* 8-23: left as the host had them */
     char name[40];         /* from 24 */
 };
-static_assert(offsetof(FileTypeInfo, name) == 24);
+WML_STATIC_CHECK(offsetof(FileTypeInfo, name) == 24, "FileTypeInfo layout");
 
 #endif

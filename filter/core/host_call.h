@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "filter/core/proc_record.h"
+#include "filter/core/routine_sigs.h"
 #include "host/routines.h"
 
 extern "C" uint32_t SODummy(void) noexcept;
