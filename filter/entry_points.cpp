@@ -24,6 +24,16 @@ VwProc AsEntry(F f) {
 void PutU16(void* buffer, uint16_t v) { std::memcpy(buffer, &v, sizeof v); }
 void PutU32(void* buffer, uint32_t v) { std::memcpy(buffer, &v, sizeof v); }
 
+/* The build's date and time come from the build (cmake/build_date.cmake),
+** never from the compiler's clock, so that a build can be repeated byte for
+** byte. A compile outside it reports the same fixed fallback. */
+#ifndef WML_BUILD_DATE
+#define WML_BUILD_DATE "Jan  1 1970"
+#endif
+#ifndef WML_BUILD_TIME
+#define WML_BUILD_TIME "00:00:00"
+#endif
+
 /* The file-type ids in table order, with the three empty entries. */
 constexpr uint16_t kFileTypeIds[14] = {1151, 1163, 1160, 1161, 1159, 1154, 1155, 1156, 1162, 1157, 1158, 0, 0, 0};
 
@@ -104,8 +114,8 @@ WML_EXPORT int32_t VwGetInfo(void* buffer, uint16_t query) {
     case 5: PutU16(buffer, 440); return 1;
     case 6: PutU16(buffer, 14); return 1;
     case 7: std::memcpy(buffer, kFileTypeIds, sizeof kFileTypeIds); return 1;
-    case 8: std::memcpy(buffer, __DATE__, 12); return 1; /* "Mmm dd yyyy" and its zero */
-    case 9: std::memcpy(buffer, __TIME__, 9); return 1;  /* "hh:mm:ss" and its zero */
+    case 8: std::memcpy(buffer, WML_BUILD_DATE, 12); return 1; /* "Mmm dd yyyy" and its zero */
+    case 9: std::memcpy(buffer, WML_BUILD_TIME, 9); return 1;  /* "hh:mm:ss" and its zero */
     case 10: case 11: PutU16(buffer, 0); return 1;
     case 12: PutU32(buffer, 0x12345678u); return 1;
     case 13: PutU32(buffer, 0); return 1;
@@ -121,4 +131,4 @@ WML_EXPORT void VwSetData(const void* buffer, ProcRecord* rec) {
 
 } // extern "C"
 
-static_assert(sizeof(__DATE__) == 12 && sizeof(__TIME__) == 9);
+static_assert(sizeof(WML_BUILD_DATE) == 12 && sizeof(WML_BUILD_TIME) == 9);

@@ -28,16 +28,40 @@ static std::string Hex(unsigned v, int digits) {
 
 std::string Describe(const ReadResult& r) {
     const Token& t = r.token;
+    /* Built by appending: GCC 12 at -O3 sees a string literal prepended to
+    ** a temporary (operator+(const char*, string&&)) as a memcpy that may
+    ** overlap, and warns (-Wrestrict) where nothing overlaps. */
+    std::string s;
     if (t.flags & TOKEN_CHAR) {
-        std::string s = (r.ch >= 0x21 && r.ch <= 0x7E) ? std::string(1, static_cast<char>(r.ch)) : "\\x" + Hex(r.ch, 4);
-        if (t.flags != TOKEN_CHAR) s += "|0x" + Hex(t.flags, 2);
+        if (r.ch >= 0x21 && r.ch <= 0x7E) {
+            s += static_cast<char>(r.ch);
+        } else {
+            s += "\\x";
+            s += Hex(r.ch, 4);
+        }
+        if (t.flags != TOKEN_CHAR) {
+            s += "|0x";
+            s += Hex(t.flags, 2);
+        }
         return s;
     }
-    if (t.flags & TOKEN_ENTITY) return "&" + Hex(r.ch, 4) + "[" + r.text + "]";
-    if (t.flags & TOKEN_NUMREF) return "#[" + r.text + "]";
+    if (t.flags & TOKEN_ENTITY) {
+        s += '&';
+        s += Hex(r.ch, 4);
+        s += '[';
+        s += r.text;
+        s += ']';
+        return s;
+    }
+    if (t.flags & TOKEN_NUMREF) {
+        s += "#[";
+        s += r.text;
+        s += ']';
+        return s;
+    }
     if (t.flags == 0 && t.elementId == 0) return "-";
     std::string name = t.elementId == 0 ? "0" : ElementById(t.elementId).name;
-    std::string s = "<";
+    s = "<";
     if (t.flags & TOKEN_END) s += "/";
     s += name;
     if (t.flags & TOKEN_EMPTY) s += "/";

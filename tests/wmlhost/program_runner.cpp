@@ -91,12 +91,13 @@ std::string ReadFileBytes(const std::string& path) {
 
 std::string CorpusDir() {
     const char* shared = std::getenv("WML_SHARED_DIR");
-    return std::string(shared != nullptr ? shared : "/work/shared") + "/corpus";
+    return shared != nullptr && shared[0] != '\0' ? std::string(shared) + "/corpus" : std::string();
 }
 
 std::vector<std::string> CorpusFiles() {
     std::vector<std::string> files;
     std::string dir = CorpusDir();
+    if (dir.empty()) return files;
     if (DIR* d = opendir(dir.c_str())) {
         while (dirent* e = readdir(d)) {
             std::string name = e->d_name;

@@ -23,8 +23,10 @@ std::string TempFile(const std::string& name, const std::string& bytes);
 
 std::string BuildPath(const std::string& name);
 std::string ReadFileBytes(const std::string& path);
-/* The directory of the shared corpus (WML_SHARED_DIR/corpus). */
+/* The directory of the shared corpus (WML_SHARED_DIR/corpus, which the
+** build sets); empty when WML_SHARED_DIR is not set. */
 std::string CorpusDir();
+/* The decks in it; none when it is not there, and tests that need them skip. */
 std::vector<std::string> CorpusFiles();
 
 #endif

@@ -4,7 +4,29 @@
 */
 #include "wmlhost/session/filter_loader.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "wmlhost/platform/platform.h"
+
+/* Where an installed program finds the installed filter, from the
+** program's own directory: the build knows the two install directories. */
+#ifndef WML_LIBDIR_FROM_BINDIR
+#define WML_LIBDIR_FROM_BINDIR "../lib"
+#endif
+
+namespace {
+bool Exists(const std::string& path) {
+    std::error_code ignored;
+    return std::filesystem::is_regular_file(path, ignored);
+}
+
+std::string Join(const std::string& dir, const std::string& name) {
+    const char separator = platform::PathSeparator();
+    if (!dir.empty() && dir.back() == separator) return dir + name;
+    return dir + separator + name;
+}
+} // namespace
 
 FilterLibrary::~FilterLibrary() { Unload(); }
 
@@ -36,8 +58,10 @@ std::string FilterLibrary::DefaultPath() {
     std::string program = platform::ProgramPath();
     if (program.empty()) return std::string();
     std::string dir = platform::DirectoryOf(program);
-    const char separator = platform::PathSeparator();
     const char* name = platform::FilterLibraryName();
-    if (!dir.empty() && dir.back() == separator) return dir + name;
-    return dir + separator + name;
+    std::string beside = Join(dir, name);
+    if (Exists(beside)) return beside;
+    std::string installed = Join(Join(dir, WML_LIBDIR_FROM_BINDIR), name);
+    if (Exists(installed)) return installed;
+    return beside;
 }

@@ -30,7 +30,9 @@ public:
     void* Symbol(const char* name) const;
 
     /* The filter next to the running program (libwmlfilter.so in the
-    ** program's directory); empty when the program's path is unknown. */
+    ** program's directory, as in the build tree), else the one in the
+    ** library directory of an installed program (bin/../lib); the first
+    ** when neither is there. Empty when the program's path is unknown. */
     static std::string DefaultPath();
 
 private:

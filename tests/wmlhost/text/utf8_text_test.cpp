@@ -110,6 +110,7 @@ TEST(Utf8Text, Latin1DecksStayAsTheyWere) {
 
     // The Latin-1 decks of the corpus: every character beyond ASCII they
     // show is one of Latin-1's, nothing merged, nothing replaced.
+    if (CorpusFiles().empty()) GTEST_SKIP() << "the shared corpus is not there (WML_SHARED_DIR)";
     for (const char* name : {"poetikon-naermere.wml", "poetikon-setninger.wml", "poetikon-hjerte-03.wml",
                              "poetikon-tac-program.wml", "klubitus-bileet.wml", "klubitus-tanaan.wml",
                              "wmlbrowser-encodings-character-encoding.wml"}) {
@@ -142,6 +143,7 @@ TEST(Utf8Text, ReferencesNextToBytes) {
 }
 
 TEST(Utf8Text, TheCorpusUtf8DecksAreReadable) {
+    if (CorpusFiles().empty()) GTEST_SKIP() << "the shared corpus is not there (WML_SHARED_DIR)";
     const struct {
         const char* name;
         std::vector<const char*> words;
