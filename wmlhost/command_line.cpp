@@ -1,12 +1,17 @@
 /*
-** command_line.cpp: parsing the host program's arguments.
+** command_line.cpp: parsing the host program's arguments, and the help.
 **
-** Every option is one row of kOptions: its name, the commands that accept
-** it, what value it takes, and where it stores. One loop walks the
-** arguments against that table, so adding an option is adding a row, and
-** every option gets the same checks and the same error messages.
+** Every command is one row of kCommands and every option one row of
+** kOptions: its name, the commands that accept it, what value it takes,
+** its line of help, and where it stores. One loop walks the arguments
+** against those tables, so adding an option is adding a row: it gets the
+** same checks, the same error messages and its line in every help text.
 */
 #include "wmlhost/command_line.h"
+
+#ifndef WML_VERSION
+#define WML_VERSION "unknown"
+#endif
 
 namespace {
 
@@ -25,25 +30,31 @@ bool ParseNumber(const std::string& text, uint64_t low, uint64_t high, uint64_t*
     return true;
 }
 
-/* The commands, as bits, so that an option can name those that accept it. */
+/* The converting commands, as bits, so that an option can name those that
+** accept it. */
 enum : unsigned { FOR_TRACE = 1, FOR_TEXT = 2, FOR_BOTH = FOR_TRACE | FOR_TEXT };
 
-const struct {
+struct CommandRow {
     const char* name;
     Command command;
-    unsigned bit; /* 0 for help, which takes no options */
-} kCommands[] = {
-    {"trace", Command::TRACE, FOR_TRACE},
-    {"text", Command::TEXT, FOR_TEXT},
-    {"help", Command::HELP, 0},
-    {"--help", Command::HELP, 0},
-    {"-h", Command::HELP, 0},
+    unsigned bit;         /* 0 for help and version, which take no options */
+    const char* operands; /* what follows the options in its usage */
+    const char* summary;  /* its line of help; null for a second name of the same */
+};
+
+const CommandRow kCommands[] = {
+    {"trace", Command::TRACE, FOR_TRACE, "FILE", "Print the exact trace of the filter's calls for one deck"},
+    {"text", Command::TEXT, FOR_TEXT, "FILE...", "Render decks as UTF-8 text, one after another"},
+    {"help", Command::HELP, 0, "", nullptr},
+    {"--help", Command::HELP, 0, "", nullptr},
+    {"-h", Command::HELP, 0, "", nullptr},
+    {"--version", Command::VERSION, 0, "", nullptr},
 };
 
 enum class Takes {
     NOTHING, /* a switch */
-    NUMBER,  /* the next argument, a number in [low, high] */
-    PATH,    /* the next argument, not empty */
+    NUMBER,  /* a value, a number in [low, high] */
+    PATH,    /* a value, not empty */
 };
 
 struct Option {
@@ -51,23 +62,27 @@ struct Option {
     unsigned commands; /* FOR_* bits */
     Takes takes;
     uint64_t low, high;
+    const char* value; /* the value's name in the help */
+    const char* help;
     /* Stores the option: number is the value of a NUMBER, path that of a PATH. */
     void (*store)(CommandLine* cl, uint64_t number, const std::string& path);
 };
 
 const Option kOptions[] = {
-    {"--type", FOR_BOTH, Takes::NUMBER, 0, 32767,
+    {"--type", FOR_BOTH, Takes::NUMBER, 0, 32767, "ID",
+     "The file type to open with (default 1151; text: from the XML declaration)",
      [](CommandLine* cl, uint64_t number, const std::string&) {
          cl->typeGiven = true;
          cl->fileType = static_cast<int16_t>(number);
      }},
-    {"--buffer-kb", FOR_TRACE, Takes::NUMBER, 1, 16384,
+    {"--buffer-kb", FOR_TRACE, Takes::NUMBER, 1, 16384, "N", "The filter's input buffer in kilobytes (2)",
      [](CommandLine* cl, uint64_t number, const std::string&) { cl->bufferKb = static_cast<uint32_t>(number); }},
-    {"--stop-every", FOR_BOTH, Takes::NUMBER, 1, UINT32_MAX,
+    {"--stop-every", FOR_BOTH, Takes::NUMBER, 1, UINT32_MAX, "N",
+     "Stop the filter at every Nth paragraph or row break and resume",
      [](CommandLine* cl, uint64_t number, const std::string&) { cl->stopEvery = static_cast<uint32_t>(number); }},
-    {"--style", FOR_TEXT, Takes::NOTHING, 0, 0,
+    {"--style", FOR_TEXT, Takes::NOTHING, 0, 0, nullptr, "Mark *bold*, /italic/ and _underlined_ text",
      [](CommandLine* cl, uint64_t, const std::string&) { cl->style = true; }},
-    {"--filter", FOR_BOTH, Takes::PATH, 0, 0,
+    {"--filter", FOR_BOTH, Takes::PATH, 0, 0, "PATH", "Load this filter library (default: the one beside or installed with wmlhost)",
      [](CommandLine* cl, uint64_t, const std::string& path) { cl->filterPath = path; }},
 };
 
@@ -79,11 +94,88 @@ const Option* FindOption(const std::string& name, unsigned command) {
     return nullptr;
 }
 
+const CommandRow* FindCommand(const std::string& name) {
+    for (const CommandRow& c : kCommands)
+        if (name == c.name) return &c;
+    return nullptr;
+}
+
+const CommandRow& RowOf(Command command) {
+    for (const CommandRow& c : kCommands)
+        if (c.command == command) return c;
+    return kCommands[0];
+}
+
+bool IsHelp(const std::string& a) { return a == "--help" || a == "-h"; }
+
+std::string Padded(std::string text, size_t width) {
+    if (text.size() < width) text.append(width - text.size(), ' ');
+    return text + ' ';
+}
+
+std::string OptionLabel(const Option& o) { return o.value != nullptr ? std::string(o.name) + " " + o.value : o.name; }
+
+/* "usage: wmlhost text [--type ID] ... FILE...\n" */
+std::string UsageLine(const CommandRow& c, const char* lead) {
+    std::string line = std::string(lead) + "wmlhost " + c.name;
+    for (const Option& o : kOptions)
+        if ((o.commands & c.bit) != 0) line += " [" + OptionLabel(o) + "]";
+    return line + " " + c.operands + "\n";
+}
+
+std::string CommandsOf(unsigned bits) {
+    std::string names;
+    for (const CommandRow& c : kCommands)
+        if (c.bit != 0 && (bits & c.bit) != 0) names += names.empty() ? c.name : std::string(", ") + c.name;
+    return names;
+}
+
+const char kExitStatus[] =
+    "Exit status: 0 all converted; 1 a deck not converted, a read or write error; 2 bad usage or no filter.\n";
+
 } // namespace
 
-const char* UsageText() {
-    return "usage: wmlhost trace [--type ID] [--buffer-kb N] [--stop-every N] [--filter PATH] FILE\n"
-           "       wmlhost text [--type ID] [--style] [--stop-every N] [--filter PATH] FILE...\n";
+std::string VersionText() { return "wmlhost " WML_VERSION "\n"; }
+
+std::string ShownName(const std::string& file) { return file == "-" ? "standard input" : file; }
+
+std::string UsageText(Command command) {
+    std::string out;
+    const char* lead = "usage: ";
+    for (const CommandRow& c : kCommands) {
+        if (c.bit == 0 || (command != Command::HELP && command != Command::VERSION && c.command != command)) continue;
+        out += UsageLine(c, lead);
+        lead = "       ";
+    }
+    return out + "Run 'wmlhost --help' for every command and option.\n";
+}
+
+std::string HelpText() {
+    const size_t width = 18;
+    std::string out = "usage: wmlhost COMMAND [OPTION]... FILE...\n"
+                      "Loads the WML filter library as a document engine would and converts decks with it.\n"
+                      "A FILE of - is standard input.\n\nCommands:\n";
+    for (const CommandRow& c : kCommands)
+        if (c.summary != nullptr) out += "  " + Padded(c.name, width) + c.summary + "\n";
+    out += "\nOptions:\n";
+    for (const Option& o : kOptions)
+        out += "  " + Padded(OptionLabel(o), width) + o.help + " (" + CommandsOf(o.commands) + ")\n";
+    out += "  " + Padded("-h, --help", width) + "Show this help; after a command, that command's help\n";
+    out += "  " + Padded("--version", width) + "Print the version\n\n";
+    out += kExitStatus;
+    return out + "More in the manual page: man wmlhost\n";
+}
+
+std::string CommandHelpText(Command command) {
+    const size_t width = 18;
+    const CommandRow& c = RowOf(command);
+    std::string out = UsageLine(c, "usage: ");
+    if (c.summary != nullptr) out += std::string(c.summary) + ".\n";
+    out += "\n";
+    for (const Option& o : kOptions)
+        if ((o.commands & c.bit) != 0) out += "  " + Padded(OptionLabel(o), width) + o.help + "\n";
+    out += "  " + Padded("-h, --help", width) + "Show this help\n\n";
+    return out + kExitStatus;
 }
 
 bool ParseCommandLine(const std::vector<std::string>& args, CommandLine* out, std::string* error) {
@@ -93,20 +185,19 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine* out, st
         return false;
     }
     const std::string& command = args[0];
-    unsigned commandBit = 0;
-    bool known = false;
-    for (const auto& c : kCommands)
-        if (command == c.name) {
-            out->command = c.command;
-            commandBit = c.bit;
-            known = true;
-            break;
-        }
-    if (!known) {
+    const CommandRow* row = FindCommand(command);
+    if (row == nullptr) {
         *error = "unknown command '" + command + "'";
         return false;
     }
-    if (out->command == Command::HELP) return true;
+    out->command = row->command;
+    if (row->bit == 0) {
+        if (args.size() > 1) {
+            *error = command + " takes nothing after it";
+            return false;
+        }
+        return true;
+    }
 
     bool optionsEnded = false;
     for (size_t i = 1; i < args.size(); ++i) {
@@ -119,27 +210,44 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine* out, st
             optionsEnded = true;
             continue;
         }
-        const Option* option = FindOption(a, commandBit);
+        if (IsHelp(a)) {
+            out->help = true;
+            return true;
+        }
+        /* --name=value is --name value. */
+        std::string name = a;
+        bool inlineValue = false;
+        std::string value;
+        size_t eq = a.find('=');
+        if (a.compare(0, 2, "--") == 0 && eq != std::string::npos) {
+            name = a.substr(0, eq);
+            value = a.substr(eq + 1);
+            inlineValue = true;
+        }
+        const Option* option = FindOption(name, row->bit);
         if (option == nullptr) {
-            *error = "unknown option '" + a + "' for " + command;
+            *error = "unknown option '" + name + "' for " + command;
             return false;
         }
-        std::string value;
-        if (option->takes != Takes::NOTHING) {
+        if (option->takes == Takes::NOTHING && inlineValue) {
+            *error = "option " + name + " takes no value";
+            return false;
+        }
+        if (option->takes != Takes::NOTHING && !inlineValue) {
             if (i + 1 >= args.size()) {
-                *error = "option " + a + " needs a value";
+                *error = "option " + name + " needs a value";
                 return false;
             }
             value = args[++i];
         }
         uint64_t number = 0;
         if (option->takes == Takes::NUMBER && !ParseNumber(value, option->low, option->high, &number)) {
-            *error = "option " + a + " takes a number from " + std::to_string(option->low) + " to " +
+            *error = "option " + name + " takes a number from " + std::to_string(option->low) + " to " +
                      std::to_string(option->high) + ", not '" + value + "'";
             return false;
         }
         if (option->takes == Takes::PATH && value.empty()) {
-            *error = "option " + a + " needs a path";
+            *error = "option " + name + " needs a path";
             return false;
         }
         option->store(out, number, value);

@@ -3,8 +3,13 @@
 **
 **   wmlhost trace [--type ID] [--buffer-kb N] [--stop-every N] [--filter PATH] FILE
 **   wmlhost text [--type ID] [--style] [--stop-every N] [--filter PATH] FILE...
+**   wmlhost --help | -h | help,  wmlhost COMMAND --help,  wmlhost --version
 **
-** Options and files may come in any order; "--" ends the options.
+** Options and files may come in any order; "--" ends the options; an
+** option's value may follow it as the next argument or after "=" (--type
+** 1158, --type=1158). A FILE of "-" is standard input. The help texts are
+** made from the same tables the parser walks, so they always list every
+** command and option.
 */
 #ifndef WMLHOST_COMMAND_LINE_H
 #define WMLHOST_COMMAND_LINE_H
@@ -13,10 +18,11 @@
 #include <string>
 #include <vector>
 
-enum class Command { TRACE, TEXT, HELP };
+enum class Command { TRACE, TEXT, HELP, VERSION };
 
 struct CommandLine {
     Command command = Command::HELP;
+    bool help = false;        /* COMMAND --help: that command's help, nothing else */
     bool typeGiven = false;
     int16_t fileType = 1151;  /* 0-32767 */
     uint32_t bufferKb = 2;    /* 1-16384 */
@@ -27,10 +33,20 @@ struct CommandLine {
 };
 
 /* Parses the arguments after the program name. False with a one-line
-** reason in *error. */
+** reason in *error (and out->command set when the command was known). */
 bool ParseCommandLine(const std::vector<std::string>& args, CommandLine* out, std::string* error);
 
-/* The usage lines, each ending with a line feed. */
-const char* UsageText();
+/* wmlhost --help: every command and every option, one line each. */
+std::string HelpText();
+/* wmlhost COMMAND --help: the command's usage and its options. */
+std::string CommandHelpText(Command command);
+/* After a usage error: the usage line of the command (or of every command
+** for HELP), and where the help is. */
+std::string UsageText(Command command);
+/* wmlhost --version */
+std::string VersionText();
+
+/* The name a file is shown by in headings ("standard input" for "-"). */
+std::string ShownName(const std::string& file);
 
 #endif

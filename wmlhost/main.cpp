@@ -3,11 +3,23 @@
 ** does and either prints the exact trace of its calls (trace) or renders
 ** decks as UTF-8 text (text).
 **
-** Exit status: 0 when everything was done; 1 when a deck could not be
-** converted (text) or the filter ended a read early (trace); 2 for bad
-** usage, a file the trace cannot read, or a filter that cannot be loaded.
+** Both commands read a deck through the file stream, straight from the file
+** (or standard input), and write their output as it is made, so memory does
+** not grow with the deck. Each command is one function below, listed in
+** kCommands; what they share (opening a deck, saying what became of it) is
+** here once.
+**
+** Exit status: 0 when every deck was converted; 1 when one was not (it
+** could not be read, the filter refused or aborted it, memory ran out) or
+** the output could not be written; 2 for bad usage or a filter that cannot
+** be loaded. A reader that closes standard output early ("| head -1") ends
+** the program quietly: it is no error. Messages go to standard error as
+** "wmlhost: FILE: reason".
 */
 #include <cstdio>
+#include <cstring>
+#include <exception>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -15,6 +27,7 @@
 #include "wmlhost/platform/platform.h"
 #include "wmlhost/session/filter_loader.h"
 #include "wmlhost/session/host_driver.h"
+#include "wmlhost/streams/file_sink.h"
 #include "wmlhost/streams/file_stream.h"
 #include "wmlhost/text/deck_encoding.h"
 #include "wmlhost/text/text_renderer.h"
@@ -22,117 +35,189 @@
 
 namespace {
 
-enum { EXIT_DONE = 0, EXIT_SOME_FAILED = 1, EXIT_USAGE = 2 };
+enum { EXIT_DONE = 0, EXIT_NOT_CONVERTED = 1, EXIT_USAGE = 2 };
 
-void Fail(const std::string& message) { std::fprintf(stderr, "wmlhost: %s\n", message.c_str()); }
+void Say(const std::string& message) { std::fprintf(stderr, "wmlhost: %s\n", message.c_str()); }
 
-void Write(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+void SayAbout(const std::string& file, const std::string& reason) { Say(file + ": " + reason); }
 
 bool LoadFilter(const CommandLine& cl, FilterLibrary& library) {
     std::string path = cl.filterPath.empty() ? FilterLibrary::DefaultPath() : cl.filterPath;
     if (path.empty()) {
-        Fail("cannot find the filter library next to the program; use --filter PATH");
+        Say("cannot find the filter library next to the program; use --filter PATH");
         return false;
     }
     std::string error;
     if (!library.Load(path, &error)) {
-        Fail("cannot load the filter: " + error);
+        Say("cannot load the filter: " + error);
         return false;
     }
     return true;
 }
 
-int RunTrace(const CommandLine& cl, VwGetRtnsFn getRtns) {
-    const std::string& name = cl.files[0];
-    FileStream file;
+/* Opens a deck by the name given ("-": standard input); false when it cannot
+** be read, which has been said. */
+bool OpenDeck(const std::string& file, FileStream& stream) {
     std::string error;
-    if (!file.Open(name, &error)) {
-        Fail("cannot read " + name + ": " + error);
-        return EXIT_USAGE;
+    bool opened = file == "-" ? stream.OpenStandardInput(&error) : stream.Open(file, &error);
+    if (!opened) SayAbout(file, error);
+    return opened;
+}
+
+/* What became of one deck. */
+enum class Outcome {
+    CONVERTED,
+    NOT_CONVERTED, /* and the reason was said */
+    OUTPUT_CLOSED, /* nothing more can be written: stop */
+};
+
+/* Runs the host sequence for one deck through side, whose output is out,
+** and says what went wrong, in the order that explains it best: an output
+** that can take no more ends everything; a failed routine, a read error, a
+** refusal or an abort by the filter, or a read that ended early leave the
+** deck not converted (what was written of it stays). */
+Outcome Convert(VwGetRtnsFn getRtns, HostSide& side, FileStream& stream, const DriveOptions& options,
+                const std::string& file, const FileSink& out) {
+    HostSession session(getRtns, side);
+    bool opened = session.Open(stream.Host(), options);
+    bool whole = opened && session.ReadToEnd(nullptr);
+    session.Close();
+    if (out.Closed()) return Outcome::OUTPUT_CLOSED;
+    if (side.Failed()) {
+        SayAbout(file, side.Failure());
+        return Outcome::NOT_CONVERTED;
     }
+    if (stream.ReadError() != 0) {
+        SayAbout(file, std::strerror(stream.ReadError()));
+        return Outcome::NOT_CONVERTED;
+    }
+    if (!opened) {
+        SayAbout(file, "the filter could not open a document (no memory for its record or stream)");
+        return Outcome::NOT_CONVERTED;
+    }
+    if (session.Refused()) {
+        SayAbout(file, "the filter refused file type " + std::to_string(options.fileType));
+        return Outcome::NOT_CONVERTED;
+    }
+    if (side.AbortSeen()) {
+        SayAbout(file, "the filter aborted the conversion (out of memory, or too many tables); "
+                       "the output stops where it did");
+        return Outcome::NOT_CONVERTED;
+    }
+    if (!whole) {
+        SayAbout(file, "the filter ended a read early; the output stops there");
+        return Outcome::NOT_CONVERTED;
+    }
+    return Outcome::CONVERTED;
+}
+
+int RunTrace(const CommandLine& cl, VwGetRtnsFn getRtns, FileSink& out) {
+    const std::string& file = cl.files[0];
+    FileStream stream;
+    if (!OpenDeck(file, stream)) return EXIT_NOT_CONVERTED;
     DriveOptions options;
     options.fileType = cl.fileType;
     options.bufferKb = cl.bufferKb;
     options.stopEvery = cl.stopEvery;
-    TraceRecorder trace;
-    bool whole = DriveDocument(getRtns, trace, file.Host(), options);
-    Write(trace.Text());
-    if (trace.Lines().empty()) {
-        Fail("the filter could not open a document for " + name);
-        return EXIT_SOME_FAILED;
-    }
-    return whole ? EXIT_DONE : EXIT_SOME_FAILED;
+    TraceRecorder trace(out);
+    return Convert(getRtns, trace, stream, options, file, out) == Outcome::NOT_CONVERTED ? EXIT_NOT_CONVERTED
+                                                                                        : EXIT_DONE;
 }
 
-/* One deck as text; false (with the reason told) when it was not converted. */
-bool RenderOne(const CommandLine& cl, VwGetRtnsFn getRtns, const std::string& name, std::string* text) {
-    FileStream file;
-    std::string error;
-    if (!file.Open(name, &error)) {
-        Fail("cannot read " + name + ": " + error);
-        return false;
-    }
-    DriveOptions options;
-    options.fileType = cl.typeGiven ? cl.fileType : FileTypeForDeck(file.Head(DECLARATION_SPAN));
-    options.stopEvery = cl.stopEvery;
-    TextOptions textOptions;
-    textOptions.style = cl.style;
-    TextRenderer renderer(textOptions);
-    bool whole = DriveDocument(getRtns, renderer, file.Host(), options);
-    if (std::ferror(file.File()) != 0) {
-        Fail("cannot read " + name + ": read error");
-        return false;
-    }
-    if (renderer.AbortSeen() || !whole) {
-        Fail(name + ": the filter could not convert it (file type " + std::to_string(options.fileType) + ")");
-        return false;
-    }
-    *text = renderer.Text();
-    return true;
-}
-
-int RunText(const CommandLine& cl, VwGetRtnsFn getRtns) {
+int RunText(const CommandLine& cl, VwGetRtnsFn getRtns, FileSink& out) {
     bool headed = cl.files.size() > 1;
     bool anyFailed = false;
     bool first = true;
-    for (const std::string& name : cl.files) {
-        std::string text;
-        if (!RenderOne(cl, getRtns, name, &text)) {
+    for (const std::string& file : cl.files) {
+        FileStream stream;
+        if (!OpenDeck(file, stream)) {
             anyFailed = true;
             continue;
         }
-        if (headed) {
-            if (!first) Write("\n");
-            Write("==> " + name + " <==\n");
-        }
+        if (headed) out.Write((first ? "==> " : "\n==> ") + ShownName(file) + " <==\n");
         first = false;
-        Write(text);
-        std::fflush(stdout);
+        DriveOptions options;
+        options.fileType = cl.typeGiven ? cl.fileType : FileTypeForDeck(stream.Head(DECLARATION_SPAN));
+        options.stopEvery = cl.stopEvery;
+        TextOptions textOptions;
+        textOptions.style = cl.style;
+        TextRenderer renderer(textOptions, out);
+        Outcome outcome = Convert(getRtns, renderer, stream, options, file, out);
+        /* What came before an abort or a failure is kept: the open line or
+        ** table is written too. */
+        if (!renderer.Failed()) renderer.Finish();
+        if (outcome == Outcome::OUTPUT_CLOSED || !out.Flush()) break;
+        if (outcome == Outcome::NOT_CONVERTED)
+            anyFailed = true;
+        else if (!renderer.WroteText())
+            SayAbout(file, "no text in it (is it a WML deck?)");
     }
-    return anyFailed ? EXIT_SOME_FAILED : EXIT_DONE;
+    return anyFailed ? EXIT_NOT_CONVERTED : EXIT_DONE;
+}
+
+using CommandRun = int (*)(const CommandLine& cl, VwGetRtnsFn getRtns, FileSink& out);
+
+const struct {
+    Command command;
+    CommandRun run;
+} kCommands[] = {
+    {Command::TRACE, &RunTrace},
+    {Command::TEXT, &RunText},
+};
+
+int Main(int argc, char** argv, FileSink& out) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    CommandLine cl;
+    std::string error;
+    if (!ParseCommandLine(args, &cl, &error)) {
+        Say(error);
+        std::fputs(UsageText(cl.command).c_str(), stderr);
+        return EXIT_USAGE;
+    }
+    if (cl.command == Command::HELP) {
+        out.Write(HelpText());
+        return EXIT_DONE;
+    }
+    if (cl.command == Command::VERSION) {
+        out.Write(VersionText());
+        return EXIT_DONE;
+    }
+    if (cl.help) {
+        out.Write(CommandHelpText(cl.command));
+        return EXIT_DONE;
+    }
+    FilterLibrary library;
+    if (!LoadFilter(cl, library)) return EXIT_USAGE;
+    for (const auto& c : kCommands)
+        if (c.command == cl.command) return c.run(cl, library.GetRtns(), out);
+    Say("the command has no way to run");
+    return EXIT_USAGE;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    /* Trace lines end with a single line feed on every system, and the text
-    ** is the same bytes everywhere: no CR added on the way out. */
-    platform::PrepareStandardOutput();
-    std::vector<std::string> args(argv + 1, argv + argc);
-    CommandLine cl;
-    std::string error;
-    if (!ParseCommandLine(args, &cl, &error)) {
-        Fail(error);
-        std::fputs(UsageText(), stderr);
-        return EXIT_USAGE;
+    platform::PrepareStandardStreams();
+    /* Output goes out in large pieces, whatever standard output is. */
+    static char buffer[1 << 16];
+    std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
+    FileSink out(stdout);
+    int status;
+    try {
+        status = Main(argc, argv, out);
+    } catch (const std::bad_alloc&) {
+        Say("out of memory");
+        status = EXIT_NOT_CONVERTED;
+    } catch (const std::exception& e) {
+        Say(e.what());
+        status = EXIT_NOT_CONVERTED;
+    } catch (...) {
+        Say("stopped by an unknown failure");
+        status = EXIT_NOT_CONVERTED;
     }
-    if (cl.command == Command::HELP) {
-        std::fputs(UsageText(), stdout);
-        return EXIT_DONE;
+    if (!out.Flush() && !out.ReaderGone()) {
+        Say("write error");
+        return EXIT_NOT_CONVERTED;
     }
-    FilterLibrary library;
-    if (!LoadFilter(cl, library)) return EXIT_USAGE;
-    int status = cl.command == Command::TRACE ? RunTrace(cl, library.GetRtns()) : RunText(cl, library.GetRtns());
-    std::fflush(stdout);
     return status;
 }

@@ -33,10 +33,46 @@ TEST(CommandLine, OptionsSetTheirFields) {
     EXPECT_EQ(cl.stopEvery, 0u);
     EXPECT_EQ(cl.files, (std::vector<std::string>{"a.wml", "b.wml", "--odd-name.wml"}));
 
-    // A lone "-" is a file name (as for many tools), and so is "0".
+    // A lone "-" is a file name (standard input), and so is "0".
     ASSERT_TRUE(ParseCommandLine({"text", "--type", "0", "-"}, &cl, &error));
     EXPECT_EQ(cl.fileType, 0);
     EXPECT_EQ(cl.files, std::vector<std::string>{"-"});
+
+    // --name=value is --name value; the value may itself hold "=".
+    ASSERT_TRUE(ParseCommandLine({"trace", "--type=1158", "--stop-every=3", "--filter=/a=b/lib.so", "d"}, &cl, &error))
+        << error;
+    EXPECT_EQ(cl.fileType, 1158);
+    EXPECT_EQ(cl.stopEvery, 3u);
+    EXPECT_EQ(cl.filterPath, "/a=b/lib.so");
+}
+
+TEST(CommandLine, HelpAndVersion) {
+    CommandLine cl;
+    std::string error;
+    for (const char* help : {"help", "--help", "-h"}) {
+        ASSERT_TRUE(ParseCommandLine({help}, &cl, &error)) << help;
+        EXPECT_EQ(cl.command, Command::HELP);
+    }
+    ASSERT_TRUE(ParseCommandLine({"--version"}, &cl, &error));
+    EXPECT_EQ(cl.command, Command::VERSION);
+    // A command's help needs no file and outranks what follows it.
+    for (const char* help : {"--help", "-h"}) {
+        ASSERT_TRUE(ParseCommandLine({"text", "--style", help, "--bogus"}, &cl, &error)) << error;
+        EXPECT_EQ(cl.command, Command::TEXT);
+        EXPECT_TRUE(cl.help);
+    }
+    // The help shows every command and every option, a line each, and a
+    // command's help only its own options.
+    std::string all = HelpText();
+    for (const char* line : {"\n  trace ", "\n  text ", "\n  --type ID ", "\n  --buffer-kb N ", "\n  --stop-every N ",
+                             "\n  --style ", "\n  --filter PATH ", "\n  -h, --help ", "\n  --version "})
+        EXPECT_NE(all.find(line), std::string::npos) << line << "\n" << all;
+    std::string text = CommandHelpText(Command::TEXT);
+    EXPECT_EQ(text.rfind("usage: wmlhost text [--type ID] [--stop-every N] [--style] [--filter PATH] FILE...\n", 0), 0u)
+        << text;
+    EXPECT_NE(text.find("\n  --style "), std::string::npos);
+    EXPECT_EQ(text.find("--buffer-kb"), std::string::npos);
+    EXPECT_EQ(VersionText(), "wmlhost 1.0.0\n");
 }
 
 TEST(CommandLine, BadArgumentsAreRefusedWithAReason) {
@@ -53,6 +89,11 @@ TEST(CommandLine, BadArgumentsAreRefusedWithAReason) {
         {"text", "--filter", "", "a"},
         {"text", "-x", "a"},
         {"text", "a", "--stop-every"},
+        {"text", "--style=yes", "a"},  // a switch takes no value
+        {"text", "--stop-every=", "a"},
+        {"text", "--bogus=1", "a"},
+        {"--help", "text"},
+        {"--version", "x"},
     };
     for (const auto& args : bad) {
         CommandLine cl;

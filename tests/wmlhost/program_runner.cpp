@@ -1,25 +1,43 @@
 /*
-** program_runner.cpp: fork, exec, and two pipes read to the end.
+** program_runner.cpp: fork, exec, and the pipes read to the end (or as far
+** as a test wants), standard input written as the program takes it.
 */
 #include "tests/wmlhost/program_runner.h"
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 std::string BuildPath(const std::string& name) { return std::string(WML_BUILD_DIR) + "/" + name; }
 
-ProgramResult RunHost(const std::vector<std::string>& args) {
+ProgramResult RunHost(const std::vector<std::string>& args) { return RunHost(args, RunOptions{}); }
+
+namespace {
+/* Opens path on fd in the child, or ends the child. */
+void Redirect(const std::string& path, int flags, int fd) {
+    int f = open(path.c_str(), flags, 0644);
+    if (f < 0 || dup2(f, fd) < 0) _exit(126);
+    close(f);
+}
+} // namespace
+
+ProgramResult RunHost(const std::vector<std::string>& args, const RunOptions& options) {
     ProgramResult r;
-    int outPipe[2], errPipe[2];
+    /* A program that stops reading its input must not take this one down. */
+    signal(SIGPIPE, SIG_IGN);
+    int outPipe[2], errPipe[2], inPipe[2] = {-1, -1};
     if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return r;
+    if (options.inputGiven && pipe(inPipe) != 0) return r;
     std::string program = BuildPath("wmlhost");
     std::vector<char*> argv;
     argv.push_back(program.data());
@@ -28,35 +46,69 @@ ProgramResult RunHost(const std::vector<std::string>& args) {
     argv.push_back(nullptr);
     pid_t pid = fork();
     if (pid == 0) {
+        signal(SIGPIPE, SIG_DFL); /* as a shell starts it */
         dup2(outPipe[1], 1);
         dup2(errPipe[1], 2);
         close(outPipe[0]);
         close(errPipe[0]);
         close(outPipe[1]);
         close(errPipe[1]);
+        if (options.inputGiven) {
+            dup2(inPipe[0], 0);
+            close(inPipe[0]);
+            close(inPipe[1]);
+        } else if (!options.inputFile.empty()) {
+            Redirect(options.inputFile, O_RDONLY, 0);
+        }
+        if (!options.outputFile.empty()) Redirect(options.outputFile, O_WRONLY | O_CREAT | O_TRUNC, 1);
+        if (options.addressSpaceLimit != 0) {
+            rlimit limit{static_cast<rlim_t>(options.addressSpaceLimit), static_cast<rlim_t>(options.addressSpaceLimit)};
+            if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(125);
+        }
         execv(program.c_str(), argv.data());
         _exit(127);
     }
     close(outPipe[1]);
     close(errPipe[1]);
-    pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
+    if (options.inputGiven) close(inPipe[0]);
+    /* Standard output, standard error, and the input still to be written. */
+    pollfd fds[3] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}, {inPipe[1], POLLOUT, 0}};
     std::string* sinks[2] = {&r.out, &r.err};
+    size_t written = 0;
+    if (!options.inputGiven) fds[2].fd = -1;
+    if (options.inputGiven && options.input.empty()) {
+        close(inPipe[1]);
+        fds[2].fd = -1;
+    }
+    size_t outRead = 0;
     int open = 2;
     while (open > 0) {
-        if (poll(fds, 2, -1) < 0) break;
+        if (poll(fds, 3, -1) < 0) break;
         for (int i = 0; i < 2; ++i) {
             if (fds[i].fd < 0 || (fds[i].revents & (POLLIN | POLLHUP)) == 0) continue;
             char buf[65536];
             ssize_t n = read(fds[i].fd, buf, sizeof buf);
             if (n > 0) {
-                sinks[i]->append(buf, static_cast<size_t>(n));
-            } else {
+                if (i == 0) outRead += static_cast<size_t>(n);
+                if (i == 1 || r.out.size() < options.keepOutput) sinks[i]->append(buf, static_cast<size_t>(n));
+            }
+            bool enough = i == 0 && outRead >= options.closeOutputAfter;
+            if (n <= 0 || enough) {
                 close(fds[i].fd);
                 fds[i].fd = -1;
                 --open;
             }
         }
+        if (fds[2].fd >= 0 && (fds[2].revents & (POLLOUT | POLLERR | POLLHUP)) != 0) {
+            ssize_t n = write(fds[2].fd, options.input.data() + written, options.input.size() - written);
+            if (n > 0) written += static_cast<size_t>(n);
+            if (n <= 0 || written == options.input.size()) {
+                close(fds[2].fd);
+                fds[2].fd = -1;
+            }
+        }
     }
+    if (fds[2].fd >= 0) close(fds[2].fd);
     int status = 0;
     waitpid(pid, &status, 0);
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -64,14 +116,22 @@ ProgramResult RunHost(const std::vector<std::string>& args) {
 }
 
 namespace {
+std::string gTempDir;
+
+void RemoveTempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(gTempDir, ignored);
+}
+
 std::string TempDir() {
-    static std::string dir;
-    if (dir.empty()) {
+    if (gTempDir.empty()) {
         char pattern[] = "/tmp/wmlhost-test-XXXXXX";
         const char* made = mkdtemp(pattern);
-        dir = made != nullptr ? made : "/tmp";
+        if (made == nullptr) return "/tmp";
+        gTempDir = made;
+        std::atexit(&RemoveTempDir);
     }
-    return dir;
+    return gTempDir;
 }
 } // namespace
 

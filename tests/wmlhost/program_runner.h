@@ -5,6 +5,8 @@
 #ifndef WML_TESTS_WMLHOST_PROGRAM_RUNNER_H
 #define WML_TESTS_WMLHOST_PROGRAM_RUNNER_H
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,8 +17,20 @@ struct ProgramResult {
     std::string out, err; /* standard output and standard error */
 };
 
+/* How the program's standard streams are set up, and its memory capped. */
+struct RunOptions {
+    bool inputGiven = false;  /* standard input is a pipe fed input */
+    std::string input;
+    std::string inputFile;    /* else, when not empty, standard input is this file */
+    std::string outputFile;   /* when not empty, standard output goes there (/dev/null, /dev/full) */
+    size_t keepOutput = SIZE_MAX;       /* keep no more of standard output than this */
+    size_t closeOutputAfter = SIZE_MAX; /* close the reading end after this much, like "| head" */
+    uint64_t addressSpaceLimit = 0;     /* RLIMIT_AS of the program in bytes; 0: none */
+};
+
 /* Runs WML_BUILD_DIR/wmlhost with args (no shell involved). */
 ProgramResult RunHost(const std::vector<std::string>& args);
+ProgramResult RunHost(const std::vector<std::string>& args, const RunOptions& options);
 
 /* A file in a fresh temporary directory holding bytes; removed at exit. */
 std::string TempFile(const std::string& name, const std::string& bytes);

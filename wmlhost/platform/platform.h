@@ -54,13 +54,23 @@ bool DecodeCode(void* decoder, const char* bytes, size_t n, std::u32string& out)
 int SeekFile(std::FILE* file, int64_t offset, int origin);
 /* The position, or a negative value on failure, as ftell. */
 int64_t TellFile(std::FILE* file);
+/* The stream is open on a regular file (one that can seek), not a pipe,
+** a terminal or a device. */
+bool IsRegularFile(std::FILE* file);
+/* A new temporary file open for reading and writing in binary, removed
+** when it is closed (or the program ends); null with errno set when none
+** can be made. */
+std::FILE* TemporaryFile();
 
 /* ---- the program's standard streams ---- */
 
-/* Sets standard output up before anything is written: trace lines end with
-** a single line feed on every system, and the text is the same bytes
-** everywhere. */
-void PrepareStandardOutput();
+/* Sets the standard streams up before anything is read or written: bytes
+** pass as they are (trace lines end with a single line feed on every
+** system, the text is the same bytes everywhere, a deck on standard input
+** arrives unchanged), and a reader that closes its end of standard output
+** shows as a failed write (EPIPE), which the program ends on quietly,
+** rather than a signal. */
+void PrepareStandardStreams();
 
 } // namespace platform
 

@@ -1,11 +1,14 @@
 /*
-** posix_console.cpp: standard output needs no setting up; it writes bytes
-** as they are.
+** posix_console.cpp: the standard streams pass bytes as they are; only
+** SIGPIPE is turned off, so that a closed pipe on standard output comes
+** back as EPIPE from the write, which the program ends on quietly.
 */
 #include "wmlhost/platform/platform.h"
 
+#include <csignal>
+
 namespace platform {
 
-void PrepareStandardOutput() {}
+void PrepareStandardStreams() { std::signal(SIGPIPE, SIG_IGN); }
 
 } // namespace platform

@@ -1,6 +1,8 @@
 /*
-** windows_console.cpp: standard output in binary mode, so that the C
-** runtime adds no carriage return before each line feed.
+** windows_console.cpp: standard input and output in binary mode, so that
+** the C runtime neither adds a carriage return before each line feed it
+** writes nor drops those it reads. (Windows has no SIGPIPE: a closed pipe
+** already comes back as EPIPE from the write.)
 */
 #include "wmlhost/platform/platform.h"
 
@@ -9,6 +11,9 @@
 
 namespace platform {
 
-void PrepareStandardOutput() { _setmode(_fileno(stdout), _O_BINARY); }
+void PrepareStandardStreams() {
+    _setmode(_fileno(stdin), _O_BINARY);
+    _setmode(_fileno(stdout), _O_BINARY);
+}
 
 } // namespace platform

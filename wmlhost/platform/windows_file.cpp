@@ -1,13 +1,41 @@
 /*
 ** windows_file.cpp: 64-bit file positions with _fseeki64 and _ftelli64
-** (the C runtime's fseek and ftell stop at 2 GB).
+** (the C runtime's fseek and ftell stop at 2 GB), what a stream is open
+** on, and temporary files in the user's temporary directory.
 */
 #include "wmlhost/platform/platform.h"
+
+#include <sys/stat.h>
+#include <windows.h>
+
+#include <cerrno>
+#include <cstdio>
 
 namespace platform {
 
 int SeekFile(std::FILE* file, int64_t offset, int origin) { return _fseeki64(file, offset, origin); }
 
 int64_t TellFile(std::FILE* file) { return _ftelli64(file); }
+
+bool IsRegularFile(std::FILE* file) {
+    struct _stat64 st;
+    return _fstat64(_fileno(file), &st) == 0 && (st.st_mode & _S_IFMT) == _S_IFREG;
+}
+
+/* The C runtime's tmpfile writes to the root of the current drive, which
+** an ordinary user often may not; this one goes to the temporary
+** directory, and "D" has the system delete it when it is closed. */
+std::FILE* TemporaryFile() {
+    wchar_t dir[MAX_PATH + 1];
+    wchar_t name[MAX_PATH + 1];
+    DWORD n = ::GetTempPathW(MAX_PATH + 1, dir);
+    if (n == 0 || n > MAX_PATH || ::GetTempFileNameW(dir, L"wml", 0, name) == 0) {
+        errno = EACCES;
+        return nullptr;
+    }
+    std::FILE* f = ::_wfopen(name, L"w+bD");
+    if (f == nullptr) ::DeleteFileW(name);
+    return f;
+}
 
 } // namespace platform

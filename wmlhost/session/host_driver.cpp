@@ -65,10 +65,13 @@ bool HostSession::ReadToEnd(std::vector<StopPoint>* stops) {
     if (!open_ || refused_) return true;
     side_.Activate();
     while (!side_.Finished()) {
+        if (side_.Halted()) return false;
         side_.Marker("VwStreamRead");
         side_.BeginRead();
         ep_.read(stream_, rec_);
         if (side_.Finished()) break;
+        /* A side that gave up stopped the read itself: no fault, no stopping point. */
+        if (side_.Halted()) return false;
         if (!side_.StopAnsweredInRead()) {
             side_.Marker("error read ended early");
             return false;

@@ -65,7 +65,7 @@ public:
     bool Open(HostStream* stream, const DriveOptions& options);
     /* Reads until the document is finished, keeping a stopping point after
     ** every read that stopped. False when a read ended early (a filter fault,
-    ** marked in the trace). */
+    ** marked in the trace), or the side gave up (HostSide::Halted). */
     bool ReadToEnd(std::vector<StopPoint>* stops);
     /* Goes back to a stopping point: VwStreamSeek and VwSetData. */
     void Restore(const StopPoint& point);
@@ -90,8 +90,8 @@ private:
 };
 
 /* Runs the whole sequence for one document on stream: Open, ReadToEnd,
-** Close. False when the record or the stream could not be had, or a read
-** ended early. */
+** Close. False when the record or the stream could not be had, a read
+** ended early, or the side gave up. */
 bool DriveDocument(VwGetRtnsFn getRtns, HostSide& side, HostStream* stream, const DriveOptions& options,
                    std::vector<StopPoint>* stops = nullptr);
 

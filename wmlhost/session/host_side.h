@@ -7,12 +7,21 @@
 ** interface alone, so the trace recorder and the text renderer run the very
 ** same sequence: one of them writes down every call, the other lays the
 ** content out as text.
+**
+** A side can also give up on a document: when its output can take no more,
+** or one of its routines failed (out of memory). It then halts: it answers
+** the filter's next paragraph or row break with 1, so that the read returns
+** there, and the host sequence reads no further. Nothing of it may unwind
+** through the filter, which is C to its callers: a routine that fails says
+** so here (Fail) and answers 0.
 */
 #ifndef WMLHOST_SESSION_HOST_SIDE_H
 #define WMLHOST_SESSION_HOST_SIDE_H
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
+#include <new>
 #include <string>
 
 #include "host/filter_api.h"
@@ -41,6 +50,11 @@ public:
     bool Finished() const { return finished_; }
     bool AbortSeen() const { return abortSeen_; }
     bool StopAnsweredInRead() const { return stopAnsweredInRead_; }
+    /* The side gave up: read no further. */
+    bool Halted() const { return halted_; }
+    /* Why a routine failed (the first reason given); empty when none did. */
+    const char* Failure() const { return failure_; }
+    bool Failed() const { return failure_[0] != '\0'; }
 
     /* ---- used by the routines ---- */
     /* The answer to SOEmitBreak of this kind: 1 on every nth paragraph or
@@ -48,6 +62,11 @@ public:
     ** document finished. */
     uint32_t AnswerBreak(uint32_t kind);
     void NoteAbort() { abortSeen_ = true; }
+    /* Gives up on the document: the next paragraph or row break stops the read. */
+    void Halt() { halted_ = true; }
+    /* A routine could not do its work; halts. The reason is copied (cut to
+    ** fit), without allocating: it may well be that memory ran out. */
+    void Fail(const char* reason) noexcept;
 
 private:
     uint32_t stopEvery_ = 0;
@@ -55,6 +74,25 @@ private:
     bool stopAnsweredInRead_ = false;
     bool finished_ = false;
     bool abortSeen_ = false;
+    bool halted_ = false;
+    char failure_[160] = {};
 };
+
+/* Runs a routine's work for side, turning anything it throws into a
+** failure of the side and the answer fallback, so that nothing unwinds
+** into the filter. */
+template <typename R, typename Work>
+R Shielded(HostSide& side, R fallback, Work&& work) noexcept {
+    try {
+        return work();
+    } catch (const std::bad_alloc&) {
+        side.Fail("out of memory");
+    } catch (const std::exception& e) {
+        side.Fail(e.what());
+    } catch (...) {
+        side.Fail("a host routine failed");
+    }
+    return fallback;
+}
 
 #endif

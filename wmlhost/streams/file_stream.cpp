@@ -19,13 +19,16 @@ static_assert(std::is_standard_layout_v<FileStream>);
 
 namespace {
 
-std::FILE* FileOf(HostStream* h) { return reinterpret_cast<FileStream*>(h)->File(); }
+FileStream* StreamOf(HostStream* h) { return reinterpret_cast<FileStream*>(h); }
+std::FILE* FileOf(HostStream* h) { return StreamOf(h)->File(); }
 
 int32_t Read(HostStream* h, uint8_t* buffer, uint32_t count, uint32_t* got) {
     std::FILE* f = FileOf(h);
+    errno = 0;
     size_t n = std::fread(buffer, 1, count, f);
     *got = static_cast<uint32_t>(n);
     if (n < count && std::ferror(f) != 0) {
+        StreamOf(h)->NoteReadError(errno);
         std::clearerr(f);
         return -1;
     }
@@ -84,8 +87,49 @@ FileStream::FileStream() {
 FileStream::~FileStream() { Close(); }
 
 void FileStream::Close() {
-    if (file_ != nullptr) std::fclose(file_);
+    if (file_ != nullptr && owned_) std::fclose(file_);
     file_ = nullptr;
+    owned_ = false;
+    readError_ = 0;
+}
+
+bool FileStream::OpenStandardInput(std::string* error) {
+    Close();
+    if (platform::IsRegularFile(stdin) && platform::TellFile(stdin) == 0) {
+        file_ = stdin;
+        return true;
+    }
+    std::FILE* copy = platform::TemporaryFile();
+    if (copy == nullptr) {
+        *error = std::string("cannot make a temporary file to read it from: ") + std::strerror(errno);
+        return false;
+    }
+    char chunk[65536];
+    for (;;) {
+        errno = 0;
+        size_t n = std::fread(chunk, 1, sizeof chunk, stdin);
+        if (n == 0) break;
+        if (std::fwrite(chunk, 1, n, copy) != n) {
+            *error = std::string("cannot keep it in a temporary file: ") + std::strerror(errno);
+            std::fclose(copy);
+            return false;
+        }
+    }
+    if (std::ferror(stdin) != 0) {
+        *error = std::strerror(errno != 0 ? errno : EIO);
+        std::clearerr(stdin);
+        std::fclose(copy);
+        return false;
+    }
+    std::clearerr(stdin);
+    if (std::fflush(copy) != 0 || platform::SeekFile(copy, 0, SEEK_SET) != 0) {
+        *error = std::string("cannot keep it in a temporary file: ") + std::strerror(errno);
+        std::fclose(copy);
+        return false;
+    }
+    file_ = copy;
+    owned_ = true;
+    return true;
 }
 
 bool FileStream::Open(const std::string& path, std::string* error) {
@@ -104,14 +148,17 @@ bool FileStream::Open(const std::string& path, std::string* error) {
         *error = std::strerror(errno);
         return false;
     }
+    owned_ = true;
     return true;
 }
 
 std::string FileStream::Head(size_t n) {
     std::string bytes(n, '\0');
     if (file_ == nullptr || platform::SeekFile(file_, 0, SEEK_SET) != 0) return std::string();
+    errno = 0;
     size_t got = std::fread(bytes.data(), 1, n, file_);
     bytes.resize(got);
+    if (got < n && std::ferror(file_) != 0) NoteReadError(errno);
     std::clearerr(file_);
     platform::SeekFile(file_, 0, SEEK_SET);
     return bytes;

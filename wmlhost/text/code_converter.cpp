@@ -67,23 +67,25 @@ void* OpenConverter(const CharsetName* c) {
     return c != nullptr ? platform::OpenDecoder(c->iconvName, c->codePage) : nullptr;
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
+/* Writes the UTF-8 of c at p; returns the end. */
+char* PutChar(char* p, char32_t c) {
     if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = REPLACEMENT_CHAR;
     if (c < 0x80) {
-        out += static_cast<char>(c);
+        *p++ = static_cast<char>(c);
     } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
+        *p++ = static_cast<char>(0xC0 | (c >> 6));
+        *p++ = static_cast<char>(0x80 | (c & 0x3F));
     } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
+        *p++ = static_cast<char>(0xE0 | (c >> 12));
+        *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *p++ = static_cast<char>(0x80 | (c & 0x3F));
     } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
+        *p++ = static_cast<char>(0xF0 | (c >> 18));
+        *p++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *p++ = static_cast<char>(0x80 | (c & 0x3F));
     }
+    return p;
 }
 
 } // namespace
@@ -93,11 +95,21 @@ const char* IconvNameOf(uint32_t hostCharset) {
     return c != nullptr ? c->iconvName : nullptr;
 }
 
-std::string ToUtf8(const std::u32string& text) {
+std::string ToUtf8(std::u32string_view text) {
     std::string out;
-    out.reserve(text.size());
-    for (char32_t c : text) AppendUtf8(out, c);
+    AppendUtf8(out, text);
     return out;
+}
+
+void AppendUtf8(std::string& out, std::u32string_view text) {
+    /* Room for the longest form of every character, written in place, then
+    ** cut to what was written. */
+    size_t start = out.size();
+    out.resize(start + 4 * text.size());
+    char* begin = out.data();
+    char* p = begin + start;
+    for (char32_t c : text) p = PutChar(p, c);
+    out.resize(static_cast<size_t>(p - begin));
 }
 
 CodeConverter::CodeConverter() = default;
@@ -107,25 +119,39 @@ CodeConverter::~CodeConverter() {
         if (o.cd != nullptr) platform::CloseDecoder(o.cd);
 }
 
-void CodeConverter::SetCharset(uint32_t hostCharset) { charset_ = hostCharset; }
-
-void* CodeConverter::Descriptor() {
-    for (const Open& o : open_)
-        if (o.charset == charset_) return o.cd;
-    void* cd = OpenConverter(FindCharset(charset_));
-    open_.push_back(Open{charset_, cd});
-    return cd;
+void CodeConverter::SetCharset(uint32_t hostCharset) {
+    if (hostCharset != charset_) current_ = SIZE_MAX;
+    charset_ = hostCharset;
 }
 
-void CodeConverter::ConvertBytes(const char* bytes, size_t n, std::u32string& out) {
-    void* cd = Descriptor();
-    if (cd == nullptr) {
+CodeConverter::Open& CodeConverter::Current() {
+    if (current_ < open_.size()) return open_[current_];
+    for (size_t k = 0; k < open_.size(); ++k)
+        if (open_[k].charset == charset_) {
+            current_ = k;
+            return open_[k];
+        }
+    void* cd = OpenConverter(FindCharset(charset_));
+    open_.push_back(Open{charset_, cd, std::vector<char32_t>(256, char32_t{NOT_YET})});
+    current_ = open_.size() - 1;
+    return open_.back();
+}
+
+void CodeConverter::ConvertBytes(Open& set, const char* bytes, size_t n, std::u32string& out) {
+    if (set.cd == nullptr) {
         /* No encoding for this set: its ASCII half is still ASCII. */
         bool ascii = n == 1 && static_cast<uint8_t>(bytes[0]) < 0x80;
         out += ascii ? static_cast<char32_t>(bytes[0]) : char32_t{REPLACEMENT_CHAR};
         return;
     }
-    if (!platform::DecodeCode(cd, bytes, n, out)) out += REPLACEMENT_CHAR;
+    char32_t* known = n == 1 ? &set.bytes[static_cast<uint8_t>(bytes[0])] : nullptr;
+    if (known != nullptr && *known != NOT_YET && *known != NOT_ONE) {
+        out += *known;
+        return;
+    }
+    size_t before = out.size();
+    if (!platform::DecodeCode(set.cd, bytes, n, out)) out += REPLACEMENT_CHAR;
+    if (known != nullptr) *known = out.size() == before + 1 ? out.back() : char32_t{NOT_ONE};
 }
 
 void CodeConverter::Flush(std::u32string& out) {
@@ -152,10 +178,10 @@ void CodeConverter::Convert(uint16_t code, std::u32string& out) {
     Flush(out);
     if (code > 0xFF) {
         char pair[2] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
-        ConvertBytes(pair, 2, out);
+        ConvertBytes(Current(), pair, 2, out);
     } else {
         char one = static_cast<char>(code);
-        ConvertBytes(&one, 1, out);
+        ConvertBytes(Current(), &one, 1, out);
     }
 }
 

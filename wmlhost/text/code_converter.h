@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 enum : uint32_t { HOST_UNICODE = 0x14B00000u };
@@ -44,21 +45,31 @@ public:
     void ConvertByte(uint8_t value, std::u32string& out);
     /* Ends a pending high surrogate (U+FFFD) before a break or the end. */
     void Flush(std::u32string& out);
+    /* A UTF-16 high surrogate waits for its low half. */
+    bool SurrogatePending() const { return pendingHigh_ != 0; }
 
 private:
+    /* Single-byte codes convert the same every time (each code stands
+    ** alone), so each charset remembers what its bytes gave: the system's
+    ** decoder is asked once per byte value, not once per character. */
+    enum : char32_t { NOT_YET = 0xFFFFFFFFu, NOT_ONE = 0xFFFFFFFEu /* none or several characters: ask */ };
     struct Open {
         uint32_t charset;
         void* cd; /* the system's decoder (platform.h), or null when the charset has no encoding here */
+        std::vector<char32_t> bytes; /* by byte value: its character, NOT_YET or NOT_ONE */
     };
-    void* Descriptor();
-    void ConvertBytes(const char* bytes, size_t n, std::u32string& out);
+    Open& Current();
+    void ConvertBytes(Open& set, const char* bytes, size_t n, std::u32string& out);
 
     uint32_t charset_ = HOST_UNICODE;
     char16_t pendingHigh_ = 0;
     std::vector<Open> open_; /* one descriptor per charset met, kept to the end */
+    size_t current_ = SIZE_MAX; /* open_[current_] is charset_'s, when set */
 };
 
 /* UTF-8 of a Unicode text; values beyond U+10FFFF or surrogates become U+FFFD. */
-std::string ToUtf8(const std::u32string& text);
+std::string ToUtf8(std::u32string_view text);
+/* The same, appended to out. */
+void AppendUtf8(std::string& out, std::u32string_view text);
 
 #endif

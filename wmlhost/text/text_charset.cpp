@@ -9,6 +9,14 @@
 
 void TextRenderer::EmitChar(uint16_t code) {
     if (code == 0) return;
+    /* The common case, taken the short way: an ASCII character of the text
+    ** under the host's Unicode set, with no surrogate half waiting. It is
+    ** itself, and to the mender it is no byte: it ends the run in hand. */
+    if (code < 0x80 && conv_.Charset() == HOST_UNICODE && !conv_.SurrogatePending() && !inTitle_) {
+        FlushRun();
+        Put(code);
+        return;
+    }
     std::u32string chars;
     conv_.Convert(code, chars);
     PutConverted(chars);

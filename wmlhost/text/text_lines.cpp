@@ -3,13 +3,40 @@
 **
 ** Text goes to one of three places: the current line, the title of the card
 ** being opened, or the cell being filled when a table is open. Finished
-** lines collect in out_, with never more than one blank line in a row.
+** lines go out as they come, with never more than one blank line in a row
+** and none at either end of the text.
 */
 #include "wmlhost/text/text_renderer.h"
 
 #include "wmlhost/text/text_blanks.h"
 
-TextRenderer::TextRenderer(TextOptions options) : options_(options) {}
+TextRenderer::TextRenderer(TextOptions options) : options_(options), out_(&kept_) {}
+
+TextRenderer::TextRenderer(TextOptions options, OutputSink& out) : options_(options), out_(&out) {}
+
+void TextRenderer::Append(std::u32string_view text) {
+    if (text.empty()) return;
+    size_t last = text.find_last_not_of(U'\n');
+    if (last != std::u32string_view::npos) {
+        utf8_.assign(heldFeeds_, '\n');
+        AppendUtf8(utf8_, text.substr(0, last + 1));
+        out_->Write(utf8_);
+        heldFeeds_ = text.size() - last - 1;
+        wroteText_ = true;
+        if (out_->Closed()) Halt();
+    } else {
+        heldFeeds_ += text.size();
+    }
+    if (text.size() >= 2) {
+        outTail_[0] = text[text.size() - 2];
+    } else {
+        outTail_[0] = outTail_[1];
+    }
+    outTail_[1] = text.back();
+    outLength_ = outLength_ + text.size() >= 2 ? 2 : outLength_ + text.size();
+}
+
+bool TextRenderer::AtBlankLine() const { return outLength_ == 0 || (outLength_ >= 2 && outTail_[0] == U'\n'); }
 
 std::u32string& TextRenderer::Sink() {
     if (inTitle_) return title_;
@@ -20,7 +47,7 @@ std::u32string& TextRenderer::Sink() {
 void TextRenderer::Put(char32_t c) {
     /* Control codes would upset a terminal; they are blanks in text. */
     if ((c < 0x20 && c != U'\t' && c != U'\n') || c == 0x7F) c = U' ';
-    UpdateMarkers(!IsBlank(c));
+    if (options_.style) UpdateMarkers(!IsBlank(c));
     Sink() += c;
 }
 
@@ -32,16 +59,16 @@ void TextRenderer::PutPlain(const std::u32string& text) {
 void TextRenderer::AddLine(const std::u32string& line) {
     if (line.empty()) {
         /* Blank lines only between text, and one at most. */
-        if (out_.empty() || (out_.size() >= 2 && out_[out_.size() - 2] == U'\n')) return;
-        out_ += U'\n';
+        if (AtBlankLine()) return;
+        Append(U"\n");
         return;
     }
-    out_ += line;
-    out_ += U'\n';
+    Append(line);
+    Append(U"\n");
 }
 
 void TextRenderer::BlankLine() {
-    if (!out_.empty() && (out_.size() < 2 || out_[out_.size() - 2] != U'\n')) out_ += U'\n';
+    if (!AtBlankLine()) Append(U"\n");
 }
 
 void TextRenderer::EndLine() {
@@ -125,11 +152,12 @@ void TextRenderer::Finish() {
     EndTitle();
     EndTable();
     EndLineIfOpen();
+    /* The text ends with one line feed, whatever blank lines were held. */
+    if (heldFeeds_ > 0) out_->Write("\n");
+    heldFeeds_ = 0;
 }
 
 std::string TextRenderer::Text() {
     Finish();
-    std::u32string text = out_;
-    while (text.size() >= 2 && text[text.size() - 1] == U'\n' && text[text.size() - 2] == U'\n') text.pop_back();
-    return ToUtf8(text);
+    return kept_.Text();
 }

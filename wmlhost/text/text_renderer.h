@@ -19,6 +19,11 @@
 ** start every read, since the renderer acts on states, not on the calls
 ** themselves; so a read stopped and resumed gives the same text.
 **
+** Finished lines go to an output sink as soon as they are laid out; the
+** renderer holds only the line being filled, a card's title, and an open
+** table (a table is laid out when it ends, since its columns depend on
+** every row). A renderer made without a sink keeps the text (Text).
+**
 ** The class's work is spread over files by job: text_routines.cpp (the
 ** routines the filter calls), text_charset.cpp (codes to characters),
 ** text_lines.cpp (where text goes, and lines), text_styles.cpp (the
@@ -36,6 +41,7 @@
 #include "host/filter_api.h"
 #include "wmlhost/session/host_side.h"
 #include "wmlhost/session/string_registry.h"
+#include "wmlhost/streams/output_sink.h"
 #include "wmlhost/text/code_converter.h"
 #include "wmlhost/text/utf8_mender.h"
 
@@ -47,15 +53,24 @@ class TextRenderer : public HostSide {
 public:
     static constexpr uint64_t kTag = 0x5445585452454E44ull; /* second user word */
 
+    /* Keeps the text. */
     explicit TextRenderer(TextOptions options = {});
+    /* Writes the text to out, which must outlive the renderer. */
+    TextRenderer(TextOptions options, OutputSink& out);
     TextRenderer(const TextRenderer&) = delete;
     TextRenderer& operator=(const TextRenderer&) = delete;
 
     void Install(VwSetSoRtnFn setSoRtn, VwSetUserFn setUser, ProcRecord* rec) override;
 
-    /* The text so far as UTF-8 (all of it once the document is finished):
-    ** lines ending with a line feed, no blank line at either end. */
+    /* Lays out and writes what is still open (a line, a title, a table):
+    ** the end of the document does this, and a host whose document did not
+    ** end (the filter gave up, or the host did) calls it to keep what came. */
+    void Finish();
+    /* Finishes, and gives the text a renderer made without a sink kept, as
+    ** UTF-8: lines ending with a line feed, no blank line at either end. */
     std::string Text();
+    /* Some text was written (not only blank lines). */
+    bool WroteText() const { return wroteText_; }
 
     /* ---- called by the routines ---- */
     void EmitChar(uint16_t code);
@@ -85,7 +100,11 @@ private:
     void EndLineIfOpen();
     void AddLine(const std::u32string& line);
     void BlankLine();
-    void Finish();
+    /* Appends to the output: what ends it in line feeds is held back until
+    ** more text follows, so that the text never ends in a blank line. */
+    void Append(std::u32string_view text);
+    /* The output so far ends with an empty line (or is empty). */
+    bool AtBlankLine() const;
     /* text_charset.cpp */
     void PutConverted(const std::u32string& chars);
     void FlushRun();
@@ -108,7 +127,13 @@ private:
     CodeConverter conv_;
     CodeConverter stringConv_;
     Utf8Mender mender_;
-    std::u32string out_;  /* finished lines */
+    StringSink kept_;     /* the text, when no sink was given */
+    OutputSink* out_;     /* where finished lines go */
+    size_t outLength_ = 0;   /* how much has been appended, counted up to 2 */
+    char32_t outTail_[2] = {}; /* its last two characters (the last in [1]) */
+    size_t heldFeeds_ = 0;   /* line feeds appended but not yet written */
+    std::string utf8_;       /* what goes out, as UTF-8 (kept for its room) */
+    bool wroteText_ = false;
     std::u32string line_; /* the line being filled */
     StringRegistry strings_; /* each with the charset in force when the host got it */
 

@@ -12,70 +12,74 @@ TextRenderer* Self(uint64_t u1, uint64_t u2) {
     return reinterpret_cast<TextRenderer*>(static_cast<uintptr_t>(u1));
 }
 
+/* Hands a call to its renderer, if the words name one: shielded, so that
+** nothing unwinds into the filter (a failure halts the renderer), and not
+** at all once the renderer failed. */
+template <typename Work>
+uint32_t On(uint64_t u1, uint64_t u2, Work&& work) noexcept {
+    TextRenderer* r = Self(u1, u2);
+    if (r == nullptr || r->Failed()) return 0;
+    return Shielded(*r, uint32_t{0}, [&] { return work(*r); });
+}
+
 uint32_t REmitChar(uint16_t ch, uint64_t u1, uint64_t u2) {
-    if (TextRenderer* r = Self(u1, u2)) r->EmitChar(ch);
-    return 0;
+    return On(u1, u2, [&](TextRenderer& r) { r.EmitChar(ch); return 0u; });
 }
 uint32_t REmitSpecialChar(uint32_t code, uint64_t u1, uint64_t u2) {
-    if (TextRenderer* r = Self(u1, u2)) r->EmitSpecialChar(code);
-    return 0;
+    return On(u1, u2, [&](TextRenderer& r) { r.EmitSpecialChar(code); return 0u; });
 }
 uint32_t REmitBreak(uint32_t kind, uint32_t, uint64_t u1, uint64_t u2) {
     TextRenderer* r = Self(u1, u2);
-    return r != nullptr ? r->EmitBreak(kind) : 0;
+    if (r == nullptr) return 0;
+    /* A renderer that failed still answers, so that the read stops. */
+    if (r->Failed()) return r->AnswerBreak(kind);
+    return Shielded(*r, uint32_t{0}, [&] { return r->EmitBreak(kind); });
 }
 uint32_t RAbort(uint32_t, uint64_t u1, uint64_t u2) {
     if (TextRenderer* r = Self(u1, u2)) r->NoteAbort();
     return 0;
 }
 uint32_t RTableBegin(uint64_t u1, uint64_t u2) {
-    if (TextRenderer* r = Self(u1, u2)) r->TableBegin();
-    return 0;
+    return On(u1, u2, [&](TextRenderer& r) { r.TableBegin(); return 0u; });
 }
 uint32_t RTableEnd(uint64_t u1, uint64_t u2) {
-    if (TextRenderer* r = Self(u1, u2)) r->TableEnd();
-    return 0;
+    return On(u1, u2, [&](TextRenderer& r) { r.TableEnd(); return 0u; });
 }
 uint32_t REmitGraphic(const GraphicRecord* rec, uint64_t u1, uint64_t u2) {
-    if (TextRenderer* r = Self(u1, u2)) r->EmitGraphic(rec);
-    return 0;
+    return On(u1, u2, [&](TextRenderer& r) { r.EmitGraphic(rec); return 0u; });
 }
 uint32_t RMarkBegin(uint32_t kind, uint32_t, void* rec, uint64_t u1, uint64_t u2) {
-    if (TextRenderer* r = Self(u1, u2)) r->MarkBegin(kind, rec);
-    return 0;
+    return On(u1, u2, [&](TextRenderer& r) { r.MarkBegin(kind, rec); return 0u; });
 }
 uint32_t RMarkEnd(uint32_t kind, uint32_t, uint64_t u1, uint64_t u2) {
-    if (TextRenderer* r = Self(u1, u2)) r->MarkEnd(kind);
-    return 0;
+    return On(u1, u2, [&](TextRenderer& r) { r.MarkEnd(kind); return 0u; });
 }
 uint32_t RStringToId(const uint16_t* text, uint32_t, uint16_t, uint32_t* id, uint64_t u1, uint64_t u2) {
-    TextRenderer* r = Self(u1, u2);
-    if (id != nullptr) *id = r != nullptr && text != nullptr ? r->StringToId(text) : 0xFFFFFFFFu;
-    return 0;
+    if (id == nullptr) return 0;
+    *id = 0xFFFFFFFFu;
+    if (text == nullptr) return 0;
+    return On(u1, u2, [&](TextRenderer& r) {
+        *id = r.StringToId(text);
+        return 0u;
+    });
 }
 uint32_t RTableRowDescribe(const RowRecord* rec, uint64_t u1, uint64_t u2) {
-    if (TextRenderer* r = Self(u1, u2)) r->TableRowDescribe(rec);
-    return 0;
+    return On(u1, u2, [&](TextRenderer& r) { r.TableRowDescribe(rec); return 0u; });
 }
 uint32_t RSetCharset(uint32_t cs, uint64_t u1, uint64_t u2) {
-    if (TextRenderer* r = Self(u1, u2)) r->SetCharset(cs);
-    return 0;
+    return On(u1, u2, [&](TextRenderer& r) { r.SetCharset(cs); return 0u; });
 }
 uint32_t RObjectInfoBegin(uint32_t* field, uint64_t u1, uint64_t u2) {
-    if (TextRenderer* r = Self(u1, u2)) r->ObjectInfoBegin(field);
-    return 0;
+    return On(u1, u2, [&](TextRenderer& r) { r.ObjectInfoBegin(field); return 0u; });
 }
 uint32_t RTableCellDescribe(const CellRecord* rec, uint64_t u1, uint64_t u2) {
-    if (TextRenderer* r = Self(u1, u2)) r->TableCellDescribe(rec);
-    return 0;
+    return On(u1, u2, [&](TextRenderer& r) { r.TableCellDescribe(rec); return 0u; });
 }
 uint32_t RSetProperty(uint32_t group, uint32_t code, uint32_t value, uint32_t, uint64_t u1, uint64_t u2) {
-    if (TextRenderer* r = Self(u1, u2)) r->SetProperty(group, code, value);
-    return 0;
+    return On(u1, u2, [&](TextRenderer& r) { r.SetProperty(group, code, value); return 0u; });
 }
 uint32_t RObjectInfoAdd(uint32_t code, uint32_t value, uint32_t, uint64_t u1, uint64_t u2) {
-    if (TextRenderer* r = Self(u1, u2)) r->ObjectInfoAdd(code, value);
-    return 0;
+    return On(u1, u2, [&](TextRenderer& r) { r.ObjectInfoAdd(code, value); return 0u; });
 }
 
 template <typename F>

@@ -16,7 +16,8 @@ std::string Dec(uint32_t v) { return std::to_string(v); }
 
 /* A routine called while no recorder is active (the record outlived its
 ** recorder) has nowhere to write: it is answered 0 and otherwise ignored. */
-TraceRecorder gNowhere;
+DiscardSink gDiscard;
+TraceRecorder gNowhere(gDiscard);
 
 TraceRecorder& Active() { return gActive != nullptr ? *gActive : gNowhere; }
 
@@ -38,7 +39,7 @@ uint32_t SetCharHeight(uint32_t h, uint64_t u1, uint64_t u2) {
 }
 uint32_t EmitBreak(uint32_t kind, uint32_t arg, uint64_t u1, uint64_t u2) {
     Emit("SOEmitBreak " + Dec(kind) + " " + Dec(arg), u1, u2);
-    return Active().AnswerBreak(kind);
+    return 0; /* GuardedBreak answers */
 }
 uint32_t SetSectionKind(uint32_t a, uint32_t b, uint32_t c, uint64_t u1, uint64_t u2) {
     Emit("SOSetSectionKind " + Dec(a) + " " + Dec(b) + " " + Dec(c), u1, u2);
@@ -159,6 +160,27 @@ uint32_t ObjectInfoEnd(uint64_t u1, uint64_t u2) {
     return 0;
 }
 
+/* A routine as the filter calls it: its work shielded (nothing unwinds
+** into the filter; a failure halts the recorder, and once it failed the
+** rest of the trace is not made), and the break answered in any case. */
+template <auto Routine>
+struct Guarded;
+template <typename... A, uint32_t (*Routine)(A...)>
+struct Guarded<Routine> {
+    static uint32_t Call(A... args) noexcept {
+        TraceRecorder& trace = Active();
+        uint32_t answer = 0;
+        if (!trace.Failed()) answer = Shielded(trace, uint32_t{0}, [&] { return Routine(args...); });
+        return answer;
+    }
+};
+
+/* The break's answer must come even when its line could not be made. */
+uint32_t GuardedBreak(uint32_t kind, uint32_t arg, uint64_t u1, uint64_t u2) noexcept {
+    Guarded<&EmitBreak>::Call(kind, arg, u1, u2);
+    return Active().AnswerBreak(kind);
+}
+
 struct Installed {
     int16_t id;
     SoProc fn;
@@ -167,41 +189,49 @@ template <typename F>
 SoProc P(F f) {
     return reinterpret_cast<SoProc>(f);
 }
+template <auto Routine>
+SoProc G() {
+    return P(&Guarded<Routine>::Call);
+}
 const Installed kRoutines[] = {
-    {RTN_EMIT_CHAR, P(&EmitChar)},
-    {RTN_EMIT_SPECIAL_CHAR, P(&EmitSpecialChar)},
-    {RTN_SET_CHAR_HEIGHT, P(&SetCharHeight)},
-    {RTN_EMIT_BREAK, P(&EmitBreak)},
-    {RTN_SET_SECTION_KIND, P(&SetSectionKind)},
-    {RTN_ABORT, P(&Abort)},
-    {RTN_SELECT_FONT_BY_INDEX, P(&SelectFontByIndex)},
-    {RTN_FONT_TABLE_BEGIN, P(&FontTableBegin)},
-    {RTN_FONT_TABLE_ADD, P(&FontTableAdd)},
-    {RTN_FONT_TABLE_END, P(&FontTableEnd)},
-    {RTN_TABLE_BEGIN, P(&TableBegin)},
-    {RTN_TABLE_END, P(&TableEnd)},
-    {RTN_EMIT_GRAPHIC, P(&EmitGraphic)},
-    {RTN_MARK_BEGIN, P(&MarkBegin)},
-    {RTN_MARK_END, P(&MarkEnd)},
-    {RTN_STRING_TO_ID, P(&StringToId)},
-    {RTN_TABLE_ROW_DESCRIBE, P(&TableRowDescribe)},
-    {RTN_SET_TEXT_COLOR, P(&SetTextColor)},
-    {RTN_SET_CHARSET, P(&SetCharset)},
-    {RTN_OBJECT_INFO_BEGIN, P(&ObjectInfoBegin)},
-    {RTN_TABLE_CELL_DESCRIBE, P(&TableCellDescribe)},
-    {RTN_SET_PROPERTY, P(&SetProperty)},
-    {RTN_SET_SECTION_OPTIONS, P(&SetSectionOptions)},
-    {RTN_OBJECT_INFO_ADD, P(&ObjectInfoAdd)},
-    {RTN_OBJECT_INFO_END, P(&ObjectInfoEnd)},
+    {RTN_EMIT_CHAR, G<&EmitChar>()},
+    {RTN_EMIT_SPECIAL_CHAR, G<&EmitSpecialChar>()},
+    {RTN_SET_CHAR_HEIGHT, G<&SetCharHeight>()},
+    {RTN_EMIT_BREAK, P(&GuardedBreak)},
+    {RTN_SET_SECTION_KIND, G<&SetSectionKind>()},
+    {RTN_ABORT, G<&Abort>()},
+    {RTN_SELECT_FONT_BY_INDEX, G<&SelectFontByIndex>()},
+    {RTN_FONT_TABLE_BEGIN, G<&FontTableBegin>()},
+    {RTN_FONT_TABLE_ADD, G<&FontTableAdd>()},
+    {RTN_FONT_TABLE_END, G<&FontTableEnd>()},
+    {RTN_TABLE_BEGIN, G<&TableBegin>()},
+    {RTN_TABLE_END, G<&TableEnd>()},
+    {RTN_EMIT_GRAPHIC, G<&EmitGraphic>()},
+    {RTN_MARK_BEGIN, G<&MarkBegin>()},
+    {RTN_MARK_END, G<&MarkEnd>()},
+    {RTN_STRING_TO_ID, G<&StringToId>()},
+    {RTN_TABLE_ROW_DESCRIBE, G<&TableRowDescribe>()},
+    {RTN_SET_TEXT_COLOR, G<&SetTextColor>()},
+    {RTN_SET_CHARSET, G<&SetCharset>()},
+    {RTN_OBJECT_INFO_BEGIN, G<&ObjectInfoBegin>()},
+    {RTN_TABLE_CELL_DESCRIBE, G<&TableCellDescribe>()},
+    {RTN_SET_PROPERTY, G<&SetProperty>()},
+    {RTN_SET_SECTION_OPTIONS, G<&SetSectionOptions>()},
+    {RTN_OBJECT_INFO_ADD, G<&ObjectInfoAdd>()},
+    {RTN_OBJECT_INFO_END, G<&ObjectInfoEnd>()},
 };
 static_assert(sizeof(kRoutines) / sizeof(kRoutines[0]) == 25);
 
 /* The catch-all of one routine id. Its arguments are unknown, so it takes
 ** none (like SODummy) and cannot check the user words. */
 template <int Id>
-uint32_t Unexpected(void) {
-    Active().AddUnchecked("SO? " + std::to_string(Id));
-    return 0;
+uint32_t Unexpected(void) noexcept {
+    TraceRecorder& trace = Active();
+    if (trace.Failed()) return 0;
+    return Shielded(trace, uint32_t{0}, [&] {
+        trace.AddUnchecked("SO? " + std::to_string(Id));
+        return uint32_t{0};
+    });
 }
 
 enum : int { kFirstRoutineId = 1, kLastRoutineId = 150 };
@@ -284,11 +314,11 @@ TraceRecorder::~TraceRecorder() {
 
 void TraceRecorder::Activate() { gActive = this; }
 
-void TraceRecorder::Marker(const std::string& text) { lines_.push_back("= " + text); }
+void TraceRecorder::Marker(const std::string& text) { Put("= " + text); }
 
 std::string TraceRecorder::Text() const {
     std::string out;
-    for (const std::string& l : lines_) {
+    for (const std::string& l : Lines()) {
         out += l;
         out += '\n';
     }
@@ -297,7 +327,14 @@ std::string TraceRecorder::Text() const {
 
 void TraceRecorder::Add(std::string line, uint64_t u1, uint64_t u2) {
     if (u1 != kUser1 || u2 != kUser2) line += " !user-data";
-    lines_.push_back(std::move(line));
+    Put(std::move(line));
+}
+
+void TraceRecorder::Put(std::string line) {
+    ++count_;
+    line += '\n';
+    out_->Write(line);
+    if (out_->Closed()) Halt();
 }
 
 std::string TraceRecorder::TakeInfo(const void* field) {

@@ -15,6 +15,11 @@
 ** The texts handed to SOStringToId get their ids from a StringRegistry
 ** (session/string_registry.h), the same the text renderer keeps, and so
 ** does the pairing of object information with the record it was given for.
+**
+** Each line goes to an output sink the moment it is made, line feed and
+** all, so a trace of any length costs no memory of its own: the program
+** hands it standard output. A recorder made without a sink keeps its lines
+** (Lines, Text), which is what the tests look at.
 */
 #ifndef WMLHOST_TRACE_RECORDER_H
 #define WMLHOST_TRACE_RECORDER_H
@@ -26,13 +31,17 @@
 #include "host/filter_api.h"
 #include "wmlhost/session/host_side.h"
 #include "wmlhost/session/string_registry.h"
+#include "wmlhost/streams/output_sink.h"
 
 class TraceRecorder : public HostSide {
 public:
     static constexpr uint64_t kUser1 = 0x1111222233334444ull;
     static constexpr uint64_t kUser2 = 0x5555666677778888ull;
 
-    TraceRecorder() = default;
+    /* Keeps the lines. */
+    TraceRecorder() : out_(&kept_) {}
+    /* Writes every line to out, which must outlive the recorder. */
+    explicit TraceRecorder(OutputSink& out) : out_(&out) {}
     ~TraceRecorder() override;
     TraceRecorder(const TraceRecorder&) = delete;
     TraceRecorder& operator=(const TraceRecorder&) = delete;
@@ -42,12 +51,14 @@ public:
     void Install(VwSetSoRtnFn setSoRtn, VwSetUserFn setUser, ProcRecord* rec) override;
     void Activate() override;
 
-    /* Appends an entry-point marker ("= " is prefixed). */
+    /* Writes an entry-point marker ("= " is prefixed). */
     void Marker(const std::string& text) override;
-    size_t Progress() const override { return lines_.size(); }
+    /* The lines written so far. */
+    size_t Progress() const override { return count_; }
 
-    const std::vector<std::string>& Lines() const { return lines_; }
-    /* All lines, each ending with a line feed. */
+    /* The lines kept by a recorder made without a sink (none otherwise). */
+    const std::vector<std::string>& Lines() const { return kept_.Lines(); }
+    /* Those lines, each ending with a line feed. */
     std::string Text() const;
     /* The texts handed to SOStringToId, in the order of their ids (id 1 first). */
     const std::vector<std::u16string>& Strings() const { return strings_.Texts(); }
@@ -55,7 +66,7 @@ public:
     /* ---- used by the routines ---- */
     void Add(std::string line, uint64_t u1, uint64_t u2);
     /* A line for a call whose arguments are unknown (no user-data check). */
-    void AddUnchecked(std::string line) { lines_.push_back(std::move(line)); }
+    void AddUnchecked(std::string line) { Put(std::move(line)); }
     uint32_t IdOf(const std::u16string& text) { return strings_.IdOf(text); }
     StringRegistry& Registry() { return strings_; }
     /* "info=ok|none|other" for a record whose object-information field is at
@@ -63,7 +74,12 @@ public:
     std::string TakeInfo(const void* field);
 
 private:
-    std::vector<std::string> lines_;
+    /* Writes one line; a sink that can take no more halts the recorder. */
+    void Put(std::string line);
+
+    LineSink kept_;
+    OutputSink* out_;
+    size_t count_ = 0;
     StringRegistry strings_; /* the trace shows ids, never a string's charset */
 };
 

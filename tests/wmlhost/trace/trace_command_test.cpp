@@ -1,6 +1,6 @@
 // The trace command as a person runs it: the exact trace on standard
-// output, the options, and one-line errors with exit status 2 for anything
-// it cannot do.
+// output, the options, and one-line errors: status 2 for bad usage or a
+// filter that cannot be loaded, 1 for a deck that was not converted.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -53,9 +53,11 @@ TEST(TraceCommand, OptionsReachTheSequence) {
     EXPECT_EQ(lines[0], "= VwStreamOpen 1157");
     EXPECT_EQ(Count(lines, "SOSetCharset 0x14e30100"), 1u) << typed.out;
 
-    ProgramResult refused = RunHost({"trace", "--type", "1153", path});
-    EXPECT_EQ(refused.status, 0) << refused.err;
+    // A refused type: the trace as it went, and the refusal said.
+    ProgramResult refused = RunHost({"trace", "--type=1153", path});
+    EXPECT_EQ(refused.status, 1) << refused.err;
     EXPECT_EQ(refused.out, "= VwStreamOpen 1153\nSOAbort 461\n= VwStreamClose\n");
+    EXPECT_EQ(refused.err, "wmlhost: " + path + ": the filter refused file type 1153\n");
 
     // Stopping at every break: one read per paragraph or row break, then
     // the last one that finishes the document.
@@ -76,64 +78,59 @@ TEST(TraceCommand, OptionsReachTheSequence) {
     EXPECT_EQ(explicitFilter.out, straight.out);
 }
 
-TEST(TraceCommand, ErrorsAreOneLineAndExitTwo) {
+TEST(TraceCommand, ErrorsAreOneLineWithTheirStatus) {
     std::string path = TempFile("deck.wml", kDeck);
+    enum Kind { USAGE, DECK, FILTER };
     struct Case {
         std::vector<std::string> args;
-        bool usage; // a usage error also prints the usage
+        Kind kind; // a usage error also prints the usage; a deck's error names it
     };
     const Case cases[] = {
-        {{}, true},
-        {{"frobnicate", path}, true},
-        {{"trace"}, true},
-        {{"trace", path, path}, true},
-        {{"trace", "--bogus", path}, true},
-        {{"trace", "--style", path}, true}, // text only
-        {{"trace", "--type"}, true},
-        {{"trace", path, "--type"}, true},
-        {{"trace", "--type", "abc", path}, true},
-        {{"trace", "--type", "-1", path}, true},
-        {{"trace", "--type", "+5", path}, true},
-        {{"trace", "--type", "32768", path}, true},
-        {{"trace", "--type", "99999999999999999999999", path}, true},
-        {{"trace", "--buffer-kb", "0", path}, true},
-        {{"trace", "--buffer-kb", "16385", path}, true},
-        {{"trace", "--stop-every", "0", path}, true},
-        {{"trace", "--stop-every", "4294967296", path}, true},
-        {{"trace", "--stop-every", "", path}, true},
-        {{"trace", BuildPath("no-such-deck.wml")}, false},
-        {{"trace", WML_BUILD_DIR}, false}, // a directory
-        {{"trace", "--filter", BuildPath("no-such-filter.so"), path}, false},
-        {{"trace", "--filter", BuildPath("libquarnel.so"), path}, false},
+        {{}, USAGE},
+        {{"frobnicate", path}, USAGE},
+        {{"trace"}, USAGE},
+        {{"trace", path, path}, USAGE},
+        {{"trace", "--bogus", path}, USAGE},
+        {{"trace", "--style", path}, USAGE}, // text only
+        {{"trace", "--type"}, USAGE},
+        {{"trace", path, "--type"}, USAGE},
+        {{"trace", "--type", "abc", path}, USAGE},
+        {{"trace", "--type", "-1", path}, USAGE},
+        {{"trace", "--type", "+5", path}, USAGE},
+        {{"trace", "--type", "32768", path}, USAGE},
+        {{"trace", "--type", "99999999999999999999999", path}, USAGE},
+        {{"trace", "--type=", path}, USAGE},
+        {{"trace", "--buffer-kb", "0", path}, USAGE},
+        {{"trace", "--buffer-kb", "16385", path}, USAGE},
+        {{"trace", "--stop-every", "0", path}, USAGE},
+        {{"trace", "--stop-every", "4294967296", path}, USAGE},
+        {{"trace", "--stop-every", "", path}, USAGE},
+        {{"--version", "trace"}, USAGE},
+        {{"trace", BuildPath("no-such-deck.wml")}, DECK},
+        {{"trace", WML_BUILD_DIR}, DECK}, // a directory
+        {{"trace", "--filter", BuildPath("no-such-filter.so"), path}, FILTER},
+        {{"trace", "--filter", BuildPath("libquarnel.so"), path}, FILTER},
     };
     for (const Case& c : cases) {
         ProgramResult r = RunHost(c.args);
         std::string shown;
         for (const std::string& a : c.args) shown += " [" + a + "]";
-        EXPECT_EQ(r.status, 2) << shown << "\n" << r.err;
+        EXPECT_EQ(r.status, c.kind == DECK ? 1 : 2) << shown << "\n" << r.err;
         EXPECT_EQ(r.out, "") << shown;
         std::vector<std::string> err = SplitLines(r.err);
         ASSERT_FALSE(err.empty()) << shown;
         EXPECT_EQ(err[0].rfind("wmlhost: ", 0), 0u) << shown << ": " << err[0];
-        if (c.usage) {
-            EXPECT_EQ(err.size(), 3u) << shown << "\n" << r.err;
-            EXPECT_NE(r.err.find("usage: wmlhost trace"), std::string::npos) << shown;
+        if (c.kind == USAGE) {
+            EXPECT_NE(r.err.find("\nusage: wmlhost trace"), std::string::npos) << shown << "\n" << r.err;
+            EXPECT_EQ(err.back(), "Run 'wmlhost --help' for every command and option.") << shown;
         } else {
             EXPECT_EQ(err.size(), 1u) << shown << "\n" << r.err;
+        }
+        if (c.kind == DECK) {
+            EXPECT_EQ(err[0].rfind("wmlhost: " + c.args.back() + ": ", 0), 0u) << err[0];
         }
     }
 }
 
-TEST(TraceCommand, UnreadableFileIsNamed) {
-    ProgramResult r = RunHost({"trace", BuildPath("no-such-deck.wml")});
-    EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.err.find("no-such-deck.wml"), std::string::npos) << r.err;
-}
-
-TEST(TraceCommand, HelpGoesToStandardOutput) {
-    ProgramResult r = RunHost({"--help"});
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out.rfind("usage: wmlhost", 0), 0u) << r.out;
-}
 
 } // namespace
