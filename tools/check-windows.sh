@@ -1,15 +1,52 @@
 #!/usr/bin/env bash
 # Builds the filter and the host program for 64-bit Windows with mingw-w64,
 # runs them under Wine on every deck we have, and checks that the trace and
-# the text are byte for byte those of the native build (build/ must exist).
-# Needs Debian's g++-mingw-w64-x86-64-posix and wine64.
+# the text, the messages and the exit status are those of the native build,
+# byte for byte. The native build (build/) is made first when it is not
+# there. Needs Debian's g++-mingw-w64-x86-64-posix and wine.
+#
+# Wine speaks for itself on standard error (the first run in a fresh
+# prefix announces the prefix it creates; some versions add "fixme:"
+# lines), so the prefix is started once before anything is compared, and
+# Wine's own lines are left out of what is compared.
+#
+# Build jobs: WML_JOBS (2 by default), as everywhere else.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-wine=${WINE:-$(command -v wine64 || echo /usr/lib/wine/wine64)}
-cmake -S . -B build-win -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+jobs=${WML_JOBS:-2}
+
+need=()
+command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1 || need+=(g++-mingw-w64-x86-64-posix)
+wine=${WINE:-$(command -v wine64 || command -v wine || true)}
+[ -n "$wine" ] || need+=(wine)
+if [ ${#need[@]} -ne 0 ]; then
+  echo "check-windows: missing ${need[*]} (Debian: apt-get install ${need[*]})" >&2
+  exit 2
+fi
+
+if [ ! -x build/wmlhost ] || [ ! -e build/libwmlfilter.so ]; then
+  echo "check-windows: no native build in build/; building it"
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build build -j "$jobs" --target wmlhost wmlfilter
+fi
+# The toolchain is read when build-win/ is first configured, and only then.
+toolchain=()
+[ -f build-win/CMakeCache.txt ] || toolchain=(-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake)
+cmake -S . -B build-win -G Ninja "${toolchain[@]}" \
   -DWML_TESTS=OFF -DWML_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build-win
+cmake --build build-win -j "$jobs"
+
 export WINEDEBUG=-all
+# Let Wine set its prefix up now, with whatever it has to say about it, and
+# wait until it is done: a fresh prefix goes on being set up behind the
+# first program, which may then fail to start.
+"$wine" wineboot --init >/dev/null 2>&1 || true
+if command -v wineserver >/dev/null 2>&1; then wineserver -w || true; fi
+
+# Wine's own lines on standard error: "wine: ...", and debug channels
+# ("0024:fixme:...") should WINEDEBUG not silence them all.
+wine_quiet() { grep -v -E '^(wine: |[0-9a-f]{4}:(fixme|err|warn|trace):)' || true; }
+
 decks=(tests/decks/*.wml examples/*.wml)
 [ -d ../shared/corpus ] && decks+=(../shared/corpus/*.wml ../shared/corpus/*.jsp)
 tmp=$(mktemp -d)
@@ -17,10 +54,23 @@ trap 'rm -rf "$tmp"' EXIT
 bad=0
 for f in "${decks[@]}"; do
   for mode in "trace --stop-every 2" "trace --buffer-kb 1" "text" "text --style --stop-every 1"; do
-    build/wmlhost $mode "$f" >"$tmp/native" 2>&1 || true
-    "$wine" build-win/wmlhost.exe $mode "$f" >"$tmp/windows" 2>&1 || true
-    if ! cmp -s "$tmp/native" "$tmp/windows"; then
-      echo "differs: [$mode] $f"
+    # $mode is ours, a fixed list of words: split on purpose. The deck
+    # name is passed as one argument, never through a shell.
+    set +e
+    build/wmlhost $mode "$f" >"$tmp/native.out" 2>"$tmp/native.err"
+    native=$?
+    "$wine" build-win/wmlhost.exe $mode "$f" >"$tmp/windows.out" 2>"$tmp/windows.raw"
+    windows=$?
+    set -e
+    wine_quiet <"$tmp/windows.raw" >"$tmp/windows.err"
+    why=()
+    cmp -s "$tmp/native.out" "$tmp/windows.out" || why+=("output")
+    cmp -s "$tmp/native.err" "$tmp/windows.err" || why+=("messages")
+    [ "$native" -eq "$windows" ] || why+=("status $native/$windows")
+    if [ ${#why[@]} -ne 0 ]; then
+      echo "differs (${why[*]}): [$mode] $f"
+      # What Windows said, Wine's lines included, for the reason.
+      head -n 3 "$tmp/windows.raw" | sed 's/^/  windows: /'
       bad=$((bad + 1))
     fi
   done

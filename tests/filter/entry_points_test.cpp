@@ -178,6 +178,10 @@ TEST(GetInfo, BuildDateAndTimeInTheirFixedForms) {
     VwGetInfo(time, 9);
     EXPECT_EQ(time[8], '\0');
     EXPECT_TRUE(std::regex_match(std::string(time), std::regex("[0-2][0-9]:[0-5][0-9]:[0-5][0-9]"))) << time;
+    // They are the build's (SOURCE_DATE_EPOCH, or the fixed fallback), never
+    // the compiler's clock.
+    EXPECT_STREQ(date, WML_EXPECTED_BUILD_DATE);
+    EXPECT_STREQ(time, WML_EXPECTED_BUILD_TIME);
 }
 
 TEST(GetInfo, UnknownQueriesLeaveTheBufferAlone) {

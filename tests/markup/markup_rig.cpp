@@ -28,9 +28,9 @@ static std::string Hex(unsigned v, int digits) {
 
 std::string Describe(const ReadResult& r) {
     const Token& t = r.token;
-    /* Built by appending: GCC 12 at -O3 sees a string literal prepended to
-    ** a temporary (operator+(const char*, string&&)) as a memcpy that may
-    ** overlap, and warns (-Wrestrict) where nothing overlaps. */
+    /* Built by appending characters and strings to one string: GCC 12 at
+    ** -O3 sees a literal prepended to a temporary, or assigned, as a memcpy
+    ** that may overlap, and warns (-Wrestrict) where nothing overlaps. */
     std::string s;
     if (t.flags & TOKEN_CHAR) {
         if (r.ch >= 0x21 && r.ch <= 0x7E) {
@@ -60,12 +60,14 @@ std::string Describe(const ReadResult& r) {
         return s;
     }
     if (t.flags == 0 && t.elementId == 0) return "-";
-    std::string name = t.elementId == 0 ? "0" : ElementById(t.elementId).name;
-    s = "<";
-    if (t.flags & TOKEN_END) s += "/";
-    s += name;
-    if (t.flags & TOKEN_EMPTY) s += "/";
-    s += ">";
+    s += '<';
+    if (t.flags & TOKEN_END) s += '/';
+    if (t.elementId == 0)
+        s += '0';
+    else
+        s += ElementById(t.elementId).name;
+    if (t.flags & TOKEN_EMPTY) s += '/';
+    s += '>';
     return s;
 }
 

@@ -43,19 +43,14 @@ std::string WriteDeck(const std::string& name, uint64_t bytes) {
     const std::string table =
         "<p><table columns=\"3\"><tr><td>Fruit</td><td>Price</td><td>Note</td></tr>"
         "<tr><td>Apple</td><td>0.40</td><td>crisp</td></tr></table></p>\n";
-    uint64_t written = 0;
-    auto put = [&](const std::string& s) {
-        out << s;
-        written += s.size();
-    };
-    put("<?xml version=\"1.0\"?>\n<wml>\n");
-    for (int card = 0; written < bytes; ++card) {
-        put("<card id=\"c" + std::to_string(card) + "\" title=\"Card " + std::to_string(card) + "\">\n");
-        for (int p = 0; p < 20; ++p) put(para);
-        if (card < 1000) put(table);
-        put("<p><img src=\"logo.png\" alt=\"Logo\"/></p>\n</card>\n");
+    out << "<?xml version=\"1.0\"?>\n<wml>\n";
+    for (int card = 0; static_cast<uint64_t>(out.tellp()) < bytes; ++card) {
+        out << "<card id=\"c" << card << "\" title=\"Card " << card << "\">\n";
+        for (int p = 0; p < 20; ++p) out << para;
+        if (card < 1000) out << table;
+        out << "<p><img src=\"logo.png\" alt=\"Logo\"/></p>\n</card>\n";
     }
-    put("</wml>\n");
+    out << "</wml>\n";
     return path;
 }
 

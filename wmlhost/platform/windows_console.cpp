@@ -1,8 +1,9 @@
 /*
-** windows_console.cpp: standard input and output in binary mode, so that
-** the C runtime neither adds a carriage return before each line feed it
-** writes nor drops those it reads. (Windows has no SIGPIPE: a closed pipe
-** already comes back as EPIPE from the write.)
+** windows_console.cpp: the standard streams in binary mode, so that the C
+** runtime neither adds a carriage return before each line feed it writes
+** (the output and the messages are the same bytes as on POSIX) nor drops
+** those it reads. (Windows has no SIGPIPE: a closed pipe already comes
+** back as EPIPE from the write.)
 */
 #include "wmlhost/platform/platform.h"
 
@@ -14,6 +15,7 @@ namespace platform {
 void PrepareStandardStreams() {
     _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
 }
 
 } // namespace platform
