@@ -3,6 +3,7 @@
 **
 **   wmlhost trace [--type ID] [--buffer-kb N] [--stop-every N] [--filter PATH] FILE
 **   wmlhost text [--type ID] [--style] [--stop-every N] [--filter PATH] FILE...
+**   wmlhost html [--type ID] [--stop-every N] [--filter PATH] [-o DIR] FILE...
 **
 ** Options and files may come in any order; "--" ends the options.
 */
@@ -13,7 +14,7 @@
 #include <string>
 #include <vector>
 
-enum class Command { TRACE, TEXT, HELP };
+enum class Command { TRACE, TEXT, HTML, HELP };
 
 struct CommandLine {
     Command command = Command::HELP;
@@ -23,6 +24,7 @@ struct CommandLine {
     uint32_t stopEvery = 0;   /* 1-4294967295 when given; 0 = no stops */
     bool style = false;
     std::string filterPath;   /* empty: the library next to the program */
+    std::string outDir;       /* html: where the pages go; empty: standard output */
     std::vector<std::string> files;
 };
 

@@ -1,10 +1,10 @@
 /*
 ** main.cpp: the host program. It loads the filter library the way an engine
-** does and either prints the exact trace of its calls (trace) or renders
-** decks as UTF-8 text (text).
+** does and either prints the exact trace of its calls (trace), renders
+** decks as UTF-8 text (text) or writes them as web pages (html).
 **
 ** Exit status: 0 when everything was done; 1 when a deck could not be
-** converted (text) or the filter ended a read early (trace); 2 for bad
+** converted (text, html) or the filter ended a read early (trace); 2 for bad
 ** usage, a file the trace cannot read, or a filter that cannot be loaded.
 */
 #include <cstdio>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "wmlhost/command_line.h"
+#include "wmlhost/html/html_command.h"
 #include "wmlhost/platform/platform.h"
 #include "wmlhost/session/filter_loader.h"
 #include "wmlhost/session/host_driver.h"
@@ -112,6 +113,11 @@ int RunText(const CommandLine& cl, VwGetRtnsFn getRtns) {
     return anyFailed ? EXIT_SOME_FAILED : EXIT_DONE;
 }
 
+int RunHtml(const CommandLine& cl, VwGetRtnsFn getRtns) {
+    HtmlCommandIo io{&Fail, &Write};
+    return RunHtmlCommand(cl, getRtns, io) ? EXIT_DONE : EXIT_SOME_FAILED;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -132,7 +138,9 @@ int main(int argc, char** argv) {
     }
     FilterLibrary library;
     if (!LoadFilter(cl, library)) return EXIT_USAGE;
-    int status = cl.command == Command::TRACE ? RunTrace(cl, library.GetRtns()) : RunText(cl, library.GetRtns());
+    int status = cl.command == Command::TRACE  ? RunTrace(cl, library.GetRtns())
+                 : cl.command == Command::HTML ? RunHtml(cl, library.GetRtns())
+                                               : RunText(cl, library.GetRtns());
     std::fflush(stdout);
     return status;
 }
