@@ -15,6 +15,7 @@
 #include "filter/entry_points.h"
 #include "quarnel/quarnel_control.h"
 #include "tests/support/proc_fixture.h"
+#include "tests/support/resume_rig.h"
 #include "wmlhost/session/host_driver.h"
 
 namespace {
@@ -143,12 +144,13 @@ TEST(Utf8Mode, AResumedReadStaysInUtf8) {
         std::memcpy(&charset, p.save + offsetof(SaveData, charset), sizeof charset);
         EXPECT_EQ(charset, CHARSET_UTF8_WHOLE);
     }
-    DriveOptions o;
-    std::vector<std::string> straight = WithoutReannouncements(SplitLines(TraceDeck(&VwGetRtns, deck, o)));
-    o.stopEvery = 1;
-    std::vector<std::string> resumed = WithoutReannouncements(SplitLines(TraceDeck(&VwGetRtns, deck, o)));
-    EXPECT_EQ(resumed, straight);
+    EXPECT_EQ(StoppedCalls(deck), StraightCalls(deck));
+    StoppedDeck sd(deck);
+    ASSERT_TRUE(sd.Ok());
+    for (size_t k = sd.Stops().size(); k-- > 0;) EXPECT_EQ(sd.RestFrom(k), sd.StraightFrom(k)) << "stop " << k;
     /* Every later read announces UTF-8 again at its start. */
+    DriveOptions o;
+    o.stopEvery = 1;
     Lines all = SplitLines(TraceDeck(&VwGetRtns, deck, o));
     size_t reads = static_cast<size_t>(std::count(all.begin(), all.end(), std::string("= VwStreamRead")));
     EXPECT_EQ(static_cast<size_t>(std::count(all.begin(), all.end(), std::string(kUtf8Set))), reads);
