@@ -67,6 +67,10 @@ const Option kOptions[] = {
      [](CommandLine* cl, uint64_t number, const std::string&) { cl->stopEvery = static_cast<uint32_t>(number); }},
     {"--style", FOR_TEXT, Takes::NOTHING, 0, 0,
      [](CommandLine* cl, uint64_t, const std::string&) { cl->style = true; }},
+    {"--utf8", FOR_BOTH, Takes::NOTHING, 0, 0,
+     [](CommandLine* cl, uint64_t, const std::string&) { cl->utf8 = Utf8Choice::ON; }},
+    {"--no-utf8", FOR_BOTH, Takes::NOTHING, 0, 0,
+     [](CommandLine* cl, uint64_t, const std::string&) { cl->utf8 = Utf8Choice::OFF; }},
     {"--filter", FOR_BOTH, Takes::PATH, 0, 0,
      [](CommandLine* cl, uint64_t, const std::string& path) { cl->filterPath = path; }},
 };
@@ -82,8 +86,8 @@ const Option* FindOption(const std::string& name, unsigned command) {
 } // namespace
 
 const char* UsageText() {
-    return "usage: wmlhost trace [--type ID] [--buffer-kb N] [--stop-every N] [--filter PATH] FILE\n"
-           "       wmlhost text [--type ID] [--style] [--stop-every N] [--filter PATH] FILE...\n";
+    return "usage: wmlhost trace [--type ID] [--buffer-kb N] [--stop-every N] [--utf8|--no-utf8] [--filter PATH] FILE\n"
+           "       wmlhost text [--type ID] [--style] [--stop-every N] [--utf8|--no-utf8] [--filter PATH] FILE...\n";
 }
 
 bool ParseCommandLine(const std::vector<std::string>& args, CommandLine* out, std::string* error) {
