@@ -73,6 +73,10 @@ const Option kOptions[] = {
      [](CommandLine* cl, uint64_t number, const std::string&) { cl->stopEvery = static_cast<uint32_t>(number); }},
     {"--style", FOR_TEXT, Takes::NOTHING, 0, 0,
      [](CommandLine* cl, uint64_t, const std::string&) { cl->style = true; }},
+    {"--utf8", FOR_ALL, Takes::NOTHING, 0, 0,
+     [](CommandLine* cl, uint64_t, const std::string&) { cl->utf8 = Utf8Choice::ON; }},
+    {"--no-utf8", FOR_ALL, Takes::NOTHING, 0, 0,
+     [](CommandLine* cl, uint64_t, const std::string&) { cl->utf8 = Utf8Choice::OFF; }},
     {"--filter", FOR_ALL, Takes::PATH, 0, 0,
      [](CommandLine* cl, uint64_t, const std::string& path) { cl->filterPath = path; }},
     {"-o", FOR_HTML, Takes::PATH, 0, 0,
@@ -90,9 +94,9 @@ const Option* FindOption(const std::string& name, unsigned command) {
 } // namespace
 
 const char* UsageText() {
-    return "usage: wmlhost trace [--type ID] [--buffer-kb N] [--stop-every N] [--filter PATH] FILE\n"
-           "       wmlhost text [--type ID] [--style] [--stop-every N] [--filter PATH] FILE...\n"
-           "       wmlhost html [--type ID] [--stop-every N] [--filter PATH] [-o DIR] FILE...\n";
+    return "usage: wmlhost trace [--type ID] [--buffer-kb N] [--stop-every N] [--utf8|--no-utf8] [--filter PATH] FILE\n"
+           "       wmlhost text [--type ID] [--style] [--stop-every N] [--utf8|--no-utf8] [--filter PATH] FILE...\n"
+           "       wmlhost html [--type ID] [--stop-every N] [--utf8|--no-utf8] [--filter PATH] [-o DIR] FILE...\n";
 }
 
 bool ParseCommandLine(const std::vector<std::string>& args, CommandLine* out, std::string* error) {

@@ -41,8 +41,9 @@ TEST(CommandLine, OptionsSetTheirFields) {
     EXPECT_EQ(cl.fileType, 1158);
     EXPECT_EQ(cl.stopEvery, 3u);
     EXPECT_EQ(cl.files, (std::vector<std::string>{"a.wml", "b.wml"}));
-    ASSERT_TRUE(ParseCommandLine({"html", "a.wml"}, &cl, &error)) << error;
+    ASSERT_TRUE(ParseCommandLine({"html", "--utf8", "a.wml"}, &cl, &error)) << error;
     EXPECT_TRUE(cl.outDir.empty());
+    EXPECT_EQ(cl.utf8, Utf8Choice::ON);
 
     // A lone "-" is a file name (as for many tools), and so is "0".
     ASSERT_TRUE(ParseCommandLine({"text", "--type", "0", "-"}, &cl, &error));

@@ -30,6 +30,7 @@ bool ConvertOne(const CommandLine& cl, VwGetRtnsFn getRtns, const std::string& n
     DriveOptions options;
     options.fileType = cl.typeGiven ? cl.fileType : FileTypeForDeck(bytes.substr(0, DECLARATION_SPAN));
     options.stopEvery = cl.stopEvery;
+    options.utf8 = cl.utf8 == Utf8Choice::AUTO ? Utf8ModeForDeck(bytes) : cl.utf8 == Utf8Choice::ON;
     HtmlRenderer renderer(&bytes);
     MemoryStream stream(bytes);
     bool whole = DriveDocument(getRtns, renderer, stream.Host(), options);

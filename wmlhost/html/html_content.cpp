@@ -175,9 +175,7 @@ void HtmlRenderer::SetProperty(uint32_t group, uint32_t code, uint32_t value) {
 std::u32string HtmlRenderer::DeckIdAt(uint32_t position) {
     std::string raw;
     if (deck_ == nullptr || !CardIdAt(*deck_, position, &raw)) return std::u32string();
-    std::u16string units;
-    for (char c : raw) units += static_cast<char16_t>(static_cast<uint8_t>(c));
-    std::u32string id = DecodeReferences(ValueText(units, conv_.Charset()));
+    std::u32string id = DecodeReferences(BytesText(raw, conv_.Charset()));
     /* An id is a name: blanks around it are not part of it. */
     size_t b = 0, e = id.size();
     while (b < e && (id[b] <= U' ')) ++b;

@@ -3,8 +3,8 @@
 **
 ** Like the text renderer it acts on states, not on the calls themselves, so
 ** that a read stopped and resumed gives the same page; and characters go
-** the same way, through the converter for the charset last announced and,
-** under the host's Unicode set, through the UTF-8 mender (html_charset.cpp).
+** the same way, through the converter for the charset last announced
+** (html_charset.cpp), UTF-8 included in the filter's UTF-8 mode.
 ** What it makes of them is a page model (page_model.h) which the page
 ** writer turns into markup once the deck is read:
 ** - a card's bookmark opens a card, whose title is the text inside the
@@ -44,7 +44,6 @@
 #include "wmlhost/session/host_side.h"
 #include "wmlhost/session/string_registry.h"
 #include "wmlhost/text/code_converter.h"
-#include "wmlhost/text/utf8_mender.h"
 
 class HtmlRenderer : public HostSide {
 public:
@@ -86,7 +85,8 @@ private:
     void PutConverted(const std::u32string& chars);
     void FlushRun();
     void FlushPending();
-    std::u32string ValueText(const std::u16string& units, uint32_t charset);
+    /* Bytes of the deck in a charset (the card ids). */
+    std::u32string BytesText(const std::string& bytes, uint32_t charset);
     std::u32string StringText(uint32_t id);
     /* html_content.cpp */
     void Put(char32_t c);
@@ -108,7 +108,7 @@ private:
 
     CodeConverter conv_;
     CodeConverter stringConv_;
-    Utf8Mender mender_;
+    bool anyChar_ = false; /* a character has been converted */
     StringRegistry strings_; /* each with the charset in force when the host got it */
 
     bool inTitle_ = false;

@@ -30,6 +30,13 @@ TEST(HtmlCommand, OneDeckToStandardOutput) {
     EXPECT_NE(r.out.find("<h1>hello.wml</h1>"), std::string::npos);
     EXPECT_EQ(RunHost({"html", "--stop-every", "1", deck}).out, r.out);
 
+    // The UTF-8 mode as for text: chosen for a deck of well-formed UTF-8,
+    // or forced either way.
+    std::string plain = TempFile("plain-utf8.wml", "<wml><card><p>\xD0\x94\xD0\xBE\xD0\xBC</p></card></wml>");
+    EXPECT_NE(RunHost({"html", plain}).out.find("<p>Дом</p>"), std::string::npos);
+    EXPECT_EQ(RunHost({"html", "--no-utf8", plain}).out.find("<p>Дом</p>"), std::string::npos);
+    EXPECT_NE(RunHost({"html", "--no-utf8", "--utf8", plain}).out.find("<p>Дом</p>"), std::string::npos);
+
     // A deck the filter refuses, one that cannot be read: nothing written, status 1.
     ProgramResult refused = RunHost({"html", "--type", "9999", deck});
     EXPECT_EQ(refused.status, 1);

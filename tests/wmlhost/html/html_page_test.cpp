@@ -19,6 +19,7 @@ namespace {
 std::string Page(const std::string& deck, int16_t type = 1151, uint32_t stopEvery = 0, bool* ok = nullptr) {
     DriveOptions options;
     options.fileType = type;
+    options.utf8 = Utf8ModeForDeck(deck); /* as the command decides it */
     options.stopEvery = stopEvery;
     return RenderPage(&VwGetRtns, deck, "deck.wml", options, ok);
 }
@@ -136,6 +137,13 @@ TEST(HtmlPage, CardsTakeTheirIdsFromTheDeck) {
     std::string id = "id-_43d__43e__432__43e__441__442__438_"; /* новости */
     EXPECT_NE(koiBody.find("<section id=\"" + id + "\">"), std::string::npos) << koiBody;
     EXPECT_NE(koiBody.find("<a href=\"#" + id + "\">back</a>"), std::string::npos) << koiBody;
+
+    // And in UTF-8, which the filter's UTF-8 mode reads whole.
+    std::string utf8 = "<?xml version=\"1.0\" encoding=\"utf-8\"?><wml><card id=\"caf\xC3\xA9\"><p>x</p></card>"
+                       "<card><p><a href=\"#caf\xC3\xA9\">back</a></p></card></wml>";
+    std::string utf8Body = Main(Page(utf8));
+    EXPECT_NE(utf8Body.find("<section id=\"id-caf_e9_\">"), std::string::npos) << utf8Body;
+    EXPECT_NE(utf8Body.find("<a href=\"#id-caf_e9_\">back</a>"), std::string::npos) << utf8Body;
 }
 
 TEST(HtmlPage, EncodingsComeOutAsUtf8) {

@@ -13,12 +13,14 @@
 #include "tests/wmlhost/html/markup_check.h"
 #include "wmlhost/html/page_style.h"
 #include "wmlhost/html/render_page.h"
+#include "wmlhost/text/deck_encoding.h"
 
 namespace {
 
 std::string Page(const std::string& deck, int16_t type = 1151, const std::string& name = "deck.wml") {
     DriveOptions options;
     options.fileType = type;
+    options.utf8 = Utf8ModeForDeck(deck); /* as the command decides it */
     return RenderPage(&VwGetRtns, deck, name, options);
 }
 
