@@ -7,6 +7,7 @@
 // Chromium is not installed.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <set>
 #include <string>

@@ -2,6 +2,7 @@
 // into safe, unique element ids.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 

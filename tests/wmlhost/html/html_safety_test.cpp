@@ -5,6 +5,7 @@
 // reads back as nothing but our own markup.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 

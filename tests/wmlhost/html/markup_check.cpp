@@ -3,6 +3,7 @@
 */
 #include "tests/wmlhost/html/markup_check.h"
 
+#include <cctype>
 #include <set>
 
 #include "wmlhost/html/page_style.h"
