@@ -2,7 +2,8 @@
 # Installs what building and testing need, the one list the project keeps:
 #
 #   tools/install-deps.sh build   the compiler, CMake and Ninja
-#   tools/install-deps.sh test    + GoogleTest, Google Benchmark, pkg-config, binutils
+#   tools/install-deps.sh test    + GoogleTest, Google Benchmark, pkg-config, binutils, and
+#                                 Chromium (the html command's pages are opened in it)
 #   tools/install-deps.sh ci      + clang and dpkg-dev (the other compiler, Debian's flags)
 #
 # On Debian (or a derivative) as root it installs what is missing with
@@ -16,10 +17,10 @@ packages=(cmake ninja-build g++)
 commands=(cmake ninja c++)
 case "$level" in
   build) ;;
-  test) packages+=(libgtest-dev libgmock-dev libbenchmark-dev pkg-config binutils)
-        commands+=(pkg-config readelf nm) ;;
-  ci)   packages+=(libgtest-dev libgmock-dev libbenchmark-dev pkg-config binutils clang dpkg-dev)
-        commands+=(pkg-config readelf nm clang++ dpkg-buildflags) ;;
+  test) packages+=(libgtest-dev libgmock-dev libbenchmark-dev pkg-config binutils chromium)
+        commands+=(pkg-config readelf nm chromium) ;;
+  ci)   packages+=(libgtest-dev libgmock-dev libbenchmark-dev pkg-config binutils chromium clang dpkg-dev)
+        commands+=(pkg-config readelf nm chromium clang++ dpkg-buildflags) ;;
   *) echo "usage: $0 [build|test|ci]" >&2; exit 2 ;;
 esac
 

@@ -32,7 +32,12 @@ bool ParseNumber(const std::string& text, uint64_t low, uint64_t high, uint64_t*
 
 /* The converting commands, as bits, so that an option can name those that
 ** accept it. */
-enum : unsigned { FOR_TRACE = 1, FOR_TEXT = 2, FOR_BOTH = FOR_TRACE | FOR_TEXT };
+enum : unsigned {
+    FOR_TRACE = 1,
+    FOR_TEXT = 2,
+    FOR_HTML = 4,
+    FOR_ALL = FOR_TRACE | FOR_TEXT | FOR_HTML,
+};
 
 struct CommandRow {
     const char* name;
@@ -45,6 +50,7 @@ struct CommandRow {
 const CommandRow kCommands[] = {
     {"trace", Command::TRACE, FOR_TRACE, "FILE", "Print the exact trace of the filter's calls for one deck"},
     {"text", Command::TEXT, FOR_TEXT, "FILE...", "Render decks as UTF-8 text, one after another"},
+    {"html", Command::HTML, FOR_HTML, "FILE...", "Write decks as standalone web pages (several need -o DIR)"},
     {"help", Command::HELP, 0, "", nullptr},
     {"--help", Command::HELP, 0, "", nullptr},
     {"-h", Command::HELP, 0, "", nullptr},
@@ -69,21 +75,28 @@ struct Option {
 };
 
 const Option kOptions[] = {
-    {"--type", FOR_BOTH, Takes::NUMBER, 0, 32767, "ID",
-     "The file type to open with (default 1151; text: from the XML declaration)",
+    {"--type", FOR_ALL, Takes::NUMBER, 0, 32767, "ID",
+     "The file type to open with (default 1151; text, html: from the XML declaration)",
      [](CommandLine* cl, uint64_t number, const std::string&) {
          cl->typeGiven = true;
          cl->fileType = static_cast<int16_t>(number);
      }},
     {"--buffer-kb", FOR_TRACE, Takes::NUMBER, 1, 16384, "N", "The filter's input buffer in kilobytes (2)",
      [](CommandLine* cl, uint64_t number, const std::string&) { cl->bufferKb = static_cast<uint32_t>(number); }},
-    {"--stop-every", FOR_BOTH, Takes::NUMBER, 1, UINT32_MAX, "N",
+    {"--stop-every", FOR_ALL, Takes::NUMBER, 1, UINT32_MAX, "N",
      "Stop the filter at every Nth paragraph or row break and resume",
      [](CommandLine* cl, uint64_t number, const std::string&) { cl->stopEvery = static_cast<uint32_t>(number); }},
     {"--style", FOR_TEXT, Takes::NOTHING, 0, 0, nullptr, "Mark *bold*, /italic/ and _underlined_ text",
      [](CommandLine* cl, uint64_t, const std::string&) { cl->style = true; }},
-    {"--filter", FOR_BOTH, Takes::PATH, 0, 0, "PATH", "Load this filter library (default: the one beside or installed with wmlhost)",
+    {"--utf8", FOR_ALL, Takes::NOTHING, 0, 0, nullptr, "Read plain decks as UTF-8 (our extension of the filter)",
+     [](CommandLine* cl, uint64_t, const std::string&) { cl->utf8 = Utf8Choice::ON; }},
+    {"--no-utf8", FOR_ALL, Takes::NOTHING, 0, 0, nullptr,
+     "Never the UTF-8 mode (text and html choose it per deck by default; trace never)",
+     [](CommandLine* cl, uint64_t, const std::string&) { cl->utf8 = Utf8Choice::OFF; }},
+    {"--filter", FOR_ALL, Takes::PATH, 0, 0, "PATH", "Load this filter library (default: the one beside or installed with wmlhost)",
      [](CommandLine* cl, uint64_t, const std::string& path) { cl->filterPath = path; }},
+    {"-o", FOR_HTML, Takes::PATH, 0, 0, "DIR", "Write each page to DIR, with an index.html linking them all",
+     [](CommandLine* cl, uint64_t, const std::string& path) { cl->outDir = path; }},
 };
 
 /* The option called name that the command accepts; null when there is none
@@ -258,6 +271,11 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine* out, st
     }
     if (out->command == Command::TRACE && out->files.size() > 1) {
         *error = "trace reads one file, not " + std::to_string(out->files.size());
+        return false;
+    }
+    if (out->command == Command::HTML && out->outDir.empty() && out->files.size() > 1) {
+        *error = "html writes one page to standard output; give -o DIR for " + std::to_string(out->files.size()) +
+                 " files";
         return false;
     }
     return true;

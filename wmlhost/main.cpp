@@ -1,13 +1,14 @@
 /*
 ** main.cpp: the host program. It loads the filter library the way an engine
-** does and either prints the exact trace of its calls (trace) or renders
-** decks as UTF-8 text (text).
+** does and either prints the exact trace of its calls (trace), renders
+** decks as UTF-8 text (text) or writes them as web pages (html).
 **
-** Both commands read a deck through the file stream, straight from the file
-** (or standard input), and write their output as it is made, so memory does
-** not grow with the deck. Each command is one function below, listed in
-** kCommands; what they share (opening a deck, saying what became of it) is
-** here once.
+** trace and text read a deck through the file stream, straight from the
+** file (or standard input), and write their output as it is made, so
+** memory does not grow with the deck; html builds each page whole
+** (html/html_command.h). Each command is one function below, listed in
+** kCommands; what they share (opening a deck, saying what became of it,
+** the output and its errors) is here once.
 **
 ** Exit status: 0 when every deck was converted; 1 when one was not (it
 ** could not be read, the filter refused or aborted it, memory ran out) or
@@ -24,6 +25,7 @@
 #include <vector>
 
 #include "wmlhost/command_line.h"
+#include "wmlhost/html/html_command.h"
 #include "wmlhost/platform/platform.h"
 #include "wmlhost/session/filter_loader.h"
 #include "wmlhost/session/host_driver.h"
@@ -119,9 +121,28 @@ int RunTrace(const CommandLine& cl, VwGetRtnsFn getRtns, FileSink& out) {
     options.fileType = cl.fileType;
     options.bufferKb = cl.bufferKb;
     options.stopEvery = cl.stopEvery;
+    options.utf8 = cl.utf8 == Utf8Choice::ON; /* a trace is as the filter has it unless asked */
     TraceRecorder trace(out);
     return Convert(getRtns, trace, stream, options, file, out) == Outcome::NOT_CONVERTED ? EXIT_NOT_CONVERTED
                                                                                         : EXIT_DONE;
+}
+
+/* Whether the text command reads this deck in the UTF-8 mode. A deck with
+** no declared encoding is read through once to see whether it is
+** well-formed UTF-8; the file is left at its start. (A read error here
+** shows again when the filter reads, and is reported then.) */
+bool Utf8ModeForFile(FileStream& file, const std::string& head) {
+    Utf8Evidence evidence = Utf8EvidenceOf(head);
+    if (evidence != Utf8Evidence::IF_WELL_FORMED) return evidence == Utf8Evidence::YES;
+    Utf8Check check;
+    std::FILE* f = file.File();
+    char chunk[65536];
+    size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) check.Feed(chunk, got);
+    bool failed = std::ferror(f) != 0;
+    std::clearerr(f);
+    std::rewind(f);
+    return !failed && check.WellFormed() && check.NonAscii();
 }
 
 int RunText(const CommandLine& cl, VwGetRtnsFn getRtns, FileSink& out) {
@@ -136,9 +157,11 @@ int RunText(const CommandLine& cl, VwGetRtnsFn getRtns, FileSink& out) {
         }
         if (headed) out.Write((first ? "==> " : "\n==> ") + ShownName(file) + " <==\n");
         first = false;
+        const std::string head = stream.Head(DECLARATION_SPAN);
         DriveOptions options;
-        options.fileType = cl.typeGiven ? cl.fileType : FileTypeForDeck(stream.Head(DECLARATION_SPAN));
+        options.fileType = cl.typeGiven ? cl.fileType : FileTypeForDeck(head);
         options.stopEvery = cl.stopEvery;
+        options.utf8 = cl.utf8 == Utf8Choice::AUTO ? Utf8ModeForFile(stream, head) : cl.utf8 == Utf8Choice::ON;
         TextOptions textOptions;
         textOptions.style = cl.style;
         TextRenderer renderer(textOptions, out);
@@ -155,6 +178,18 @@ int RunText(const CommandLine& cl, VwGetRtnsFn getRtns, FileSink& out) {
     return anyFailed ? EXIT_NOT_CONVERTED : EXIT_DONE;
 }
 
+/* The html command writes through these two, so its messages and its
+** output follow the same conventions. */
+FileSink* gOut = nullptr;
+void HtmlSays(const std::string& message) { Say(message); }
+void HtmlWrites(const std::string& bytes) { gOut->Write(bytes); }
+
+int RunHtml(const CommandLine& cl, VwGetRtnsFn getRtns, FileSink& out) {
+    gOut = &out;
+    HtmlCommandIo io{&HtmlSays, &HtmlWrites};
+    return RunHtmlCommand(cl, getRtns, io) ? EXIT_DONE : EXIT_NOT_CONVERTED;
+}
+
 using CommandRun = int (*)(const CommandLine& cl, VwGetRtnsFn getRtns, FileSink& out);
 
 const struct {
@@ -163,6 +198,7 @@ const struct {
 } kCommands[] = {
     {Command::TRACE, &RunTrace},
     {Command::TEXT, &RunText},
+    {Command::HTML, &RunHtml},
 };
 
 int Main(int argc, char** argv, FileSink& out) {

@@ -33,6 +33,18 @@ TEST(CommandLine, OptionsSetTheirFields) {
     EXPECT_EQ(cl.stopEvery, 0u);
     EXPECT_EQ(cl.files, (std::vector<std::string>{"a.wml", "b.wml", "--odd-name.wml"}));
 
+    ASSERT_TRUE(ParseCommandLine({"html", "-o", "out", "--type", "1158", "--stop-every", "3", "a.wml", "b.wml"}, &cl,
+                                 &error))
+        << error;
+    EXPECT_EQ(cl.command, Command::HTML);
+    EXPECT_EQ(cl.outDir, "out");
+    EXPECT_EQ(cl.fileType, 1158);
+    EXPECT_EQ(cl.stopEvery, 3u);
+    EXPECT_EQ(cl.files, (std::vector<std::string>{"a.wml", "b.wml"}));
+    ASSERT_TRUE(ParseCommandLine({"html", "--utf8", "a.wml"}, &cl, &error)) << error;
+    EXPECT_TRUE(cl.outDir.empty());
+    EXPECT_EQ(cl.utf8, Utf8Choice::ON);
+
     // A lone "-" is a file name (standard input), and so is "0".
     ASSERT_TRUE(ParseCommandLine({"text", "--type", "0", "-"}, &cl, &error));
     EXPECT_EQ(cl.fileType, 0);
@@ -64,11 +76,15 @@ TEST(CommandLine, HelpAndVersion) {
     // The help shows every command and every option, a line each, and a
     // command's help only its own options.
     std::string all = HelpText();
-    for (const char* line : {"\n  trace ", "\n  text ", "\n  --type ID ", "\n  --buffer-kb N ", "\n  --stop-every N ",
-                             "\n  --style ", "\n  --filter PATH ", "\n  -h, --help ", "\n  --version "})
+    for (const char* line : {"\n  trace ", "\n  text ", "\n  html ", "\n  --type ID ", "\n  --buffer-kb N ",
+                             "\n  --stop-every N ", "\n  --style ", "\n  --utf8 ", "\n  --no-utf8 ", "\n  --filter PATH ",
+                             "\n  -o DIR ", "\n  -h, --help ", "\n  --version "})
         EXPECT_NE(all.find(line), std::string::npos) << line << "\n" << all;
     std::string text = CommandHelpText(Command::TEXT);
-    EXPECT_EQ(text.rfind("usage: wmlhost text [--type ID] [--stop-every N] [--style] [--filter PATH] FILE...\n", 0), 0u)
+    EXPECT_EQ(text.rfind("usage: wmlhost text [--type ID] [--stop-every N] [--style] [--utf8] [--no-utf8] [--filter PATH] "
+                         "FILE...\n",
+                         0),
+              0u)
         << text;
     EXPECT_NE(text.find("\n  --style "), std::string::npos);
     EXPECT_EQ(text.find("--buffer-kb"), std::string::npos);
@@ -94,6 +110,13 @@ TEST(CommandLine, BadArgumentsAreRefusedWithAReason) {
         {"text", "--bogus=1", "a"},
         {"--help", "text"},
         {"--version", "x"},
+        {"html"},
+        {"html", "a", "b"},           // several pages need -o DIR
+        {"html", "-o", "", "a"},
+        {"html", "-o"},
+        {"html", "--style", "a"},     // text only
+        {"html", "--buffer-kb", "2", "a"},
+        {"text", "-o", "out", "a"},   // html only
     };
     for (const auto& args : bad) {
         CommandLine cl;

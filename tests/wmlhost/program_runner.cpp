@@ -1,18 +1,20 @@
 /*
 ** program_runner.cpp: fork, exec, and the pipes read to the end (or as far
-** as a test wants), standard input written as the program takes it.
+** as a test wants, or to the time limit), standard input written as the
+** program takes it.
 */
 #include "tests/wmlhost/program_runner.h"
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +23,16 @@
 std::string BuildPath(const std::string& name) { return std::string(WML_BUILD_DIR) + "/" + name; }
 
 ProgramResult RunHost(const std::vector<std::string>& args) { return RunHost(args, RunOptions{}); }
+
+ProgramResult RunHost(const std::vector<std::string>& args, const RunOptions& options) {
+    return RunProgram(BuildPath("wmlhost"), args, options);
+}
+
+ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args, int limitSeconds) {
+    RunOptions options;
+    options.limitSeconds = limitSeconds;
+    return RunProgram(program, args, options);
+}
 
 namespace {
 /* Opens path on fd in the child, or ends the child. */
@@ -31,21 +43,22 @@ void Redirect(const std::string& path, int flags, int fd) {
 }
 } // namespace
 
-ProgramResult RunHost(const std::vector<std::string>& args, const RunOptions& options) {
+ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args, const RunOptions& options) {
     ProgramResult r;
     /* A program that stops reading its input must not take this one down. */
     signal(SIGPIPE, SIG_IGN);
     int outPipe[2], errPipe[2], inPipe[2] = {-1, -1};
     if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return r;
     if (options.inputGiven && pipe(inPipe) != 0) return r;
-    std::string program = BuildPath("wmlhost");
     std::vector<char*> argv;
-    argv.push_back(program.data());
+    std::string path = program;
+    argv.push_back(path.data());
     std::vector<std::string> copy = args;
     for (std::string& a : copy) argv.push_back(a.data());
     argv.push_back(nullptr);
     pid_t pid = fork();
     if (pid == 0) {
+        setpgid(0, 0);
         signal(SIGPIPE, SIG_DFL); /* as a shell starts it */
         dup2(outPipe[1], 1);
         dup2(errPipe[1], 2);
@@ -65,9 +78,10 @@ ProgramResult RunHost(const std::vector<std::string>& args, const RunOptions& op
             rlimit limit{static_cast<rlim_t>(options.addressSpaceLimit), static_cast<rlim_t>(options.addressSpaceLimit)};
             if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(125);
         }
-        execv(program.c_str(), argv.data());
+        execv(path.c_str(), argv.data());
         _exit(127);
     }
+    setpgid(pid, pid);
     close(outPipe[1]);
     close(errPipe[1]);
     if (options.inputGiven) close(inPipe[0]);
@@ -82,8 +96,20 @@ ProgramResult RunHost(const std::vector<std::string>& args, const RunOptions& op
     }
     size_t outRead = 0;
     int open = 2;
+    bool killed = false;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options.limitSeconds);
     while (open > 0) {
-        if (poll(fds, 3, -1) < 0) break;
+        int wait = -1;
+        if (options.limitSeconds > 0) {
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0) {
+                kill(-pid, SIGKILL);
+                killed = true;
+                break;
+            }
+            wait = static_cast<int>(left.count());
+        }
+        if (poll(fds, 3, wait) < 0) break;
         for (int i = 0; i < 2; ++i) {
             if (fds[i].fd < 0 || (fds[i].revents & (POLLIN | POLLHUP)) == 0) continue;
             char buf[65536];
@@ -108,10 +134,11 @@ ProgramResult RunHost(const std::vector<std::string>& args, const RunOptions& op
             }
         }
     }
-    if (fds[2].fd >= 0) close(fds[2].fd);
+    for (pollfd& f : fds)
+        if (f.fd >= 0) close(f.fd);
     int status = 0;
     waitpid(pid, &status, 0);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.status = !killed && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
 }
 

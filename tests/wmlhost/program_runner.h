@@ -26,11 +26,18 @@ struct RunOptions {
     size_t keepOutput = SIZE_MAX;       /* keep no more of standard output than this */
     size_t closeOutputAfter = SIZE_MAX; /* close the reading end after this much, like "| head" */
     uint64_t addressSpaceLimit = 0;     /* RLIMIT_AS of the program in bytes; 0: none */
+    int limitSeconds = 0;               /* killed (status -1) when it runs longer; 0: no limit */
 };
 
 /* Runs WML_BUILD_DIR/wmlhost with args (no shell involved). */
 ProgramResult RunHost(const std::vector<std::string>& args);
 ProgramResult RunHost(const std::vector<std::string>& args, const RunOptions& options);
+
+/* Runs program (a path) with args, no shell involved, in a process group
+** of its own. With a time limit in seconds (0: none), the group is killed
+** when the limit passes, and the status is -1. */
+ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args, int limitSeconds = 0);
+ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args, const RunOptions& options);
 
 /* A file in a fresh temporary directory holding bytes; removed at exit. */
 std::string TempFile(const std::string& name, const std::string& bytes);

@@ -23,7 +23,7 @@ TEST(Program, HelpAndVersionGoToStandardOutput) {
         EXPECT_EQ(r.err, "") << help;
         EXPECT_EQ(r.out.rfind("usage: wmlhost COMMAND", 0), 0u) << r.out;
     }
-    for (const char* command : {"trace", "text"}) {
+    for (const char* command : {"trace", "text", "html"}) {
         ProgramResult r = RunHost({command, "--help"});
         EXPECT_EQ(r.status, 0) << command;
         EXPECT_EQ(r.err, "");
@@ -54,6 +54,12 @@ TEST(Program, StandardInputFromAPipeOrAFile) {
         EXPECT_EQ(trace.status, 0) << trace.err;
         EXPECT_EQ(trace.out, RunHost({"trace", "--stop-every=1", path}).out);
     }
+    // A page from standard input is headed as such, and its body is the file's.
+    ProgramResult page = RunHost({"html", "-"}, piped);
+    EXPECT_EQ(page.status, 0) << page.err;
+    EXPECT_NE(page.out.find("<h1>standard input</h1>"), std::string::npos) << page.out;
+    auto body = [](const std::string& p) { return p.substr(p.find("<main>")); };
+    EXPECT_EQ(body(page.out), body(RunHost({"html", path}).out));
     // Among other files, standard input is headed as such.
     ProgramResult many = RunHost({"text", path, "-"}, piped);
     EXPECT_EQ(many.out, "==> " + path + " <==\n" + kText + "\n==> standard input <==\n" + kText);
@@ -62,7 +68,7 @@ TEST(Program, StandardInputFromAPipeOrAFile) {
 TEST(Program, ReadErrorsAndMissingFilesNameTheFile) {
     // Every read of /proc/self/mem at its start fails (EIO): the filter sees
     // an empty deck, and the program must not call that converted.
-    for (const char* command : {"text", "trace"}) {
+    for (const char* command : {"text", "trace", "html"}) {
         ProgramResult r = RunHost({command, "/proc/self/mem"});
         EXPECT_EQ(r.status, 1) << command;
         EXPECT_EQ(r.err, "wmlhost: /proc/self/mem: Input/output error\n") << command;
@@ -76,7 +82,7 @@ TEST(Program, ReadErrorsAndMissingFilesNameTheFile) {
 TEST(Program, WriteErrorsAreReported) {
     RunOptions full;
     full.outputFile = "/dev/full";
-    for (const char* command : {"text", "trace"}) {
+    for (const char* command : {"text", "trace", "html"}) {
         ProgramResult r = RunHost({command, Example("hello.wml")}, full);
         EXPECT_EQ(r.status, 1) << command;
         EXPECT_EQ(r.err, "wmlhost: write error\n") << command;

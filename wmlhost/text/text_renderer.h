@@ -3,9 +3,8 @@
 ** way an engine converting a deck to text would.
 **
 ** Characters arrive as codes of the charset last announced and are turned
-** into Unicode (code_converter.h); under the host's Unicode set, runs of
-** characters that stand for the bytes of a UTF-8 deck are put back
-** together (utf8_mender.h). The layout: each card's title on a line
+** into Unicode (code_converter.h); in the filter's UTF-8 mode they are the
+** bytes of UTF-8, put back together there. The layout: each card's title on a line
 ** of its own, underlined; a blank line between cards; a line break at each
 ** paragraph end; tabs of preformatted text kept; a hyperlink as its text
 ** followed by its target in angle brackets; an image as "[image: alt]" (or
@@ -43,7 +42,6 @@
 #include "wmlhost/session/string_registry.h"
 #include "wmlhost/streams/output_sink.h"
 #include "wmlhost/text/code_converter.h"
-#include "wmlhost/text/utf8_mender.h"
 
 struct TextOptions {
     bool style = false; /* mark bold, italic and underline */
@@ -126,7 +124,6 @@ private:
     TextOptions options_;
     CodeConverter conv_;
     CodeConverter stringConv_;
-    Utf8Mender mender_;
     StringSink kept_;     /* the text, when no sink was given */
     OutputSink* out_;     /* where finished lines go */
     size_t outLength_ = 0;   /* how much has been appended, counted up to 2 */
@@ -137,6 +134,7 @@ private:
     std::u32string line_; /* the line being filled */
     StringRegistry strings_; /* each with the charset in force when the host got it */
 
+    bool anyChar_ = false; /* a character has been converted */
     bool inTitle_ = false;
     std::u32string title_;
 
