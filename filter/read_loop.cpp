@@ -49,8 +49,9 @@ void FoldBlank(ProcRecord* rec) {
     if (last != 0 && last != 0x20) ShowChar(0x20, rec);
 }
 
-void HandleChar(const Token& token, uint16_t ch, ProcRecord* rec) {
-    const uint32_t mode = rec->save.parseMode;
+/* A character token: shown, folded or dropped by where the reader stands.
+** elementId is the token's (not 0 only for a '<' that began no tag). */
+inline void HandleChar(uint8_t elementId, uint16_t ch, uint32_t mode, ProcRecord* rec) {
     if ((mode & MODE_HEAD) != 0 && (mode & MODE_WML) != 0 && (mode & MODE_CARD) == 0) return;
     if ((mode & MODE_PRE) != 0) {
         if (ch == 0x09) {
@@ -67,7 +68,7 @@ void HandleChar(const Token& token, uint16_t ch, ProcRecord* rec) {
     if ((mode & MODE_TABLE) == 0) {
         if (IsBlank(ch))
             FoldBlank(rec);
-        else if (ch > 0x20 && ((mode & MODE_CARD) != 0 || token.elementId != 0))
+        else if (ch > 0x20 && ((mode & MODE_CARD) != 0 || elementId != 0))
             ShowChar(ch, rec);
         return;
     }
@@ -76,6 +77,20 @@ void HandleChar(const Token& token, uint16_t ch, ProcRecord* rec) {
         FoldBlank(rec);
     else if (ch > 0x20)
         ShowChar(ch, rec);
+}
+
+/* A run of plain text, character by character as HandleChar takes each,
+** read straight from the input buffer. Nothing a character does changes
+** the mode; a stop asked at a break, or a single shift ending, ends the
+** run, so that the loop looks at the status and the decoder at the
+** current code again. */
+void HandlePlainText(ProcRecord* rec) {
+    const uint32_t mode = rec->save.parseMode;
+    const uint16_t charset = rec->save.charset;
+    ReadTextRun(rec, [rec, mode, charset](uint16_t ch) {
+        HandleChar(0, ch, mode, rec);
+        return rec->readStatus == 0 && rec->save.charset == charset;
+    });
 }
 
 void HandleEntity(uint16_t cp, ProcRecord* rec) {
@@ -171,12 +186,14 @@ extern "C" WML_EXPORT int32_t VwStreamRead(InputStream* stream, ProcRecord* rec)
     AnnounceCharset(rec);
 
     while (rec->readStatus == 0) {
+        HandlePlainText(rec);
+        if (rec->readStatus != 0) break; /* a stop asked at a break in the text */
         Token token{};
         uint16_t ch = 0;
         ReadToken(&token, &ch, text, TEXT_SIZE, rec);
         if (rec->readStatus != 0) break; /* end of input or no memory: the token is dropped */
         if ((token.flags & TOKEN_CHAR) != 0)
-            HandleChar(token, ch, rec);
+            HandleChar(token.elementId, ch, rec->save.parseMode, rec);
         else if ((token.flags & TOKEN_ENTITY) != 0)
             HandleEntity(ch, rec);
         else if ((token.flags & TOKEN_NUMREF) != 0)

@@ -8,11 +8,14 @@
 */
 #include "markup/name_tables.h"
 
+#include <array>
+#include <cstddef>
+
 #include "filter/core/charset.h"
 #include "filter/core/text_utils.h"
 
 /* name, id, flags, format class */
-const ElementInfo ElementTable[ELEMENT_COUNT] = {
+constexpr ElementInfo ElementTable[ELEMENT_COUNT] = {
     {"", EL_NONE, 0x00, 0},
     {"a", EL_A, ELEM_CONTAINER, 0},
     {"b", EL_B, ELEM_CHAR_FORMAT, 6},
@@ -42,7 +45,7 @@ const ElementInfo ElementTable[ELEMENT_COUNT] = {
     {"wml", EL_WML, ELEM_CONTAINER, 0},
 };
 
-const NameCode AttributeTable[ATTRIBUTE_COUNT] = {
+constexpr NameCode AttributeTable[ATTRIBUTE_COUNT] = {
     {"action", 1},
     {"align", 2},
     {"alt", 3},
@@ -171,13 +174,82 @@ static int FindRow(const Row* rows, int count, const char* name) {
     return FindSorted(rows, count, name, CompareFolded);
 }
 
+namespace {
+
+/* Element and attribute names are looked up for every tag, so those two
+** tables are searched as numbers: a name of up to 16 bytes, folded and
+** packed big-endian into two words with zeros after its end, compares as
+** the name itself does (a shorter name is a prefix padded with zeros, which
+** sort first). The binary search over the packed names thus finds exactly
+** the row the search over the names would, with two integer compares a
+** step instead of a string compare. No name in either table is longer, so
+** a longer word is not found. */
+struct PackedName {
+    uint64_t high;
+    uint64_t low;
+    constexpr bool operator==(const PackedName&) const = default;
+    constexpr bool operator<(const PackedName& o) const { return high != o.high ? high < o.high : low < o.low; }
+};
+
+constexpr int kPackedMax = 16;
+
+/* False when the name is longer than kPackedMax bytes. */
+constexpr bool PackName(const char* name, PackedName* out) {
+    uint64_t w[2] = {0, 0};
+    int i = 0;
+    for (; name[i] != 0; ++i) {
+        if (i == kPackedMax) return false;
+        w[i / 8] |= static_cast<uint64_t>(AsciiFold(static_cast<uint8_t>(name[i]))) << (56 - 8 * (i % 8));
+    }
+    *out = PackedName{w[0], w[1]};
+    return true;
+}
+
+template <typename Row, int N>
+constexpr std::array<PackedName, N> PackTable(const Row (&rows)[N]) {
+    std::array<PackedName, N> keys{};
+    for (int i = 0; i < N; ++i) PackName(rows[i].name, &keys[i]);
+    return keys;
+}
+
+constexpr std::array<PackedName, ELEMENT_COUNT> kElementKeys = PackTable(ElementTable);
+constexpr std::array<PackedName, ATTRIBUTE_COUNT> kAttributeKeys = PackTable(AttributeTable);
+
+template <size_t N>
+constexpr bool StrictlySorted(const std::array<PackedName, N>& keys) {
+    for (size_t i = 1; i < N; ++i)
+        if (!(keys[i - 1] < keys[i])) return false;
+    return true;
+}
+static_assert(StrictlySorted(kElementKeys), "element names out of order");
+static_assert(StrictlySorted(kAttributeKeys), "attribute names out of order");
+
+/* The row whose packed name is key, or -1; the same halving as FindSorted. */
+template <size_t N>
+int FindPacked(const std::array<PackedName, N>& keys, const char* name) {
+    PackedName key{};
+    if (!PackName(name, &key)) return -1;
+    int low = 0, high = static_cast<int>(N) - 1;
+    while (low <= high) {
+        int middle = (low + high) / 2;
+        if (keys[static_cast<size_t>(middle)] == key) return middle;
+        if (key < keys[static_cast<size_t>(middle)])
+            high = middle - 1;
+        else
+            low = middle + 1;
+    }
+    return -1;
+}
+
+} // namespace
+
 uint8_t LookupElement(const char* name) {
-    int row = FindRow(ElementTable, ELEMENT_COUNT, name);
+    int row = FindPacked(kElementKeys, name);
     return row < 0 ? uint8_t{0} : ElementTable[row].id;
 }
 
 uint16_t LookupAttribute(const char* name) {
-    int row = FindRow(AttributeTable, ATTRIBUTE_COUNT, name);
+    int row = FindPacked(kAttributeKeys, name);
     return row < 0 ? 0 : AttributeTable[row].code;
 }
 

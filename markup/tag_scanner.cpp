@@ -17,7 +17,6 @@
 #include "filter/core/heap.h"
 #include "filter/core/stack_view.h"
 #include "filter/core/status.h"
-#include "filter/core/text_utils.h"
 #include "input/decoder.h"
 #include "input/input_stream.h"
 #include "markup/meta_declaration.h"
@@ -147,11 +146,16 @@ void ScanTag(Token* token, uint8_t* text, uint16_t textSize, ProcRecord* rec) {
     }
 
     uint16_t r = scan.NextWord();
+    uint8_t named = EL_NONE;
     if (r == '/') {
         token->flags = static_cast<uint8_t>(token->flags | TOKEN_END);
         r = scan.NextWord();
-    } else if (CompareFolded(reinterpret_cast<const char*>(scan.word), "META") == 0) {
-        token->flags = TOKEN_META;
+        if (!EndsTag(r)) named = LookupElement(reinterpret_cast<const char*>(scan.word));
+    } else {
+        /* The word is "META" in any case exactly when it names the meta
+        ** element: one lookup answers both. */
+        named = LookupElement(reinterpret_cast<const char*>(scan.word));
+        if (named == EL_META) token->flags = TOKEN_META;
     }
 
     if (EndsTag(r)) {
@@ -160,7 +164,7 @@ void ScanTag(Token* token, uint8_t* text, uint16_t textSize, ProcRecord* rec) {
         token->elementId =
             (token->flags & TOKEN_END) ? TopElementId(rec) : static_cast<uint8_t>(rec->save.lastStartTagId);
     } else {
-        token->elementId = LookupElement(reinterpret_cast<const char*>(scan.word));
+        token->elementId = named;
         r = scan.NextWord();
         if (!EndsTag(r)) r = ScanAttributes(scan, token->flags == TOKEN_META);
     }
