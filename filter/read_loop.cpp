@@ -79,13 +79,56 @@ inline void HandleChar(uint8_t elementId, uint16_t ch, uint32_t mode, ProcRecord
         ShowChar(ch, rec);
 }
 
-/* A run of plain text, character by character as HandleChar takes each,
-** read straight from the input buffer. Nothing a character does changes
-** the mode; a stop asked at a break, or a single shift ending, ends the
-** run, so that the loop looks at the status and the decoder at the
-** current code again. */
+/* ---- Runs of plain text ----
+**
+** Most of a deck is plain text, and the host gets one call per character
+** shown: the run loops below (ReadTextRun, in the token reader) are the
+** filter's hottest code. Each is HandleChar for one kind of place, written
+** out for it. Outside preformatted text, and with no single shift
+** pending, a character can only be shown: nothing it does can stop the
+** read or change the code, so the run needs no test after a character.
+** Preformatted text (whose line ends are breaks, where the host may stop)
+** and a pending single shift take HandleChar itself, with those tests. */
+
+/* What a blank shows: a space after a shown character other than a space
+** (runs of blanks fold to one, leading blanks vanish), else nothing. */
+inline uint16_t FoldedBlank(uint16_t last) { return last != 0 && last != 0x20 ? uint16_t{0x20} : uint16_t{0}; }
+
+/* Shows out (0: nothing) without the single-shift test. */
+inline void ShowInRun(uint16_t out, ProcRecord* rec) {
+    if (out == 0) return;
+    CallHost<RTN_EMIT_CHAR>(rec, out);
+    rec->save.lastChar = out;
+}
+
 void HandlePlainText(ProcRecord* rec) {
     const uint32_t mode = rec->save.parseMode;
+    const bool plainPlace = (mode & MODE_PRE) == 0 && (rec->save.flags & FLAG_SINGLE_SHIFT) == 0;
+    const bool dropped = (mode & MODE_HEAD) != 0 && (mode & MODE_WML) != 0 && (mode & MODE_CARD) == 0;
+    if (plainPlace && (dropped || ((mode & MODE_TABLE) != 0 && (mode & MODE_CELL) == 0))) {
+        /* The head, or a table outside its cells: read past. */
+        ReadTextRun(rec, [](uint16_t) { return true; });
+        return;
+    }
+    if (plainPlace && (mode & MODE_TABLE) == 0) {
+        /* Outside a card only the blanks can show (as a folded space). */
+        const bool card = (mode & MODE_CARD) != 0;
+        ReadTextRun(rec, [rec, card](uint16_t ch) {
+            uint16_t out = ch > 0x20 ? (card ? ch : uint16_t{0}) : IsBlank(ch) ? FoldedBlank(rec->save.lastChar) : uint16_t{0};
+            ShowInRun(out, rec);
+            return true;
+        });
+        return;
+    }
+    if (plainPlace) {
+        /* A table cell, where a tab is dropped. */
+        ReadTextRun(rec, [rec](uint16_t ch) {
+            uint16_t out = ch > 0x20 ? ch : (ch == 0x0A || ch == 0x0D || ch == 0x20) ? FoldedBlank(rec->save.lastChar) : uint16_t{0};
+            ShowInRun(out, rec);
+            return true;
+        });
+        return;
+    }
     const uint16_t charset = rec->save.charset;
     ReadTextRun(rec, [rec, mode, charset](uint16_t ch) {
         HandleChar(0, ch, mode, rec);
