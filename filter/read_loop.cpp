@@ -90,9 +90,20 @@ inline void HandleChar(uint8_t elementId, uint16_t ch, uint32_t mode, ProcRecord
 ** Preformatted text (whose line ends are breaks, where the host may stop)
 ** and a pending single shift take HandleChar itself, with those tests. */
 
-/* What a blank shows: a space after a shown character other than a space
-** (runs of blanks fold to one, leading blanks vanish), else nothing. */
-inline uint16_t FoldedBlank(uint16_t last) { return last != 0 && last != 0x20 ? uint16_t{0x20} : uint16_t{0}; }
+/* What a character shows in running text: itself when above 0x20 (and
+** shown here at all), a space for a blank after a shown character other
+** than a space (runs of blanks fold to one, leading blanks vanish), else
+** nothing (0). Written without branches: blanks and words alternate far
+** too irregularly for a branch on the blank to be predicted. blanks says
+** which of the four blanks fold here (as bits 9, 10, 13 and 32). */
+inline uint16_t RunOutput(uint16_t ch, uint16_t last, uint32_t showAbove, uint64_t blanks) {
+    const uint32_t above = static_cast<uint32_t>(ch > 0x20) & showAbove;
+    const uint32_t blank = static_cast<uint32_t>(ch <= 0x20) & static_cast<uint32_t>((blanks >> (ch & 0x3F)) & 1u);
+    const uint32_t folds = blank & static_cast<uint32_t>(last != 0) & static_cast<uint32_t>(last != 0x20);
+    return static_cast<uint16_t>((ch & (0u - above)) | (0x20u & (0u - folds)));
+}
+constexpr uint64_t kBlankBits = (1ull << 0x09) | (1ull << 0x0A) | (1ull << 0x0D) | (1ull << 0x20);
+constexpr uint64_t kCellBlankBits = (1ull << 0x0A) | (1ull << 0x0D) | (1ull << 0x20); /* a tab is dropped */
 
 /* Shows out (0: nothing) without the single-shift test. */
 inline void ShowInRun(uint16_t out, ProcRecord* rec) {
@@ -112,19 +123,17 @@ void HandlePlainText(ProcRecord* rec) {
     }
     if (plainPlace && (mode & MODE_TABLE) == 0) {
         /* Outside a card only the blanks can show (as a folded space). */
-        const bool card = (mode & MODE_CARD) != 0;
+        const uint32_t card = (mode & MODE_CARD) != 0 ? 1u : 0u;
         ReadTextRun(rec, [rec, card](uint16_t ch) {
-            uint16_t out = ch > 0x20 ? (card ? ch : uint16_t{0}) : IsBlank(ch) ? FoldedBlank(rec->save.lastChar) : uint16_t{0};
-            ShowInRun(out, rec);
+            ShowInRun(RunOutput(ch, rec->save.lastChar, card, kBlankBits), rec);
             return true;
         });
         return;
     }
     if (plainPlace) {
-        /* A table cell, where a tab is dropped. */
+        /* A table cell. */
         ReadTextRun(rec, [rec](uint16_t ch) {
-            uint16_t out = ch > 0x20 ? ch : (ch == 0x0A || ch == 0x0D || ch == 0x20) ? FoldedBlank(rec->save.lastChar) : uint16_t{0};
-            ShowInRun(out, rec);
+            ShowInRun(RunOutput(ch, rec->save.lastChar, 1u, kCellBlankBits), rec);
             return true;
         });
         return;

@@ -55,39 +55,44 @@ inline constexpr std::array<RunTable, DECODE_FAMILIES> kRunTables = MakeRunTable
 ** byte, a pair cut by the end of the buffer), at the end of the buffer,
 ** or after a character for which each returns false: it must do so when
 ** the character changed anything the run depends on (the status, the
-** current code).
+** current code). each must not move the input.
 **
 ** Precondition: ReadStatus is 0. Cost per character, on top of each: one
-** byte and one table load, a compare, and the stream's two fields kept up
-** to date (so that a stop inside each leaves the stream exactly where
-** ReadToken would have). */
+** byte and one table load, a compare, and two stores that keep the
+** stream's fields up to date before each is called (so that a stop inside
+** each leaves the stream exactly where ReadToken would have); the loop
+** itself works on copies of them in registers. */
 template <typename Each> inline void ReadTextRun(ProcRecord* rec, Each each) {
     InputStream* s = rec->stream;
     const token_reader_detail::RunTable& kinds = token_reader_detail::kRunTables[DecodeFamilyOf(rec->save.charset)];
-    while (s->remaining > 0) {
-        const uint8_t b = *s->next;
+    const uint8_t* p = s->next;
+    int32_t left = s->remaining;
+    while (left > 0) {
+        const uint8_t b = *p;
         uint16_t ch;
         switch (kinds[b]) {
         case RUN_CHAR:
             ch = b;
-            s->next++;
-            s->remaining--;
+            p += 1;
+            left -= 1;
             break;
         case RUN_PAIR:
-            if (s->remaining < 2) return; /* the trail byte needs a refill */
-            ch = static_cast<uint16_t>((static_cast<uint32_t>(b) << 8) | s->next[1]);
-            s->next += 2;
-            s->remaining -= 2;
+            if (left < 2) return; /* the trail byte needs a refill */
+            ch = static_cast<uint16_t>((static_cast<uint32_t>(b) << 8) | p[1]);
+            p += 2;
+            left -= 2;
             break;
         case RUN_EUC_PAIR:
-            if (s->remaining < 2) return;
-            ch = JisToSjis(static_cast<uint16_t>(b - 0x80u), static_cast<uint16_t>(s->next[1] - 0x80u));
-            s->next += 2;
-            s->remaining -= 2;
+            if (left < 2) return;
+            ch = JisToSjis(static_cast<uint16_t>(b - 0x80u), static_cast<uint16_t>(p[1] - 0x80u));
+            p += 2;
+            left -= 2;
             break;
         default:
             return;
         }
+        s->next = const_cast<uint8_t*>(p);
+        s->remaining = left;
         if (!each(ch)) return;
     }
 }
