@@ -91,16 +91,18 @@ inline void HandleChar(uint8_t elementId, uint16_t ch, uint32_t mode, ProcRecord
 ** and a pending single shift take HandleChar itself, with those tests. */
 
 /* What a character shows in running text: itself when above 0x20 (and
-** shown here at all), a space for a blank after a shown character other
-** than a space (runs of blanks fold to one, leading blanks vanish), else
-** nothing (0). Written without branches: blanks and words alternate far
-** too irregularly for a branch on the blank to be predicted. blanks says
-** which of the four blanks fold here (as bits 9, 10, 13 and 32). */
+** shown here at all: showAbove is all ones or 0), a space for a blank after
+** a shown character other than a space (runs of blanks fold to one,
+** leading blanks vanish), else nothing (0). Worked out with masks, not
+** branches (a compiler turns a select into a branch): blanks and words
+** alternate far too irregularly for a branch on the blank to be predicted.
+** blanks says which of the four blanks fold here, as bits 9, 10, 13 and
+** 32; the bit read for a character above 0x20 is masked off. */
 inline uint16_t RunOutput(uint16_t ch, uint16_t last, uint32_t showAbove, uint64_t blanks) {
-    const uint32_t above = static_cast<uint32_t>(ch > 0x20) & showAbove;
-    const uint32_t blank = static_cast<uint32_t>(ch <= 0x20) & static_cast<uint32_t>((blanks >> (ch & 0x3F)) & 1u);
-    const uint32_t folds = blank & static_cast<uint32_t>(last != 0) & static_cast<uint32_t>(last != 0x20);
-    return static_cast<uint16_t>((ch & (0u - above)) | (0x20u & (0u - folds)));
+    const uint32_t above = 0u - static_cast<uint32_t>(ch > 0x20);
+    const uint32_t lastShown = static_cast<uint32_t>((last & 0xFFDFu) != 0); /* neither nothing nor a space */
+    const uint32_t folds = static_cast<uint32_t>(blanks >> (ch & 0x3Fu)) & lastShown;
+    return static_cast<uint16_t>((ch & above & showAbove) | ((folds << 5) & ~above));
 }
 constexpr uint64_t kBlankBits = (1ull << 0x09) | (1ull << 0x0A) | (1ull << 0x0D) | (1ull << 0x20);
 constexpr uint64_t kCellBlankBits = (1ull << 0x0A) | (1ull << 0x0D) | (1ull << 0x20); /* a tab is dropped */
@@ -123,7 +125,7 @@ void HandlePlainText(ProcRecord* rec) {
     }
     if (plainPlace && (mode & MODE_TABLE) == 0) {
         /* Outside a card only the blanks can show (as a folded space). */
-        const uint32_t card = (mode & MODE_CARD) != 0 ? 1u : 0u;
+        const uint32_t card = (mode & MODE_CARD) != 0 ? 0xFFFFFFFFu : 0u;
         ReadTextRun(rec, [rec, card](uint16_t ch) {
             ShowInRun(RunOutput(ch, rec->save.lastChar, card, kBlankBits), rec);
             return true;
@@ -133,7 +135,7 @@ void HandlePlainText(ProcRecord* rec) {
     if (plainPlace) {
         /* A table cell. */
         ReadTextRun(rec, [rec](uint16_t ch) {
-            ShowInRun(RunOutput(ch, rec->save.lastChar, 1u, kCellBlankBits), rec);
+            ShowInRun(RunOutput(ch, rec->save.lastChar, 0xFFFFFFFFu, kCellBlankBits), rec);
             return true;
         });
         return;

@@ -69,26 +69,23 @@ template <typename Each> inline void ReadTextRun(ProcRecord* rec, Each each) {
     int32_t left = s->remaining;
     while (left > 0) {
         const uint8_t b = *p;
+        const uint8_t kind = kinds[b];
         uint16_t ch;
-        switch (kinds[b]) {
-        case RUN_CHAR:
+        if (kind == RUN_CHAR) [[likely]] {
             ch = b;
             p += 1;
             left -= 1;
-            break;
-        case RUN_PAIR:
+        } else if (kind == RUN_PAIR) {
             if (left < 2) return; /* the trail byte needs a refill */
             ch = static_cast<uint16_t>((static_cast<uint32_t>(b) << 8) | p[1]);
             p += 2;
             left -= 2;
-            break;
-        case RUN_EUC_PAIR:
+        } else if (kind == RUN_EUC_PAIR) {
             if (left < 2) return;
             ch = JisToSjis(static_cast<uint16_t>(b - 0x80u), static_cast<uint16_t>(p[1] - 0x80u));
             p += 2;
             left -= 2;
-            break;
-        default:
+        } else {
             return;
         }
         s->next = const_cast<uint8_t*>(p);

@@ -109,15 +109,23 @@ static_assert(offsetof(FormatRecord, sizeStep) == 12);
 static_assert(offsetof(FormatRecord, fontSlot) == 14);
 static_assert(offsetof(FormatRecord, paraFlags) == 15);
 
+/* How a RecordArray's block grows when it is full. */
+enum : uint8_t {
+    GROW_BY_STEP = 0,  /* by growBy records */
+    GROW_GEOMETRIC = 1, /* by half its capacity, and never by less than growBy */
+};
+
 /* A growable array of fixed-size records in one heap block. */
 struct RecordArray {
     uint32_t recordSize;
     uint16_t growBy;
     uint16_t capacity;
     uint16_t count;
+    uint8_t growth; /* GROW_BY_STEP or GROW_GEOMETRIC; in what was padding */
     void* data;
 };
 static_assert(sizeof(RecordArray) == 24);
+static_assert(offsetof(RecordArray, data) == 16);
 
 /* A measured table, kept in the TableStore. */
 struct TableRecord {
