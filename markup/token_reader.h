@@ -57,7 +57,8 @@ inline constexpr std::array<RunTable, DECODE_FAMILIES> kRunTables = MakeRunTable
 ** the character changed anything the run depends on (the status, the
 ** current code). each must not move the input.
 **
-** Precondition: ReadStatus is 0. Cost per character, on top of each: one
+** Precondition: ReadStatus holds nothing but perhaps a stop request (with
+** which ReadToken reads on as usual). Cost per character, on top of each: one
 ** byte and one table load, a compare, and two stores that keep the
 ** stream's fields up to date before each is called (so that a stop inside
 ** each leaves the stream exactly where ReadToken would have); the loop
