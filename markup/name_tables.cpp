@@ -241,11 +241,54 @@ int FindPacked(const std::array<PackedName, N>& keys, const char* name) {
     return -1;
 }
 
+/* Element names, looked up for every tag, go one step further: every one
+** fits the first word of its packed name (no name is longer than 8 bytes),
+** and a multiplier found at compile time sends the 27 words to 27
+** different slots of 64. A name is then one multiplication and one compare
+** away from its row; a word that is not a name lands on a slot whose word
+** differs, or on an empty one. */
+struct ElementHash {
+    uint64_t multiplier;
+    uint8_t rowPlusOne[64]; /* 0: no row */
+};
+
+constexpr int kElementHashShift = 58;
+
+constexpr bool TryMultiplier(uint64_t m, ElementHash* h) {
+    for (uint8_t& r : h->rowPlusOne) r = 0;
+    for (int i = 0; i < ELEMENT_COUNT; ++i) {
+        if (kElementKeys[static_cast<size_t>(i)].low != 0) return false; /* longer than a word */
+        size_t slot = static_cast<size_t>((kElementKeys[static_cast<size_t>(i)].high * m) >> kElementHashShift);
+        if (h->rowPlusOne[slot] != 0) return false;
+        h->rowPlusOne[slot] = static_cast<uint8_t>(i + 1);
+    }
+    h->multiplier = m;
+    return true;
+}
+
+constexpr ElementHash MakeElementHash() {
+    ElementHash h{};
+    uint64_t m = 0x9E3779B97F4A7C15ull;
+    for (int tries = 0; tries < 100000; ++tries) {
+        if (TryMultiplier(m | 1u, &h)) return h;
+        m = m * 6364136223846793005ull + 1442695040888963407ull;
+    }
+    h.multiplier = 0;
+    return h;
+}
+
+constexpr ElementHash kElementHash = MakeElementHash();
+static_assert(kElementHash.multiplier != 0, "no multiplier separates the element names");
+
 } // namespace
 
 uint8_t LookupElement(const char* name) {
-    int row = FindPacked(kElementKeys, name);
-    return row < 0 ? uint8_t{0} : ElementTable[row].id;
+    PackedName key{};
+    if (!PackName(name, &key) || key.low != 0) return 0;
+    const size_t slot = static_cast<size_t>((key.high * kElementHash.multiplier) >> kElementHashShift);
+    const uint8_t r = kElementHash.rowPlusOne[slot];
+    if (r == 0 || !(kElementKeys[r - 1u] == key)) return 0;
+    return ElementTable[r - 1u].id;
 }
 
 uint16_t LookupAttribute(const char* name) {

@@ -74,6 +74,14 @@ TEST(NameTables, UnknownNames) {
     EXPECT_EQ(LookupElement("?xml"), 0);
     EXPECT_EQ(LookupElement("tabl"), 0);
     EXPECT_EQ(LookupElement("tables"), 0);
+    /* Names are looked up as packed words: a name that shares a table
+    ** name's first eight or sixteen bytes, or runs past them, is not it. */
+    EXPECT_EQ(LookupElement("optionsX"), 0);
+    EXPECT_EQ(LookupElement("strongerx"), 0);
+    EXPECT_EQ(LookupElement("table\x80"), 0);
+    EXPECT_EQ(LookupAttribute("http-equivalent"), 0);
+    EXPECT_EQ(LookupAttribute("http-equiv-and-more-than-sixteen"), 0);
+    EXPECT_EQ(LookupAttribute("HTTP-EQUIV"), 12);
     EXPECT_EQ(LookupAttribute("encoding"), 0);
     EXPECT_EQ(LookupAttribute(""), 0);
     EXPECT_EQ(LookupAttribute("XML:LANG"), 38);
