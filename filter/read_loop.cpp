@@ -107,11 +107,13 @@ inline uint16_t RunOutput(uint16_t ch, uint16_t last, uint32_t showAbove, uint64
 constexpr uint64_t kBlankBits = (1ull << 0x09) | (1ull << 0x0A) | (1ull << 0x0D) | (1ull << 0x20);
 constexpr uint64_t kCellBlankBits = (1ull << 0x0A) | (1ull << 0x0D) | (1ull << 0x20); /* a tab is dropped */
 
-/* Shows out (0: nothing) without the single-shift test. */
-inline void ShowInRun(uint16_t out, ProcRecord* rec) {
+/* Shows out (0: nothing) without the single-shift test; last is the run's
+** copy of lastChar, which no host call can change. */
+inline void ShowInRun(uint16_t out, uint16_t& last, ProcRecord* rec) {
     if (out == 0) return;
     CallHost<RTN_EMIT_CHAR>(rec, out);
     rec->save.lastChar = out;
+    last = out;
 }
 
 void HandlePlainText(ProcRecord* rec) {
@@ -126,16 +128,18 @@ void HandlePlainText(ProcRecord* rec) {
     if (plainPlace && (mode & MODE_TABLE) == 0) {
         /* Outside a card only the blanks can show (as a folded space). */
         const uint32_t card = (mode & MODE_CARD) != 0 ? 0xFFFFFFFFu : 0u;
-        ReadTextRun(rec, [rec, card](uint16_t ch) {
-            ShowInRun(RunOutput(ch, rec->save.lastChar, card, kBlankBits), rec);
+        uint16_t last = rec->save.lastChar;
+        ReadTextRun(rec, [rec, card, &last](uint16_t ch) {
+            ShowInRun(RunOutput(ch, last, card, kBlankBits), last, rec);
             return true;
         });
         return;
     }
     if (plainPlace) {
         /* A table cell. */
-        ReadTextRun(rec, [rec](uint16_t ch) {
-            ShowInRun(RunOutput(ch, rec->save.lastChar, 0xFFFFFFFFu, kCellBlankBits), rec);
+        uint16_t last = rec->save.lastChar;
+        ReadTextRun(rec, [rec, &last](uint16_t ch) {
+            ShowInRun(RunOutput(ch, last, 0xFFFFFFFFu, kCellBlankBits), last, rec);
             return true;
         });
         return;

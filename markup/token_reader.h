@@ -55,19 +55,28 @@ inline constexpr std::array<RunTable, DECODE_FAMILIES> kRunTables = MakeRunTable
 ** byte, a pair cut by the end of the buffer), at the end of the buffer,
 ** or after a character for which each returns false: it must do so when
 ** the character changed anything the run depends on (the status, the
-** current code). each must not move the input.
+** current code). each must not look at the input or move it: the loop
+** works on copies of the stream's two fields in registers and hands them
+** back when the run ends, which leaves the stream exactly where ReadToken
+** would have, a stop asked inside each included.
 **
 ** Precondition: ReadStatus holds nothing but perhaps a stop request (with
-** which ReadToken reads on as usual). Cost per character, on top of each: one
-** byte and one table load, a compare, and two stores that keep the
-** stream's fields up to date before each is called (so that a stop inside
-** each leaves the stream exactly where ReadToken would have); the loop
-** itself works on copies of them in registers. */
+** which ReadToken reads on as usual). Cost per character, on top of each:
+** one byte and one table load, a compare, an add and a subtract. */
 template <typename Each> inline void ReadTextRun(ProcRecord* rec, Each each) {
     InputStream* s = rec->stream;
     const token_reader_detail::RunTable& kinds = token_reader_detail::kRunTables[DecodeFamilyOf(rec->save.charset)];
     const uint8_t* p = s->next;
     int32_t left = s->remaining;
+    struct HandBack {
+        InputStream* s;
+        const uint8_t*& p;
+        int32_t& left;
+        ~HandBack() {
+            s->next = const_cast<uint8_t*>(p);
+            s->remaining = left;
+        }
+    } handBack{s, p, left};
     while (left > 0) {
         const uint8_t b = *p;
         const uint8_t kind = kinds[b];
@@ -89,8 +98,6 @@ template <typename Each> inline void ReadTextRun(ProcRecord* rec, Each each) {
         } else {
             return;
         }
-        s->next = const_cast<uint8_t*>(p);
-        s->remaining = left;
         if (!each(ch)) return;
     }
 }

@@ -6,8 +6,8 @@
 **
 ** Two readers go over the same bytes: one with ReadTextRun followed by one
 ** ReadToken (as the read loop does), the other with ReadToken alone. Both
-** write one line per token with the position after it; the two lists must
-** be the same.
+** list every token; the lists must be the same, and so must the positions
+** wherever the run reader knows its own (after each run and each token).
 */
 #include <gtest/gtest.h>
 
@@ -22,46 +22,65 @@
 
 namespace {
 
-std::string Line(uint8_t elementId, uint8_t flags, uint16_t ch, uint32_t pos) {
-    return std::to_string(elementId) + " " + std::to_string(flags) + " " + std::to_string(ch) + " @" +
-           std::to_string(pos);
+struct Seen {
+    std::string token;
+    uint32_t pos; /* after the token; kUnknown inside a run */
+};
+constexpr uint32_t kUnknown = 0xFFFFFFFFu;
+
+std::string TokenText(uint8_t elementId, uint8_t flags, uint16_t ch) {
+    return std::to_string(elementId) + " " + std::to_string(flags) + " " + std::to_string(ch);
 }
 
 /* How the run reader goes: every run is cut after cutEvery characters
-** (0: never), as a stop or a code change cuts it in the read loop. */
-std::vector<std::string> WithRuns(const std::string& bytes, uint16_t charset, uint32_t bufferKb, int cutEvery,
-                                  int* runChars) {
+** (0: never), as a stop or a code change cuts it in the read loop. The
+** stream's position is known after a run, not inside it. */
+std::vector<Seen> WithRuns(const std::string& bytes, uint16_t charset, uint32_t bufferKb, int cutEvery,
+                           int* runChars) {
     ProcFixture f(bytes, 1151, bufferKb);
     f.rec->save.charset = charset;
     f.rec->baseCharset = charset;
     f.rec->readStatus = 0;
-    std::vector<std::string> out;
+    std::vector<Seen> out;
     for (int guard = 0; guard < 200000 && f.rec->readStatus == 0; ++guard) {
         int n = 0;
+        size_t first = out.size();
         ReadTextRun(f.rec, [&](uint16_t ch) {
-            out.push_back(Line(0, TOKEN_CHAR, ch, StreamPos(f.stream)));
+            out.push_back({TokenText(0, TOKEN_CHAR, ch), kUnknown});
             ++*runChars;
             return cutEvery == 0 || ++n % cutEvery != 0;
         });
+        if (out.size() > first) out.back().pos = StreamPos(f.stream);
         ReadResult r = ReadOne(f);
         if (f.rec->readStatus != 0) break;
-        out.push_back(Line(r.token.elementId, r.token.flags, r.ch, StreamPos(f.stream)));
+        out.push_back({TokenText(r.token.elementId, r.token.flags, r.ch), StreamPos(f.stream)});
     }
     return out;
 }
 
-std::vector<std::string> TokenByToken(const std::string& bytes, uint16_t charset, uint32_t bufferKb) {
+std::vector<Seen> TokenByToken(const std::string& bytes, uint16_t charset, uint32_t bufferKb) {
     ProcFixture f(bytes, 1151, bufferKb);
     f.rec->save.charset = charset;
     f.rec->baseCharset = charset;
     f.rec->readStatus = 0;
-    std::vector<std::string> out;
+    std::vector<Seen> out;
     for (int guard = 0; guard < 200000; ++guard) {
         ReadResult r = ReadOne(f);
         if (f.rec->readStatus != 0) break;
-        out.push_back(Line(r.token.elementId, r.token.flags, r.ch, StreamPos(f.stream)));
+        out.push_back({TokenText(r.token.elementId, r.token.flags, r.ch), StreamPos(f.stream)});
     }
     return out;
+}
+
+/* The same tokens, and the same position wherever the run reader knows it. */
+void ExpectSame(const std::vector<Seen>& runs, const std::vector<Seen>& tokens, const std::string& what) {
+    ASSERT_EQ(runs.size(), tokens.size()) << what;
+    for (size_t i = 0; i < runs.size(); ++i) {
+        ASSERT_EQ(runs[i].token, tokens[i].token) << what << " token " << i;
+        if (runs[i].pos != kUnknown) {
+            ASSERT_EQ(runs[i].pos, tokens[i].pos) << what << " token " << i;
+        }
+    }
 }
 
 /* Text with pairs, controls, markup and references in it, the kinds of byte
@@ -96,9 +115,9 @@ TEST(TextRun, GivesWhatReadTokenGivesInEveryCode) {
             const uint32_t kb = 1 + round % 2;
             const int cut = round < 2 ? 0 : 1 + static_cast<int>(rng() % 7);
             int runChars = 0;
-            std::vector<std::string> runs = WithRuns(bytes, code, kb, cut, &runChars);
-            std::vector<std::string> tokens = TokenByToken(bytes, code, kb);
-            ASSERT_EQ(runs, tokens) << "code 0x" << std::hex << code << std::dec << " round " << round;
+            std::vector<Seen> runs = WithRuns(bytes, code, kb, cut, &runChars);
+            std::vector<Seen> tokens = TokenByToken(bytes, code, kb);
+            ExpectSame(runs, tokens, "code " + std::to_string(code) + " round " + std::to_string(round));
             if (code != CHARSET_JIS_X0208) {
                 EXPECT_GT(runChars, 100) << "code 0x" << std::hex << code;
             }
