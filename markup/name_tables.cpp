@@ -280,15 +280,29 @@ constexpr ElementHash MakeElementHash() {
 constexpr ElementHash kElementHash = MakeElementHash();
 static_assert(kElementHash.multiplier != 0, "no multiplier separates the element names");
 
+/* The element whose packed name is the word high (the second word being 0). */
+inline uint8_t FindElementKey(uint64_t high) {
+    const size_t slot = static_cast<size_t>((high * kElementHash.multiplier) >> kElementHashShift);
+    const uint8_t r = kElementHash.rowPlusOne[slot];
+    if (r == 0 || kElementKeys[r - 1u].high != high || kElementKeys[r - 1u].low != 0) return 0;
+    return ElementTable[r - 1u].id;
+}
+
 } // namespace
 
 uint8_t LookupElement(const char* name) {
     PackedName key{};
     if (!PackName(name, &key) || key.low != 0) return 0;
-    const size_t slot = static_cast<size_t>((key.high * kElementHash.multiplier) >> kElementHashShift);
-    const uint8_t r = kElementHash.rowPlusOne[slot];
-    if (r == 0 || !(kElementKeys[r - 1u] == key)) return 0;
-    return ElementTable[r - 1u].id;
+    return FindElementKey(key.high);
+}
+
+uint8_t LookupElementBytes(const uint8_t* name, uint32_t length) {
+    uint64_t high = 0;
+    for (uint32_t i = 0; i < length && name[i] != 0; ++i) { /* a zero ends it, as it ends a C string */
+        if (i == 8) return 0;
+        high |= static_cast<uint64_t>(AsciiFold(name[i])) << (56 - 8 * i);
+    }
+    return FindElementKey(high);
 }
 
 uint16_t LookupAttribute(const char* name) {

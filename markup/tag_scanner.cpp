@@ -186,9 +186,7 @@ bool ScanPlainTag(TagScan& scan, Token* token) {
     }
     const uint32_t used = i + 1; /* through the '>' */
 
-    for (uint32_t k = 0; k < nameLen; ++k) scan.word[k] = p[nameStart + k];
-    scan.word[nameLen] = 0;
-    const uint8_t id = LookupElement(reinterpret_cast<const char*>(scan.word));
+    const uint8_t id = LookupElementBytes(p + nameStart, nameLen);
     if (id == EL_META) return false;
 
     for (uint32_t k = 0; k < used && scan.textLen < scan.textSize; ++k) scan.text[scan.textLen++] = p[k];
