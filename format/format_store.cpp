@@ -72,6 +72,12 @@ uint16_t InternFormat(const FormatRecord* format, ProcRecord* rec) {
     return index;
 }
 
+uint16_t InternFormatGuessed(const FormatRecord* format, uint16_t guess, ProcRecord* rec) {
+    const FormatRecord* at = FormatAt(guess, rec);
+    if (at != nullptr && SameFormat(at, format)) return guess;
+    return InternFormat(format, rec);
+}
+
 void MergeFormat(const FormatRecord* templ, FormatRecord* target) {
     target->templateClass = templ->templateClass;
     if (templ->pointSize != 0) target->pointSize = templ->pointSize;

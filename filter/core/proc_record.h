@@ -250,7 +250,12 @@ struct ProcRecord {
     /* 1 when the host turned the UTF-8 mode on for this document (asked
     ** at the open); 0 leaves the filter exactly as without the mode. */
     uint8_t utf8Mode;
-    uint8_t reservedWork[67];
+    uint8_t reservedWork1;
+    /* For each format class, the FormatStore index its last merge gave: a
+    ** guess that the next element of the class opens in the same format,
+    ** checked before it is used. Working state, never saved. */
+    uint16_t formatGuess[16];
+    uint8_t reservedWork[34];
     SoProc routines[ROUTINE_SLOTS];    /* 1216 */
     uint64_t user1;                    /* 2416 */
     uint64_t user2;                    /* 2424 */
