@@ -84,11 +84,14 @@ int32_t GetInfo(HostStream*, int32_t query, void*) { return query == HOST_INFO_S
 /* ---- the routines: one counter each ---- */
 
 /* One per document; a cache line each, so that threads counting side by
-** side do not slow each other down through a shared line. */
+** side do not slow each other down through a shared line. Each routine
+** adds one to one counter, no more: a character costs the host what a
+** call of the floor (call_floor.cpp) costs it. */
 struct alignas(64) Counts {
-    uint64_t calls = 0;
-    uint64_t chars = 0;
-    uint64_t breaks = 0;
+    uint64_t chars = 0;  /* SOEmitChar */
+    uint64_t breaks = 0; /* SOEmitBreak */
+    uint64_t others = 0; /* every other routine */
+    uint64_t tables = 0; /* SOTableBegin, also counted in others */
     uint64_t reads = 0;
     uint32_t stopEvery = 0;
     uint32_t breaksSeen = 0;
@@ -100,14 +103,11 @@ struct alignas(64) Counts {
 Counts& Of(UserWord u) { return *reinterpret_cast<Counts*>(static_cast<uintptr_t>(u)); }
 
 uint32_t EmitChar(uint16_t, UserWord u, UserWord) {
-    Counts& c = Of(u);
-    c.calls++;
-    c.chars++;
+    Of(u).chars++;
     return 0;
 }
 uint32_t EmitBreak(uint32_t kind, uint32_t, UserWord u, UserWord) {
     Counts& c = Of(u);
-    c.calls++;
     c.breaks++;
     if (kind == BREAK_END_OF_DOCUMENT) {
         c.finished = true;
@@ -120,46 +120,51 @@ uint32_t EmitBreak(uint32_t kind, uint32_t, UserWord u, UserWord) {
     return 0;
 }
 uint32_t Abort(uint32_t, UserWord u, UserWord) {
-    Of(u).calls++;
+    Of(u).others++;
     Of(u).aborted = true;
     return 0;
 }
 uint32_t StringToId(const uint16_t*, uint32_t, uint16_t, uint32_t* id, UserWord u, UserWord) {
     Counts& c = Of(u);
-    *id = static_cast<uint32_t>(c.calls++);
+    *id = static_cast<uint32_t>(c.others++);
     return 0;
 }
 /* Every other routine: the arguments are not looked at, only counted. */
 uint32_t Count1(uint32_t, UserWord u, UserWord) {
-    ++Of(u).calls;
+    ++Of(u).others;
     return 0;
 }
 uint32_t Count0(UserWord u, UserWord) {
-    ++Of(u).calls;
+    ++Of(u).others;
+    return 0;
+}
+uint32_t TableBegin(UserWord u, UserWord) {
+    ++Of(u).others;
+    ++Of(u).tables;
     return 0;
 }
 uint32_t Count2(uint32_t, uint32_t, UserWord u, UserWord) {
-    ++Of(u).calls;
+    ++Of(u).others;
     return 0;
 }
 uint32_t Count3(uint32_t, uint32_t, uint32_t, UserWord u, UserWord) {
-    ++Of(u).calls;
+    ++Of(u).others;
     return 0;
 }
 uint32_t Count4(uint32_t, uint32_t, uint32_t, uint32_t, UserWord u, UserWord) {
-    ++Of(u).calls;
+    ++Of(u).others;
     return 0;
 }
 uint32_t CountPtr(const void*, UserWord u, UserWord) {
-    ++Of(u).calls;
+    ++Of(u).others;
     return 0;
 }
 uint32_t CountFont(uint32_t, uint32_t, const char*, UserWord u, UserWord) {
-    ++Of(u).calls;
+    ++Of(u).others;
     return 0;
 }
 uint32_t CountMark(uint32_t, uint32_t, void*, UserWord u, UserWord) {
-    ++Of(u).calls;
+    ++Of(u).others;
     return 0;
 }
 
@@ -182,7 +187,7 @@ const std::vector<Routine>& Routines() {
         {RTN_FONT_TABLE_BEGIN, AsRoutine(&Count0)},
         {RTN_FONT_TABLE_ADD, AsRoutine(&CountFont)},
         {RTN_FONT_TABLE_END, AsRoutine(&Count0)},
-        {RTN_TABLE_BEGIN, AsRoutine(&Count0)},
+        {RTN_TABLE_BEGIN, AsRoutine(&TableBegin)},
         {RTN_TABLE_END, AsRoutine(&Count0)},
         {RTN_EMIT_GRAPHIC, AsRoutine(&CountPtr)},
         {RTN_MARK_BEGIN, AsRoutine(&CountMark)},
@@ -358,15 +363,17 @@ int main(int argc, char** argv) {
     Counts sum;
     bool allOk = true;
     for (unsigned i = 0; i < o.threads; ++i) {
-        sum.calls += counts[i].calls;
+        sum.others += counts[i].others;
+        sum.tables += counts[i].tables;
         sum.chars += counts[i].chars;
         sum.breaks += counts[i].breaks;
         sum.reads += counts[i].reads;
         allOk = allOk && ok[i] != 0;
     }
-    std::printf("documents %u calls %llu chars %llu breaks %llu reads %llu peak-kb %ld%s\n", o.threads,
-                static_cast<unsigned long long>(sum.calls), static_cast<unsigned long long>(sum.chars),
-                static_cast<unsigned long long>(sum.breaks), static_cast<unsigned long long>(sum.reads), PeakKb(),
+    std::printf("documents %u calls %llu chars %llu breaks %llu tables %llu reads %llu peak-kb %ld%s\n", o.threads,
+                static_cast<unsigned long long>(sum.chars + sum.breaks + sum.others),
+                static_cast<unsigned long long>(sum.chars), static_cast<unsigned long long>(sum.breaks),
+                static_cast<unsigned long long>(sum.tables), static_cast<unsigned long long>(sum.reads), PeakKb(),
                 allOk ? "" : " FAILED");
     return allOk ? 0 : 1;
 }
