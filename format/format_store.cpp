@@ -9,9 +9,7 @@
 */
 #include "format/format_store.h"
 
-#include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "format/record_array.h"
 
@@ -47,14 +45,12 @@ const FormatRecord kFormatClassTable[FORMAT_CLASS_COUNT] = {
 
 /* Interning equality: everything the host can see or the reader obeys.
 ** templateClass only records where a format came from, so two formats that
-** differ in nothing else are one format. The search compares every entry
-** of the store, once per format element, so the twelve bytes from attrs to
-** the end (attrs, modeBits, sizeStep, fontSlot, paraFlags, no padding
-** among them) are compared as one block. */
+** differ in nothing else are one format. Compared field by field, each in
+** its own width: the format in hand was just written so, field by field,
+** and a wider read of it would have to wait for those writes to land. */
 static bool SameFormat(const FormatRecord* a, const FormatRecord* b) {
-    static_assert(offsetof(FormatRecord, attrs) == 4 && sizeof(FormatRecord) == 16);
-    return a->pointSize == b->pointSize &&
-           std::memcmp(reinterpret_cast<const uint8_t*>(a) + 4, reinterpret_cast<const uint8_t*>(b) + 4, 12) == 0;
+    return (a->pointSize == b->pointSize) & (a->attrs == b->attrs) & (a->modeBits == b->modeBits) &
+           (a->sizeStep == b->sizeStep) & (a->fontSlot == b->fontSlot) & (a->paraFlags == b->paraFlags);
 }
 
 uint16_t InternFormat(const FormatRecord* format, ProcRecord* rec) {
