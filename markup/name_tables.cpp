@@ -290,6 +290,23 @@ inline uint8_t FindElementKey(uint64_t high) {
 
 } // namespace
 
+namespace {
+/* The one-letter names (a, b, i, p, u: the commonest tags of all) by their
+** byte, either case. */
+constexpr std::array<uint8_t, 256> MakeOneLetterIds() {
+    std::array<uint8_t, 256> ids{};
+    for (const ElementInfo& e : ElementTable) {
+        if (e.name[0] == 0 || e.name[1] != 0) continue;
+        const uint8_t c = static_cast<uint8_t>(e.name[0]);
+        ids[c] = e.id;
+        if (c >= 'a' && c <= 'z') ids[c - ('a' - 'A')] = e.id;
+    }
+    return ids;
+}
+constexpr std::array<uint8_t, 256> kOneLetterIds = MakeOneLetterIds();
+
+} // namespace
+
 uint8_t LookupElement(const char* name) {
     PackedName key{};
     if (!PackName(name, &key) || key.low != 0) return 0;
@@ -297,6 +314,7 @@ uint8_t LookupElement(const char* name) {
 }
 
 uint8_t LookupElementBytes(const uint8_t* name, uint32_t length) {
+    if (length == 1) return kOneLetterIds[name[0]];
     uint64_t high = 0;
     for (uint32_t i = 0; i < length && name[i] != 0; ++i) { /* a zero ends it, as it ends a C string */
         if (i == 8) return 0;
