@@ -13,8 +13,7 @@
 #include "filter/entry_points.h"
 #include "tests/support/decks.h"
 #include "tests/support/proc_fixture.h"
-#include "wmlhost/session/host_driver.h"
-#include "wmlhost/streams/memory_stream.h"
+#include "tests/support/resume_rig.h"
 
 namespace {
 
@@ -28,14 +27,11 @@ TEST(Resume, StoppingAtEveryBreakGivesTheStraightOutput) {
     std::vector<Deck> decks = AllDecks();
     ASSERT_FALSE(decks.empty());
     for (const Deck& d : decks) {
-        DriveOptions straightOpt;
-        straightOpt.fileType = d.type;
-        DriveOptions stopOpt = straightOpt;
-        stopOpt.stopEvery = 1;
-        std::vector<std::string> straight = WithoutReannouncements(SplitLines(TraceDeck(&VwGetRtns, d.bytes, straightOpt)), nullptr);
+        DriveOptions o;
+        o.fileType = d.type;
+        Lines straight = StraightCalls(d.bytes, o);
         std::vector<StopPoint> stops;
-        std::vector<std::string> stopped =
-            WithoutReannouncements(SplitLines(TraceDeck(&VwGetRtns, d.bytes, stopOpt, &stops)), nullptr);
+        Lines stopped = StoppedCalls(d.bytes, o, &stops);
         EXPECT_EQ(stopped, straight) << d.name << " (" << stops.size() << " stops)\nstraight:\n"
                                      << Show(straight) << "\nstopped:\n"
                                      << Show(stopped);
@@ -48,49 +44,19 @@ TEST(Resume, EveryStoppingPointRestoredInAnyOrderGivesTheRestOfTheDocument) {
     for (const Deck& d : decks) {
         DriveOptions opt;
         opt.fileType = d.type;
-        // The straight read, keeping the host's string ids: a resumed read
-        // is answered by a host that knows the same strings.
-        TraceRecorder whole;
-        {
-            MemoryStream wholeStream(d.bytes);
-            HostSession straightSession(&VwGetRtns, whole);
-            ASSERT_TRUE(straightSession.Open(wholeStream.Host(), opt)) << d.name;
-            straightSession.ReadToEnd(nullptr);
-        }
-        std::vector<std::string> straight = WithoutReannouncements(whole.Lines(), nullptr);
-
-        TraceRecorder first;
-        MemoryStream stream(d.bytes);
-        HostSession session(&VwGetRtns, first);
-        opt.stopEvery = 1;
-        ASSERT_TRUE(session.Open(stream.Host(), opt)) << d.name;
-        std::vector<StopPoint> stops;
-        session.ReadToEnd(&stops);
-        std::vector<size_t> readStarts;
-        WithoutReannouncements(first.Lines(), &readStarts);
-        ASSERT_EQ(readStarts.size(), stops.size()) << d.name;
-
-        std::vector<size_t> order(stops.size());
+        StoppedDeck sd(d.bytes, opt);
+        ASSERT_TRUE(sd.Ok()) << d.name;
+        std::vector<size_t> order(sd.Stops().size());
         for (size_t i = 0; i < order.size(); ++i) order[i] = i;
         std::shuffle(order.begin(), order.end(), rng);
         for (size_t k : order) {
-            session.Restore(stops[k]);
-            TraceRecorder tail;
-            for (const std::u16string& text : whole.Strings()) tail.IdOf(text);
-            tail.Install(session.Entries().setSoRtn, session.Entries().setUser, session.Record());
-            tail.Marker("VwStreamRead");
-            session.Entries().read(session.Stream(), session.Record());
-            ASSERT_TRUE(tail.Finished()) << d.name << " stop " << k;
-            // The first read of the tail counts as a later read: strip its
-            // announcements by prefixing a read that announces nothing.
-            std::vector<std::string> lines = {"= VwStreamRead"};
-            lines.insert(lines.end(), tail.Lines().begin(), tail.Lines().end());
-            std::vector<std::string> got = WithoutReannouncements(lines, nullptr);
-            std::vector<std::string> want(straight.begin() + static_cast<long>(readStarts[k]), straight.end());
-            EXPECT_EQ(got, want) << d.name << " stop " << k << " of " << stops.size() << "\nwant:\n"
+            bool finished = false;
+            Lines got = sd.RestFrom(k, &finished);
+            ASSERT_TRUE(finished) << d.name << " stop " << k;
+            Lines want = sd.StraightFrom(k);
+            EXPECT_EQ(got, want) << d.name << " stop " << k << " of " << sd.Stops().size() << "\nwant:\n"
                                  << Show(want) << "\ngot:\n"
                                  << Show(got);
-            first.Activate();
         }
     }
 }

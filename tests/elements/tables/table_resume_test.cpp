@@ -39,7 +39,7 @@ size_t Count(const Lines& lines, const std::string& what) {
 TEST(TableResume, StoppingAtEveryBreakGivesTheStraightCalls) {
     Lines straight = StraightCalls(kTablesDeck);
     std::vector<StopPoint> stops;
-    Lines stopped = StoppedCalls(kTablesDeck, &stops);
+    Lines stopped = StoppedCalls(kTablesDeck, DriveOptions{}, &stops);
     EXPECT_EQ(stopped, straight);
     /* Every row break was a stopping point. */
     EXPECT_GE(stops.size(), Count(straight, kRowBreak));
@@ -48,48 +48,22 @@ TEST(TableResume, StoppingAtEveryBreakGivesTheStraightCalls) {
 }
 
 TEST(TableResume, EveryStoppingPointRestoredInAnyOrderGivesTheRest) {
-    TraceRecorder whole;
-    {
-        MemoryStream wholeStream(kTablesDeck);
-        HostSession straightSession(&VwGetRtns, whole);
-        ASSERT_TRUE(straightSession.Open(wholeStream.Host(), DriveOptions{}));
-        ASSERT_TRUE(straightSession.ReadToEnd(nullptr));
-    }
-    Lines straight = WithoutReannouncements(whole.Lines());
+    StoppedDeck sd(kTablesDeck);
+    ASSERT_TRUE(sd.Ok());
+    const uint16_t storeCount = sd.Record()->tableStore.count;
 
-    TraceRecorder first;
-    MemoryStream stream(kTablesDeck);
-    HostSession session(&VwGetRtns, first);
-    DriveOptions opt;
-    opt.stopEvery = 1;
-    ASSERT_TRUE(session.Open(stream.Host(), opt));
-    std::vector<StopPoint> stops;
-    ASSERT_TRUE(session.ReadToEnd(&stops));
-    std::vector<size_t> readStarts;
-    WithoutReannouncements(first.Lines(), &readStarts);
-    ASSERT_EQ(readStarts.size(), stops.size());
-    const uint16_t storeCount = session.Record()->tableStore.count;
-
-    std::vector<size_t> order(stops.size());
+    std::vector<size_t> order(sd.Stops().size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::mt19937 rng(4711);
     std::shuffle(order.begin(), order.end(), rng);
     for (size_t k : order) {
-        session.Restore(stops[k]);
-        TraceRecorder tail;
-        for (const std::u16string& text : whole.Strings()) tail.IdOf(text);
-        tail.Install(session.Entries().setSoRtn, session.Entries().setUser, session.Record());
-        session.Entries().read(session.Stream(), session.Record());
-        ASSERT_TRUE(tail.Finished()) << "stop " << k;
-        /* The read counts as a later one: its announcements are dropped. */
-        Lines lines = {"= VwStreamRead", "= VwStreamRead"};
-        lines.insert(lines.end(), tail.Lines().begin(), tail.Lines().end());
-        Lines want(straight.begin() + static_cast<long>(readStarts[k]), straight.end());
-        EXPECT_EQ(WithoutReannouncements(lines), want) << "stop " << k << " of " << stops.size();
-        first.Activate();
+        bool finished = false;
+        Lines got = sd.RestFrom(k, &finished);
+        ASSERT_TRUE(finished) << "stop " << k;
+        EXPECT_EQ(got, sd.StraightFrom(k)) << "stop " << k << " of " << sd.Stops().size();
     }
     /* Every table read again was found in the store, none measured twice. */
-    EXPECT_EQ(session.Record()->tableStore.count, storeCount);
+    EXPECT_EQ(sd.Record()->tableStore.count, storeCount);
     EXPECT_EQ(storeCount, 6);
 }
 

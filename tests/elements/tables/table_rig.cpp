@@ -76,13 +76,3 @@ Lines CardBody(const std::string& deck) {
     EXPECT_EQ(got.back(), "= VwStreamClose") << deck;
     return Lines(got.begin() + static_cast<long>(head.size()), got.end() - 2);
 }
-
-Lines StraightCalls(const std::string& deck) {
-    return WithoutReannouncements(SplitLines(TraceDeck(&VwGetRtns, deck)));
-}
-
-Lines StoppedCalls(const std::string& deck, std::vector<StopPoint>* stops) {
-    DriveOptions o;
-    o.stopEvery = 1;
-    return WithoutReannouncements(SplitLines(TraceDeck(&VwGetRtns, deck, o, stops)));
-}

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/support/proc_fixture.h"
+#include "tests/support/resume_rig.h"
 #include "wmlhost/session/host_driver.h"
 
 using Lines = std::vector<std::string>;
@@ -43,9 +44,5 @@ Lines Join(std::initializer_list<Lines> parts);
 ** the card's marks and the end of the document (both checked). */
 Lines CardBody(const std::string& deck);
 
-
-/* The whole deck read in one read, and read stopping at every break. */
-Lines StraightCalls(const std::string& deck);
-Lines StoppedCalls(const std::string& deck, std::vector<StopPoint>* stops = nullptr);
 
 #endif

@@ -134,7 +134,7 @@ TEST(TableTrace, CellLeftOpenByAnEndedTableShowsNothingOfTheNextTable) {
                        {kCellBreak, Row(1), Cell(165), kRowBreak}, TableEnd(), {kCellBreak}, LeftAlign()});
     EXPECT_EQ(CardBody(deck), want);
     std::vector<StopPoint> stops;
-    Lines stopped = StoppedCalls(deck, &stops);
+    Lines stopped = StoppedCalls(deck, DriveOptions{}, &stops);
     EXPECT_EQ(stopped, StraightCalls(deck));
     /* Seven breaks, two pairs of them within one tag (a row break and
     ** the paragraph break of a table's end): five reads stop. */
