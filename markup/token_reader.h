@@ -66,14 +66,14 @@ inline constexpr std::array<RunTable, DECODE_FAMILIES> kRunTables = MakeRunTable
 template <typename Each> inline void ReadTextRun(ProcRecord* rec, Each each) {
     InputStream* s = rec->stream;
     const token_reader_detail::RunTable& kinds = token_reader_detail::kRunTables[DecodeFamilyOf(rec->save.charset)];
-    const uint8_t* p = s->next;
+    uint8_t* p = s->next;
     int32_t left = s->remaining;
     struct HandBack {
         InputStream* s;
-        const uint8_t*& p;
+        uint8_t*& p;
         int32_t& left;
         ~HandBack() {
-            s->next = const_cast<uint8_t*>(p);
+            s->next = p;
             s->remaining = left;
         }
     } handBack{s, p, left};
