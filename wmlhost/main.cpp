@@ -234,9 +234,8 @@ int Main(int argc, char** argv, FileSink& out) {
 
 int main(int argc, char** argv) {
     platform::PrepareStandardStreams();
-    /* Output goes out in large pieces, whatever standard output is. */
-    static char buffer[1 << 16];
-    std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
+    /* Output goes out in large pieces (the sink gathers them), whatever
+    ** standard output is. */
     FileSink out(stdout);
     int status;
     try {

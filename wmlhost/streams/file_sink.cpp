@@ -10,13 +10,26 @@ void FileSink::Failed() {
     error_ = errno != 0 ? errno : EIO;
 }
 
+namespace {
+constexpr size_t kPiece = 1 << 16;
+} // namespace
+
 void FileSink::Write(std::string_view bytes) {
-    if (error_ != 0 || bytes.empty()) return;
-    errno = 0;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) Failed();
+    if (error_ != 0) return;
+    buffer_.append(bytes);
+    if (buffer_.size() >= kPiece) Drain();
+}
+
+void FileSink::Drain() {
+    if (error_ == 0 && !buffer_.empty()) {
+        errno = 0;
+        if (std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) Failed();
+    }
+    buffer_.clear();
 }
 
 bool FileSink::Flush() {
+    Drain();
     if (error_ != 0) return false;
     errno = 0;
     if (std::fflush(file_) != 0) Failed();

@@ -5,13 +5,18 @@
 ** The first failed write closes the sink: nothing after it is written. A
 ** reader that went away (EPIPE: "| head -1" has all it wanted) is told
 ** apart from a real write error (a full disk, > /dev/full), since the
-** first is no error of ours and the second must be reported. stdio keeps
-** its buffer, so a failure may show only at Flush.
+** first is no error of ours and the second must be reported.
+**
+** What is written gathers in the sink's own buffer and goes to the stream
+** in pieces of 64 KB: a trace line or a line of text is a few dozen
+** bytes, and a stdio call for each would cost more than making it. So a
+** failure may show only at a later write, or at Flush.
 */
 #ifndef WMLHOST_STREAMS_FILE_SINK_H
 #define WMLHOST_STREAMS_FILE_SINK_H
 
 #include <cstdio>
+#include <string>
 
 #include "wmlhost/streams/output_sink.h"
 
@@ -31,8 +36,11 @@ public:
 
 private:
     void Failed();
+    /* Hands the buffer to the stream. */
+    void Drain();
 
     std::FILE* file_;
+    std::string buffer_;
     int error_ = 0;
 };
 

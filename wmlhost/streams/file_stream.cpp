@@ -148,6 +148,9 @@ bool FileStream::Open(const std::string& path, std::string* error) {
         *error = std::strerror(errno);
         return false;
     }
+    /* The filter reads a few kilobytes at a time; the system is asked for
+    ** more at once. */
+    std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
     owned_ = true;
     return true;
 }

@@ -106,10 +106,25 @@ void AppendUtf8(std::string& out, std::u32string_view text) {
     ** cut to what was written. */
     size_t start = out.size();
     out.resize(start + 4 * text.size());
-    char* begin = out.data();
-    char* p = begin + start;
-    for (char32_t c : text) p = PutChar(p, c);
-    out.resize(static_cast<size_t>(p - begin));
+    char* end = WriteUtf8(out.data() + start, text);
+    out.resize(static_cast<size_t>(end - out.data()));
+}
+
+char* WriteUtf8(char* out, std::u32string_view text) {
+    for (char32_t c : text) {
+        if (c < 0x80) {
+            *out++ = static_cast<char>(c);
+        } else if (c >= 0x800 && c < 0xD800) {
+            /* East Asian text is almost all here: three bytes, no checks. */
+            out[0] = static_cast<char>(0xE0 | (c >> 12));
+            out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out[2] = static_cast<char>(0x80 | (c & 0x3F));
+            out += 3;
+        } else {
+            out = PutChar(out, c);
+        }
+    }
+    return out;
 }
 
 void Utf8Stream::Add(uint8_t b, std::u32string& out) {
@@ -177,21 +192,26 @@ CodeConverter::~CodeConverter() {
 }
 
 void CodeConverter::SetCharset(uint32_t hostCharset) {
-    if (hostCharset != charset_) current_ = SIZE_MAX;
+    if (hostCharset != charset_) {
+        current_ = SIZE_MAX;
+        knownBytes_ = knownPairs_ = nullptr;
+    }
     charset_ = hostCharset;
 }
 
 CodeConverter::Open& CodeConverter::Current() {
-    if (current_ < open_.size()) return open_[current_];
-    for (size_t k = 0; k < open_.size(); ++k)
-        if (open_[k].charset == charset_) {
-            current_ = k;
-            return open_[k];
-        }
-    void* cd = OpenConverter(FindCharset(charset_));
-    open_.push_back(Open{charset_, cd, std::vector<char32_t>(256, char32_t{NOT_YET})});
-    current_ = open_.size() - 1;
-    return open_.back();
+    if (current_ >= open_.size()) {
+        current_ = open_.size();
+        for (size_t k = 0; k < open_.size(); ++k)
+            if (open_[k].charset == charset_) current_ = k;
+        if (current_ == open_.size())
+            open_.push_back(Open{charset_, OpenConverter(FindCharset(charset_)),
+                                 std::vector<char32_t>(256, char32_t{NOT_YET}), {}});
+    }
+    Open& set = open_[current_];
+    knownBytes_ = set.bytes.data();
+    knownPairs_ = set.pairs.empty() ? nullptr : set.pairs.data();
+    return set;
 }
 
 void CodeConverter::ConvertBytes(Open& set, const char* bytes, size_t n, std::u32string& out) {
@@ -201,7 +221,16 @@ void CodeConverter::ConvertBytes(Open& set, const char* bytes, size_t n, std::u3
         out += ascii ? static_cast<char32_t>(bytes[0]) : char32_t{REPLACEMENT_CHAR};
         return;
     }
-    char32_t* known = n == 1 ? &set.bytes[static_cast<uint8_t>(bytes[0])] : nullptr;
+    char32_t* known = nullptr;
+    if (n == 1) {
+        known = &set.bytes[static_cast<uint8_t>(bytes[0])];
+    } else if (n == 2) {
+        if (set.pairs.empty()) {
+            set.pairs.assign(65536, char32_t{NOT_YET});
+            knownPairs_ = set.pairs.data();
+        }
+        known = &set.pairs[static_cast<size_t>(static_cast<uint8_t>(bytes[0])) << 8 | static_cast<uint8_t>(bytes[1])];
+    }
     if (known != nullptr && *known != NOT_YET && *known != NOT_ONE) {
         out += *known;
         return;

@@ -74,16 +74,22 @@ public:
     bool SurrogatePending() const { return pendingHigh_ != 0; }
     /* A UTF-8 sequence is unfinished. */
     bool Utf8Pending() const { return utf8_.Pending(); }
+    /* The character a code of the current byte or double-byte charset
+    ** stands for, when that is known already and is one character, and
+    ** nothing waits to be flushed before it: what Convert would append.
+    ** 0 otherwise; Convert then takes the long way. */
+    char32_t Known(uint16_t code) const;
 
 private:
-    /* Single-byte codes convert the same every time (each code stands
-    ** alone), so each charset remembers what its bytes gave: the system's
-    ** decoder is asked once per byte value, not once per character. */
+    /* A code converts the same every time (each code stands alone), so
+    ** each charset remembers what its codes gave: the system's decoder is
+    ** asked once per code value, not once per character. */
     enum : char32_t { NOT_YET = 0xFFFFFFFFu, NOT_ONE = 0xFFFFFFFEu /* none or several characters: ask */ };
     struct Open {
         uint32_t charset;
         void* cd; /* the system's decoder (platform.h), or null when the charset has no encoding here */
         std::vector<char32_t> bytes; /* by byte value: its character, NOT_YET or NOT_ONE */
+        std::vector<char32_t> pairs; /* the same by lead * 256 + trail, made at the first pair */
     };
     Open& Current();
     void ConvertBytes(Open& set, const char* bytes, size_t n, std::u32string& out);
@@ -94,11 +100,25 @@ private:
     Utf8Stream utf8_;
     std::vector<Open> open_; /* one descriptor per charset met, kept to the end */
     size_t current_ = SIZE_MAX; /* open_[current_] is charset_'s, when set */
+    /* Its tables, for Known: null while current_ is not set (or, for the
+    ** pairs, before the first pair). A vector's storage stays where it is
+    ** when open_ grows and moves the vectors. */
+    const char32_t* knownBytes_ = nullptr;
+    const char32_t* knownPairs_ = nullptr;
 };
+
+inline char32_t CodeConverter::Known(uint16_t code) const {
+    if (knownBytes_ == nullptr || pendingHigh_ != 0 || utf8_.Pending()) return 0;
+    char32_t c = code <= 0xFF ? knownBytes_[code] : knownPairs_ != nullptr ? knownPairs_[code] : char32_t{NOT_YET};
+    return c < NOT_ONE ? c : 0;
+}
 
 /* UTF-8 of a Unicode text; values beyond U+10FFFF or surrogates become U+FFFD. */
 std::string ToUtf8(std::u32string_view text);
 /* The same, appended to out. */
 void AppendUtf8(std::string& out, std::u32string_view text);
+/* The same, written at out, which has room for four bytes a character;
+** returns the end of what was written. */
+char* WriteUtf8(char* out, std::u32string_view text);
 
 #endif

@@ -17,9 +17,15 @@ void TextRenderer::EmitChar(uint16_t code) {
     bool plain = code < 0x80 && !conv_.SurrogatePending() &&
                  (conv_.Charset() == HOST_UNICODE || (conv_.Charset() == HOST_UTF8 && !conv_.Utf8Pending()));
     if (plain) {
-        FlushRun();
+        if (conv_.Utf8Pending()) FlushRun();
         anyChar_ = true;
         Put(code);
+        return;
+    }
+    /* And a code of a byte or double-byte charset that was met before. */
+    if (char32_t known = conv_.Known(code)) {
+        anyChar_ = true;
+        Put(known);
         return;
     }
     std::u32string chars;
@@ -57,6 +63,7 @@ void TextRenderer::FlushRun() {
 }
 
 void TextRenderer::FlushPending() {
+    if (!conv_.SurrogatePending() && !conv_.Utf8Pending()) return;
     std::u32string tail;
     conv_.Flush(tail);
     PutConverted(tail);

@@ -103,6 +103,28 @@ size_t TextWidth(const std::u32string& text) {
     return w;
 }
 
+namespace {
+/* The widest line of a cell unwrapped: what WrapText(text, no limit) gives,
+** measured without making the lines (tabs count as spaces in a column). */
+size_t NaturalWidth(const std::u32string& text) {
+    size_t widest = 0;
+    size_t start = 0;
+    for (;;) {
+        size_t end = text.find(U'\n', start);
+        size_t stop = end == std::u32string::npos ? text.size() : end;
+        size_t b = start, e = stop;
+        while (b < e && IsSpace(text[b])) ++b;
+        while (e > b && IsSpace(text[e - 1])) --e;
+        size_t w = 0;
+        for (size_t k = b; k < e; ++k) w += IsSpace(text[k]) ? 1 : CharWidth(text[k]);
+        widest = std::max(widest, w);
+        if (end == std::u32string::npos) break;
+        start = end + 1;
+    }
+    return widest;
+}
+} // namespace
+
 std::vector<std::u32string> WrapText(const std::u32string& text, size_t width) {
     if (width == 0) width = 1;
     std::vector<std::u32string> out;
@@ -114,7 +136,7 @@ std::vector<std::u32string> WrapText(const std::u32string& text, size_t width) {
         std::replace_if(line.begin(), line.end(), IsSpace, U' ');
         line = Trim(line);
         if (TextWidth(line) <= width)
-            out.push_back(line);
+            out.push_back(std::move(line));
         else
             WrapLine(line, width, out);
         if (nl == std::u32string::npos) break;
@@ -244,9 +266,7 @@ std::u32string LayoutTable(const std::vector<std::vector<std::u32string>>& rows,
     if (n == 0) return std::u32string();
     std::vector<size_t> natural(n, 0);
     for (const auto& r : rows)
-        for (size_t c = 0; c < r.size(); ++c)
-            for (const std::u32string& line : WrapText(r[c], SIZE_MAX / 2))
-                natural[c] = std::max(natural[c], TextWidth(line));
+        for (size_t c = 0; c < r.size(); ++c) natural[c] = std::max(natural[c], NaturalWidth(r[c]));
     std::vector<size_t> widths = ColumnWidths(twips, natural, maxWidth);
 
     std::u32string out;
@@ -265,16 +285,17 @@ std::u32string LayoutTable(const std::vector<std::vector<std::u32string>>& rows,
             height = std::max(height, cells[c].size());
         }
         for (size_t line = 0; line < height; ++line) {
-            std::u32string text;
+            size_t begin = out.size();
             for (size_t c = 0; c < n; ++c) {
-                if (c != 0) text.append(COLUMN_GAP, U' ');
-                std::u32string piece = line < cells[c].size() ? cells[c][line] : std::u32string();
-                text += piece;
-                size_t w = TextWidth(piece);
-                if (w < widths[c]) text.append(widths[c] - w, U' ');
+                if (c != 0) out.append(COLUMN_GAP, U' ');
+                size_t w = 0;
+                if (line < cells[c].size()) {
+                    out += cells[c][line];
+                    w = TextWidth(cells[c][line]);
+                }
+                if (w < widths[c]) out.append(widths[c] - w, U' ');
             }
-            while (!text.empty() && text.back() == U' ') text.pop_back();
-            out += text;
+            while (out.size() > begin && out.back() == U' ') out.pop_back();
             out += U'\n';
         }
     }

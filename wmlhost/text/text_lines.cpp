@@ -8,6 +8,8 @@
 */
 #include "wmlhost/text/text_renderer.h"
 
+#include <cstring>
+
 #include "wmlhost/text/text_blanks.h"
 
 TextRenderer::TextRenderer(TextOptions options) : options_(options), out_(&kept_) {}
@@ -18,9 +20,14 @@ void TextRenderer::Append(std::u32string_view text) {
     if (text.empty()) return;
     size_t last = text.find_last_not_of(U'\n');
     if (last != std::u32string_view::npos) {
-        utf8_.assign(heldFeeds_, '\n');
-        AppendUtf8(utf8_, text.substr(0, last + 1));
-        out_->Write(utf8_);
+        /* The buffer keeps its largest size, so that it is never filled
+        ** with zeros only to be written over. */
+        size_t room = heldFeeds_ + 4 * (last + 1);
+        if (utf8_.size() < room) utf8_.resize(room);
+        char* begin = utf8_.data();
+        std::memset(begin, '\n', heldFeeds_);
+        char* end = WriteUtf8(begin + heldFeeds_, text.substr(0, last + 1));
+        out_->Write(std::string_view(begin, static_cast<size_t>(end - begin)));
         heldFeeds_ = text.size() - last - 1;
         wroteText_ = true;
         if (out_->Closed()) Halt();
@@ -38,25 +45,12 @@ void TextRenderer::Append(std::u32string_view text) {
 
 bool TextRenderer::AtBlankLine() const { return outLength_ == 0 || (outLength_ >= 2 && outTail_[0] == U'\n'); }
 
-std::u32string& TextRenderer::Sink() {
-    if (inTitle_) return title_;
-    if (inTable_) return cells_.back();
-    return line_;
-}
-
-void TextRenderer::Put(char32_t c) {
-    /* Control codes would upset a terminal; they are blanks in text. */
-    if ((c < 0x20 && c != U'\t' && c != U'\n') || c == 0x7F) c = U' ';
-    if (options_.style) UpdateMarkers(!IsBlank(c));
-    Sink() += c;
-}
-
 void TextRenderer::PutPlain(const std::u32string& text) {
     CloseMarkers();
     Sink() += text;
 }
 
-void TextRenderer::AddLine(const std::u32string& line) {
+void TextRenderer::AddLine(std::u32string_view line) {
     if (line.empty()) {
         /* Blank lines only between text, and one at most. */
         if (AtBlankLine()) return;

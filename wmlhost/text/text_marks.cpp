@@ -59,9 +59,12 @@ void TextRenderer::EndLink() {
     if (linkTarget_.empty()) return;
     FlushPending();
     std::u32string& sink = Sink();
-    std::u32string text = U"<" + linkTarget_ + U">";
-    if (!sink.empty() && !IsBlank(sink.back()) && sink.back() != U'\n') text.insert(text.begin(), U' ');
-    PutPlain(text);
+    bool spaced = !sink.empty() && !IsBlank(sink.back()) && sink.back() != U'\n';
+    CloseMarkers(); /* as PutPlain does, appended here piece by piece */
+    if (spaced) sink += U' ';
+    sink += U'<';
+    sink += linkTarget_;
+    sink += U'>';
     linkTarget_.clear();
 }
 

@@ -96,7 +96,7 @@ private:
     void PutPlain(const std::u32string& text);
     void EndLine();
     void EndLineIfOpen();
-    void AddLine(const std::u32string& line);
+    void AddLine(std::u32string_view line);
     void BlankLine();
     /* Appends to the output: what ends it in line feeds is held back until
     ** more text follows, so that the text never ends in a blank line. */
@@ -129,7 +129,7 @@ private:
     size_t outLength_ = 0;   /* how much has been appended, counted up to 2 */
     char32_t outTail_[2] = {}; /* its last two characters (the last in [1]) */
     size_t heldFeeds_ = 0;   /* line feeds appended but not yet written */
-    std::string utf8_;       /* what goes out, as UTF-8 (kept for its room) */
+    std::string utf8_;       /* room for what goes out, as UTF-8 */
     bool wroteText_ = false;
     std::u32string line_; /* the line being filled */
     StringRegistry strings_; /* each with the charset in force when the host got it */
@@ -153,5 +153,20 @@ private:
     unsigned shown_ = 0; /* markers open in the sink */
     bool done_ = false; /* Finish has run */
 };
+
+/* Every character of the text passes here: defined where the callers can
+** have it inline. */
+inline std::u32string& TextRenderer::Sink() {
+    if (inTitle_) return title_;
+    if (inTable_) return cells_.back();
+    return line_;
+}
+
+inline void TextRenderer::Put(char32_t c) {
+    /* Control codes would upset a terminal; they are blanks in text. */
+    if ((c < 0x20 && c != U'\t' && c != U'\n') || c == 0x7F) c = U' ';
+    if (options_.style) UpdateMarkers(c != U' ' && c != U'\t');
+    Sink() += c;
+}
 
 #endif

@@ -36,7 +36,7 @@ void TextRenderer::TableCellDescribe(const CellRecord* record) {
 void TextRenderer::EndRow() {
     FlushPending();
     CloseMarkers();
-    std::vector<std::u32string> row = cells_;
+    std::vector<std::u32string> row = std::move(cells_);
     /* Each of the row's columns was ended by a cell break; anything after
     ** the last of them still belongs to the last column. */
     size_t n = columns_ != 0 ? columns_ : 1;
@@ -45,7 +45,7 @@ void TextRenderer::EndRow() {
         row.pop_back();
         if (!extra.empty()) row.back() += (row.back().empty() ? U"" : U" ") + extra;
     }
-    rows_.push_back(row);
+    rows_.push_back(std::move(row));
     if (twips_.size() < rowTwips_.size()) twips_.resize(rowTwips_.size(), 0);
     for (size_t k = 0; k < rowTwips_.size(); ++k)
         if (rowTwips_[k] > twips_[k]) twips_[k] = rowTwips_[k];
@@ -64,7 +64,7 @@ void TextRenderer::EndTable() {
     size_t start = 0;
     while (start < lines.size()) {
         size_t nl = lines.find(U'\n', start);
-        AddLine(lines.substr(start, nl - start));
+        AddLine(std::u32string_view(lines).substr(start, nl - start));
         start = nl + 1;
     }
     rows_.clear();
