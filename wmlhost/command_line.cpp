@@ -76,7 +76,7 @@ struct Option {
 
 const Option kOptions[] = {
     {"--type", FOR_ALL, Takes::NUMBER, 0, 32767, "ID",
-     "The file type to open with (default 1151; text, html: from the XML declaration)",
+     "Open as this file type (default: text and html read the declaration, trace 1151)",
      [](CommandLine* cl, uint64_t number, const std::string&) {
          cl->typeGiven = true;
          cl->fileType = static_cast<int16_t>(number);
@@ -88,12 +88,12 @@ const Option kOptions[] = {
      [](CommandLine* cl, uint64_t number, const std::string&) { cl->stopEvery = static_cast<uint32_t>(number); }},
     {"--style", FOR_TEXT, Takes::NOTHING, 0, 0, nullptr, "Mark *bold*, /italic/ and _underlined_ text",
      [](CommandLine* cl, uint64_t, const std::string&) { cl->style = true; }},
-    {"--utf8", FOR_ALL, Takes::NOTHING, 0, 0, nullptr, "Read plain decks as UTF-8 (our extension of the filter)",
+    {"--utf8", FOR_ALL, Takes::NOTHING, 0, 0, nullptr, "Read plain decks as UTF-8 (the filter's UTF-8 mode, ours)",
      [](CommandLine* cl, uint64_t, const std::string&) { cl->utf8 = Utf8Choice::ON; }},
     {"--no-utf8", FOR_ALL, Takes::NOTHING, 0, 0, nullptr,
-     "Never the UTF-8 mode (text and html choose it per deck by default; trace never)",
+     "Never the UTF-8 mode (by default text and html choose per deck, trace never)",
      [](CommandLine* cl, uint64_t, const std::string&) { cl->utf8 = Utf8Choice::OFF; }},
-    {"--filter", FOR_ALL, Takes::PATH, 0, 0, "PATH", "Load this filter library (default: the one beside or installed with wmlhost)",
+    {"--filter", FOR_ALL, Takes::PATH, 0, 0, "PATH", "Load this filter library (default: beside wmlhost, or where it was installed)",
      [](CommandLine* cl, uint64_t, const std::string& path) { cl->filterPath = path; }},
     {"-o", FOR_HTML, Takes::PATH, 0, 0, "DIR", "Write each page to DIR, with an index.html linking them all",
      [](CommandLine* cl, uint64_t, const std::string& path) { cl->outDir = path; }},
@@ -144,7 +144,7 @@ std::string CommandsOf(unsigned bits) {
 }
 
 const char kExitStatus[] =
-    "Exit status: 0 all converted; 1 a deck not converted, a read or write error; 2 bad usage or no filter.\n";
+    "Exit status: 0 all converted; 1 a deck not converted, or an I/O error; 2 bad usage or no filter.\n";
 
 } // namespace
 
@@ -171,8 +171,10 @@ std::string HelpText() {
     for (const CommandRow& c : kCommands)
         if (c.summary != nullptr) out += "  " + Padded(c.name, width) + c.summary + "\n";
     out += "\nOptions:\n";
+    /* An option of every command says nothing more; the others name theirs. */
     for (const Option& o : kOptions)
-        out += "  " + Padded(OptionLabel(o), width) + o.help + " (" + CommandsOf(o.commands) + ")\n";
+        out += "  " + Padded(OptionLabel(o), width) + o.help +
+               (o.commands == FOR_ALL ? std::string() : " (" + CommandsOf(o.commands) + " only)") + "\n";
     out += "  " + Padded("-h, --help", width) + "Show this help; after a command, that command's help\n";
     out += "  " + Padded("--version", width) + "Print the version\n\n";
     out += kExitStatus;

@@ -28,8 +28,13 @@ for f in "$libdir/libwmlfilter.so.1.0.0" "$libdir/libquarnel.so.1.0.0" "$prefix/
          "$prefix/share/man/man1/wmlhost.1" "$prefix/include/wmlfilter/host/filter_api.h"; do
   [ -e "$f" ] || fail "not installed: ${f#"$prefix"/}"
 done
-readelf -d "$libdir/libwmlfilter.so.1.0.0" | grep -q 'SONAME.*\[libwmlfilter\.so\.1\]' || fail "no SONAME libwmlfilter.so.1"
-if readelf -d "$libdir/libwmlfilter.so.1.0.0" "$prefix/bin/wmlhost" | grep -E 'R(UN)?PATH' | grep -q "$build"; then
+# Output is taken whole before it is searched: "cmd | grep -q" would fail
+# under pipefail whenever grep leaves before cmd has written everything.
+has() { grep -qF -- "$2" <<<"$1"; }
+dynamic=$(readelf -d "$libdir/libwmlfilter.so.1.0.0" "$prefix/bin/wmlhost")
+has "$dynamic" 'Library soname: [libwmlfilter.so.1]' || fail "no SONAME libwmlfilter.so.1"
+runpaths=$(grep -E 'R(UN)?PATH' <<<"$dynamic" || true)
+if has "$runpaths" "$build"; then
   fail "an installed file's run path names the build tree"
 fi
 
@@ -57,7 +62,7 @@ check_output() { # the words of hello.wml as the C host prints them: no spaces b
   $(pkg-config --cflags --libs wmlfilter) -Wl,-rpath,"$libdir" || fail "the C host does not build with pkg-config"
 "$tmp/c_host_pc" "$deck" >"$tmp/out_pc" || fail "the pkg-config host failed"
 check_output "$tmp/out_pc" "pkg-config host"
-ldd "$tmp/c_host_pc" | grep -q "$libdir/libwmlfilter.so.1" || fail "the pkg-config host did not load the installed library"
+has "$(ldd "$tmp/c_host_pc")" "$libdir/libwmlfilter.so.1" || fail "the pkg-config host did not load the installed library"
 
 "$cmake" -S "$tmp/consumer" -B "$tmp/consumer-build" -G "$generator" -DCMAKE_C_COMPILER="$cc" \
   -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_C_FLAGS="-Wall -Wextra -pedantic -Werror" >"$tmp/cmake.log" ||
@@ -65,7 +70,8 @@ ldd "$tmp/c_host_pc" | grep -q "$libdir/libwmlfilter.so.1" || fail "the pkg-conf
 "$cmake" --build "$tmp/consumer-build" >"$tmp/build.log" || { cat "$tmp/build.log"; fail "the C host does not build with find_package"; }
 "$tmp/consumer-build/c_host" "$deck" >"$tmp/out_cmake" || fail "the find_package host failed"
 check_output "$tmp/out_cmake" "find_package host"
-ldd "$tmp/consumer-build/c_host" | grep -q "$libdir/libwmlfilter.so.1" || fail "the find_package host did not load the installed library"
+has "$(ldd "$tmp/consumer-build/c_host")" "$libdir/libwmlfilter.so.1" ||
+  fail "the find_package host did not load the installed library"
 
 # The installed program finds the installed filter by itself.
 "$prefix/bin/wmlhost" text "$deck" >"$tmp/out_wmlhost" || fail "the installed wmlhost failed"

@@ -152,9 +152,12 @@ void RemoveTempDir() {
 
 std::string TempDir() {
     if (gTempDir.empty()) {
-        char pattern[] = "/tmp/wmlhost-test-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        if (made == nullptr) return "/tmp";
+        /* Wherever the system keeps temporary files (TMPDIR). */
+        std::error_code ignored;
+        std::string base = std::filesystem::temp_directory_path(ignored).string();
+        std::string pattern = (base.empty() ? std::string("/tmp") : base) + "/wmlhost-test-XXXXXX";
+        const char* made = mkdtemp(pattern.data());
+        if (made == nullptr) return base;
         gTempDir = made;
         std::atexit(&RemoveTempDir);
     }
