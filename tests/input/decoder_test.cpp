@@ -28,7 +28,7 @@ struct Decoding : StreamRig {
     Decoding(std::string bytes, uint16_t charset) : Decoding(std::move(bytes), charset, charset) {}
     Decoding(std::string bytes, uint16_t charset, uint16_t base) : StreamRig(std::move(bytes)) {
         rec->save.charset = charset;
-        rec->baseCharset = base;
+        rec->save.baseCharset = base;
     }
     /* Every result up to and including the first END. */
     Codes All() {
@@ -242,7 +242,7 @@ TEST(NextChar, EveryEscapeSequence) {
         EXPECT_EQ(d.Tell(), 1 + seq.size()) << "the input continues right after the sequence";
         const SaveData& s = d.rec->save;
         EXPECT_EQ(s.charset, c.charset);
-        EXPECT_EQ(d.rec->baseCharset, base);
+        EXPECT_EQ(d.rec->save.baseCharset, base);
         EXPECT_EQ(s.g1Charset, c.wantG1);
         EXPECT_EQ(s.g2Charset, c.wantG2);
         EXPECT_EQ(s.g3Charset, c.wantG3);

@@ -196,7 +196,7 @@ TEST(TablePrescan, DoubleByteCharactersAreWordsOfTheirOwn) {
     std::string ideographs;
     for (int i = 0; i < 40; ++i) ideographs += "\x82\xa0";
     ProcFixture f(OneCell(ideographs), 1160);
-    ASSERT_NE(f.rec->baseCharset & 0x6000, 0);
+    ASSERT_NE(f.rec->save.baseCharset & 0x6000, 0);
     Measured m = MeasureFirst(f, 1);
     EXPECT_EQ(m.widths, (std::vector<uint32_t>{9360}));
 }
