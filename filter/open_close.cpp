@@ -7,6 +7,7 @@
 
 #include "filter/core/charset.h"
 #include "filter/core/host_call.h"
+#include "filter/core/host_option.h"
 #include "filter/entry_points.h"
 #include "filter/file_types.h"
 #include "format/format_store.h"
@@ -19,12 +20,8 @@ constexpr char kInfoName[] = "Internet WML";
 /* Whether the host asks for the UTF-8 mode. The option is ours; a host
 ** that does not know it fails the call, and the mode stays off. */
 bool HostWantsUtf8() {
-    uint8_t area[16] = {};
-    uint32_t areaSize = sizeof area;
-    if (UTGetGlobalOption(OPTION_UTF8_MODE, area, &areaSize) != 0) return false;
-    uint32_t on;
-    std::memcpy(&on, area, sizeof on);
-    return on != 0;
+    uint32_t on = 0;
+    return HostOptionWord(OPTION_UTF8_MODE, &on) && on != 0;
 }
 
 void ReleaseStores(ProcRecord* rec) {

@@ -17,6 +17,7 @@
 #include <cstring>
 
 #include "filter/core/heap.h"
+#include "filter/core/host_option.h"
 #include "host/quarnel.h"
 
 namespace {
@@ -32,11 +33,8 @@ constexpr uint64_t kMaxBufferSize = 0x7FFFFFFFu;
 ** is done in 64 bits so that a huge value asks for a huge buffer (which then
 ** cannot be allocated) instead of wrapping round to a small one. */
 uint64_t WantedBufferSize() {
-    uint8_t area[16] = {};
-    uint32_t areaSize = sizeof area;
-    if (UTGetGlobalOption(OPTION_INPUT_BUFFER_KB, area, &areaSize) != 0) return kDefaultBufferSize;
-    uint32_t kilobytes;
-    std::memcpy(&kilobytes, area, sizeof kilobytes);
+    uint32_t kilobytes = 0;
+    if (!HostOptionWord(OPTION_INPUT_BUFFER_KB, &kilobytes)) return kDefaultBufferSize;
     return static_cast<uint64_t>(kilobytes) * 1024u;
 }
 

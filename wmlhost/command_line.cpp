@@ -26,7 +26,12 @@ bool ParseNumber(const std::string& text, uint64_t low, uint64_t high, uint64_t*
 }
 
 /* The commands, as bits, so that an option can name those that accept it. */
-enum : unsigned { FOR_TRACE = 1, FOR_TEXT = 2, FOR_BOTH = FOR_TRACE | FOR_TEXT };
+enum : unsigned {
+    FOR_TRACE = 1,
+    FOR_TEXT = 2,
+    FOR_HTML = 4,
+    FOR_ALL = FOR_TRACE | FOR_TEXT | FOR_HTML,
+};
 
 const struct {
     const char* name;
@@ -35,6 +40,7 @@ const struct {
 } kCommands[] = {
     {"trace", Command::TRACE, FOR_TRACE},
     {"text", Command::TEXT, FOR_TEXT},
+    {"html", Command::HTML, FOR_HTML},
     {"help", Command::HELP, 0},
     {"--help", Command::HELP, 0},
     {"-h", Command::HELP, 0},
@@ -56,19 +62,25 @@ struct Option {
 };
 
 const Option kOptions[] = {
-    {"--type", FOR_BOTH, Takes::NUMBER, 0, 32767,
+    {"--type", FOR_ALL, Takes::NUMBER, 0, 32767,
      [](CommandLine* cl, uint64_t number, const std::string&) {
          cl->typeGiven = true;
          cl->fileType = static_cast<int16_t>(number);
      }},
     {"--buffer-kb", FOR_TRACE, Takes::NUMBER, 1, 16384,
      [](CommandLine* cl, uint64_t number, const std::string&) { cl->bufferKb = static_cast<uint32_t>(number); }},
-    {"--stop-every", FOR_BOTH, Takes::NUMBER, 1, UINT32_MAX,
+    {"--stop-every", FOR_ALL, Takes::NUMBER, 1, UINT32_MAX,
      [](CommandLine* cl, uint64_t number, const std::string&) { cl->stopEvery = static_cast<uint32_t>(number); }},
     {"--style", FOR_TEXT, Takes::NOTHING, 0, 0,
      [](CommandLine* cl, uint64_t, const std::string&) { cl->style = true; }},
-    {"--filter", FOR_BOTH, Takes::PATH, 0, 0,
+    {"--utf8", FOR_ALL, Takes::NOTHING, 0, 0,
+     [](CommandLine* cl, uint64_t, const std::string&) { cl->utf8 = Utf8Choice::ON; }},
+    {"--no-utf8", FOR_ALL, Takes::NOTHING, 0, 0,
+     [](CommandLine* cl, uint64_t, const std::string&) { cl->utf8 = Utf8Choice::OFF; }},
+    {"--filter", FOR_ALL, Takes::PATH, 0, 0,
      [](CommandLine* cl, uint64_t, const std::string& path) { cl->filterPath = path; }},
+    {"-o", FOR_HTML, Takes::PATH, 0, 0,
+     [](CommandLine* cl, uint64_t, const std::string& path) { cl->outDir = path; }},
 };
 
 /* The option called name that the command accepts; null when there is none
@@ -82,8 +94,9 @@ const Option* FindOption(const std::string& name, unsigned command) {
 } // namespace
 
 const char* UsageText() {
-    return "usage: wmlhost trace [--type ID] [--buffer-kb N] [--stop-every N] [--filter PATH] FILE\n"
-           "       wmlhost text [--type ID] [--style] [--stop-every N] [--filter PATH] FILE...\n";
+    return "usage: wmlhost trace [--type ID] [--buffer-kb N] [--stop-every N] [--utf8|--no-utf8] [--filter PATH] FILE\n"
+           "       wmlhost text [--type ID] [--style] [--stop-every N] [--utf8|--no-utf8] [--filter PATH] FILE...\n"
+           "       wmlhost html [--type ID] [--stop-every N] [--utf8|--no-utf8] [--filter PATH] [-o DIR] FILE...\n";
 }
 
 bool ParseCommandLine(const std::vector<std::string>& args, CommandLine* out, std::string* error) {
@@ -150,6 +163,11 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine* out, st
     }
     if (out->command == Command::TRACE && out->files.size() > 1) {
         *error = "trace reads one file, not " + std::to_string(out->files.size());
+        return false;
+    }
+    if (out->command == Command::HTML && out->outDir.empty() && out->files.size() > 1) {
+        *error = "html writes one page to standard output; give -o DIR for " + std::to_string(out->files.size()) +
+                 " files";
         return false;
     }
     return true;

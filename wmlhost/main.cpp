@@ -1,10 +1,10 @@
 /*
 ** main.cpp: the host program. It loads the filter library the way an engine
-** does and either prints the exact trace of its calls (trace) or renders
-** decks as UTF-8 text (text).
+** does and either prints the exact trace of its calls (trace), renders
+** decks as UTF-8 text (text) or writes them as web pages (html).
 **
 ** Exit status: 0 when everything was done; 1 when a deck could not be
-** converted (text) or the filter ended a read early (trace); 2 for bad
+** converted (text, html) or the filter ended a read early (trace); 2 for bad
 ** usage, a file the trace cannot read, or a filter that cannot be loaded.
 */
 #include <cstdio>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "wmlhost/command_line.h"
+#include "wmlhost/html/html_command.h"
 #include "wmlhost/platform/platform.h"
 #include "wmlhost/session/filter_loader.h"
 #include "wmlhost/session/host_driver.h"
@@ -54,6 +55,7 @@ int RunTrace(const CommandLine& cl, VwGetRtnsFn getRtns) {
     options.fileType = cl.fileType;
     options.bufferKb = cl.bufferKb;
     options.stopEvery = cl.stopEvery;
+    options.utf8 = cl.utf8 == Utf8Choice::ON; /* a trace is as the filter has it unless asked */
     TraceRecorder trace;
     bool whole = DriveDocument(getRtns, trace, file.Host(), options);
     Write(trace.Text());
@@ -64,6 +66,23 @@ int RunTrace(const CommandLine& cl, VwGetRtnsFn getRtns) {
     return whole ? EXIT_DONE : EXIT_SOME_FAILED;
 }
 
+/* Whether the text command reads this deck in the UTF-8 mode. A deck with
+** no declared encoding is read through once to see whether it is
+** well-formed UTF-8; the file is left at its start. */
+bool Utf8ModeForFile(FileStream& file, const std::string& head) {
+    Utf8Evidence evidence = Utf8EvidenceOf(head);
+    if (evidence != Utf8Evidence::IF_WELL_FORMED) return evidence == Utf8Evidence::YES;
+    Utf8Check check;
+    std::FILE* f = file.File();
+    char chunk[65536];
+    size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) check.Feed(chunk, got);
+    bool failed = std::ferror(f) != 0;
+    std::clearerr(f);
+    std::rewind(f);
+    return !failed && check.WellFormed() && check.NonAscii();
+}
+
 /* One deck as text; false (with the reason told) when it was not converted. */
 bool RenderOne(const CommandLine& cl, VwGetRtnsFn getRtns, const std::string& name, std::string* text) {
     FileStream file;
@@ -72,9 +91,11 @@ bool RenderOne(const CommandLine& cl, VwGetRtnsFn getRtns, const std::string& na
         Fail("cannot read " + name + ": " + error);
         return false;
     }
+    const std::string head = file.Head(DECLARATION_SPAN);
     DriveOptions options;
-    options.fileType = cl.typeGiven ? cl.fileType : FileTypeForDeck(file.Head(DECLARATION_SPAN));
+    options.fileType = cl.typeGiven ? cl.fileType : FileTypeForDeck(head);
     options.stopEvery = cl.stopEvery;
+    options.utf8 = cl.utf8 == Utf8Choice::AUTO ? Utf8ModeForFile(file, head) : cl.utf8 == Utf8Choice::ON;
     TextOptions textOptions;
     textOptions.style = cl.style;
     TextRenderer renderer(textOptions);
@@ -112,6 +133,11 @@ int RunText(const CommandLine& cl, VwGetRtnsFn getRtns) {
     return anyFailed ? EXIT_SOME_FAILED : EXIT_DONE;
 }
 
+int RunHtml(const CommandLine& cl, VwGetRtnsFn getRtns) {
+    HtmlCommandIo io{&Fail, &Write};
+    return RunHtmlCommand(cl, getRtns, io) ? EXIT_DONE : EXIT_SOME_FAILED;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -132,7 +158,9 @@ int main(int argc, char** argv) {
     }
     FilterLibrary library;
     if (!LoadFilter(cl, library)) return EXIT_USAGE;
-    int status = cl.command == Command::TRACE ? RunTrace(cl, library.GetRtns()) : RunText(cl, library.GetRtns());
+    int status = cl.command == Command::TRACE  ? RunTrace(cl, library.GetRtns())
+                 : cl.command == Command::HTML ? RunHtml(cl, library.GetRtns())
+                                               : RunText(cl, library.GetRtns());
     std::fflush(stdout);
     return status;
 }

@@ -10,24 +10,15 @@
 #include "filter/core/heap.h"
 #include "filter/entry_points.h"
 #include "tests/support/proc_fixture.h"
+#include "tests/support/resume_rig.h"
 #include "wmlhost/session/host_driver.h"
 
 namespace {
 
-// The calls of the first read after its charset announcement, up to the
-// close: what the deck itself produced.
 std::vector<std::string> Body(const std::string& deck, int16_t type = 1151) {
     DriveOptions o;
     o.fileType = type;
-    std::vector<std::string> lines = SplitLines(TraceDeck(&VwGetRtns, deck, o));
-    std::vector<std::string> body;
-    bool in = false;
-    for (const std::string& l : lines) {
-        if (l == "= VwStreamClose") break;
-        if (in) body.push_back(l);
-        if (!in && l.rfind("SOSetCharset ", 0) == 0) in = true;
-    }
-    return body;
+    return FirstReadCalls(deck, o);
 }
 
 // The bookmark a card without title makes at its position.

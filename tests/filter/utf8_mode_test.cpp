@@ -22,27 +22,17 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-// The calls after the first read's charset announcement up to the close.
-Lines Body(const std::string& deck, int16_t type = 1151, std::vector<StopPoint>* stops = nullptr,
-           uint32_t stopEvery = 0) {
+DriveOptions Mode(bool utf8, int16_t type = 1151) {
     DriveOptions o;
     o.fileType = type;
-    o.stopEvery = stopEvery;
-    Lines lines = SplitLines(TraceDeck(&VwGetRtns, deck, o, stops));
-    Lines body;
-    bool in = false;
-    for (const std::string& l : lines) {
-        if (l == "= VwStreamClose") break;
-        if (in) body.push_back(l);
-        if (!in && l.rfind("SOSetCharset ", 0) == 0) in = true;
-    }
-    return body;
+    o.utf8 = utf8;
+    return o;
 }
 
+Lines Body(const std::string& deck, bool utf8 = true) { return FirstReadCalls(deck, Mode(utf8)); }
+
 // The first read's charset announcement.
-std::string FirstCharset(const std::string& deck, int16_t type = 1151) {
-    DriveOptions o;
-    o.fileType = type;
+std::string FirstCharset(const std::string& deck, const DriveOptions& o) {
     for (const std::string& l : SplitLines(TraceDeck(&VwGetRtns, deck, o)))
         if (l.rfind("SOSetCharset ", 0) == 0) return l;
     return "";
@@ -66,18 +56,32 @@ const char kDefaultSet[] = "SOSetCharset 0x14b00000";
 
 TEST(Utf8Mode, OnlyAPlainDeckWithTheOptionOnIsReadAsUtf8) {
     const std::string deck = "<wml><card>x</card></wml>";
-    EXPECT_EQ(FirstCharset(deck), kDefaultSet);
-    {
-        Utf8ModeOn on;
-        EXPECT_EQ(FirstCharset(deck), kUtf8Set);
-        EXPECT_EQ(FirstCharset(deck, 1158), "SOSetCharset 0x000a0101"); /* KOI8-R stays KOI8-R */
-        EXPECT_EQ(FirstCharset(deck, 1160), "SOSetCharset 0x13a40000");
+    EXPECT_EQ(FirstCharset(deck, Mode(false)), kDefaultSet);
+    EXPECT_EQ(FirstCharset(deck, Mode(true)), kUtf8Set);
+    EXPECT_EQ(FirstCharset(deck, Mode(true, 1158)), "SOSetCharset 0x000a0101"); /* KOI8-R stays KOI8-R */
+    EXPECT_EQ(FirstCharset(deck, Mode(true, 1160)), "SOSetCharset 0x13a40000");
+}
+
+TEST(Utf8Mode, TheOptionIsOnOnlyWhenTheHostKnowsItAndItsWordIsNotZero) {
+    const struct {
+        const char* what;
+        bool set;
+        uint32_t word;
+        uint16_t charset;
+    } cases[] = {
+        {"refused", false, 0, CHARSET_US_ASCII},
+        {"zero", true, 0, CHARSET_US_ASCII},
+        {"one", true, 1, CHARSET_UTF8_WHOLE},
+        {"any other word", true, 0x80000000u, CHARSET_UTF8_WHOLE},
+    };
+    for (const auto& c : cases) {
+        QuarnelClearOptions();
+        if (c.set) QuarnelSetOption(OPTION_UTF8_MODE, c.word);
+        ProcFixture f("<wml/>");
+        EXPECT_EQ(f.rec->save.charset, c.charset) << c.what;
+        EXPECT_EQ(f.rec->save.baseCharset, c.charset) << c.what;
     }
-    /* A 0 word, or an option the host does not know, is off. */
-    QuarnelSetOption(OPTION_UTF8_MODE, 0);
-    EXPECT_EQ(FirstCharset(deck), kDefaultSet);
     QuarnelClearOptions();
-    EXPECT_EQ(FirstCharset(deck), kDefaultSet);
 }
 
 TEST(Utf8Mode, EveryByteReachesTheHostAsItIs) {
@@ -86,16 +90,12 @@ TEST(Utf8Mode, EveryByteReachesTheHostAsItIs) {
     deck += "</card></wml>";
     Lines want;
     for (unsigned b = 0x80; b <= 0xFF; ++b) want.push_back(Char(b));
-    {
-        Utf8ModeOn on;
-        EXPECT_EQ(Only(Body(deck), "SOEmitChar"), want);
-    }
+    EXPECT_EQ(Only(Body(deck), "SOEmitChar"), want);
     /* Without the mode the C1 table drops some of them, as before. */
-    EXPECT_LT(Only(Body(deck), "SOEmitChar").size(), want.size());
+    EXPECT_LT(Only(Body(deck, false), "SOEmitChar").size(), want.size());
 }
 
 TEST(Utf8Mode, ShiftsStillActAndReturnToUtf8) {
-    Utf8ModeOn on;
     /* SO switches to G1 (nothing designated: the host's default), SI back to
     ** the base, which is UTF-8. */
     Lines body = Body(std::string("<wml><card>a\x0E") + "b\x0F\xC3\xA9</card></wml>");
@@ -107,7 +107,6 @@ TEST(Utf8Mode, ShiftsStillActAndReturnToUtf8) {
 }
 
 TEST(Utf8Mode, ReferencesAreBracketedByTheUnicodeSet) {
-    Utf8ModeOn on;
     Lines body = Body("<wml><card>&eacute;&#x263A;</card></wml>");
     Lines want = {kDefaultSet, Char(0xE9), kUtf8Set, kDefaultSet, Char(0x263A), kUtf8Set};
     Lines got;
@@ -118,40 +117,37 @@ TEST(Utf8Mode, ReferencesAreBracketedByTheUnicodeSet) {
 
 TEST(Utf8Mode, StringIdsAreUtf16CountedInUnits) {
     const std::string deck = "<wml><card><a href=\"#\xD0\xBF\xF0\x9F\x98\x80\">x</a></card></wml>";
-    {
-        Utf8ModeOn on;
-        EXPECT_EQ(Only(Body(deck), "SOStringToId"),
-                  (Lines{"SOStringToId \"#\\u043f\\ud83d\\ude00\" 0x00030100 4 -> 1"}));
-    }
+    EXPECT_EQ(Only(Body(deck), "SOStringToId"),
+              (Lines{"SOStringToId \"#\\u043f\\ud83d\\ude00\" 0x00030100 4 -> 1"}));
     /* Without the mode the bytes go through the C1 table and are widened
     ** one by one: the emoji's 0x9F becomes the low byte of U+0178, its
     ** 0x98 that of U+02DC, and its 0x80 is lost. */
-    EXPECT_EQ(Only(Body(deck), "SOStringToId"),
+    EXPECT_EQ(Only(Body(deck, false), "SOStringToId"),
               (Lines{"SOStringToId \"#\\u00d0\\u00bf\\u00f0x\\u00dc\" 0x00030100 6 -> 1"}));
 }
 
 TEST(Utf8Mode, AResumedReadStaysInUtf8) {
-    Utf8ModeOn on;
     const std::string deck =
         "<wml><card title=\"\xD0\x9F\">\xD0\x9F\xD1\x80<br/>\xE3\x81\x82<br/>"
         "<table columns=\"2\"><tr><td>\xD0\xB0</td><td>b</td></tr><tr><td>c</td></tr></table>"
         "<pre>\xF0\x9F\x98\x80\n</pre></card></wml>";
+    const DriveOptions o = Mode(true);
     std::vector<StopPoint> stops;
-    Lines stopped = Body(deck, 1151, &stops, 1);
+    Lines stopped = StoppedCalls(deck, o, &stops);
+    EXPECT_EQ(stopped, StraightCalls(deck, o));
     ASSERT_GE(stops.size(), 4u);
     for (const StopPoint& p : stops) {
         uint16_t charset = 0;
         std::memcpy(&charset, p.save + offsetof(SaveData, charset), sizeof charset);
         EXPECT_EQ(charset, CHARSET_UTF8_WHOLE);
     }
-    EXPECT_EQ(StoppedCalls(deck), StraightCalls(deck));
-    StoppedDeck sd(deck);
+    StoppedDeck sd(deck, o);
     ASSERT_TRUE(sd.Ok());
     for (size_t k = sd.Stops().size(); k-- > 0;) EXPECT_EQ(sd.RestFrom(k), sd.StraightFrom(k)) << "stop " << k;
     /* Every later read announces UTF-8 again at its start. */
-    DriveOptions o;
-    o.stopEvery = 1;
-    Lines all = SplitLines(TraceDeck(&VwGetRtns, deck, o));
+    DriveOptions every = o;
+    every.stopEvery = 1;
+    Lines all = SplitLines(TraceDeck(&VwGetRtns, deck, every));
     size_t reads = static_cast<size_t>(std::count(all.begin(), all.end(), std::string("= VwStreamRead")));
     EXPECT_EQ(static_cast<size_t>(std::count(all.begin(), all.end(), std::string(kUtf8Set))), reads);
 }

@@ -6,6 +6,17 @@
 #include "filter/entry_points.h"
 #include "tests/support/proc_fixture.h"
 
+Lines FirstReadCalls(const std::string& deck, const DriveOptions& options) {
+    Lines body;
+    bool in = false;
+    for (const std::string& l : SplitLines(TraceDeck(&VwGetRtns, deck, options))) {
+        if (l == "= VwStreamClose") break;
+        if (in) body.push_back(l);
+        if (!in && l.rfind("SOSetCharset ", 0) == 0) in = true;
+    }
+    return body;
+}
+
 Lines StraightCalls(const std::string& deck, DriveOptions options) {
     options.stopEvery = 0;
     return WithoutReannouncements(SplitLines(TraceDeck(&VwGetRtns, deck, options)));

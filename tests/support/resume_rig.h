@@ -19,6 +19,9 @@
 
 using Lines = std::vector<std::string>;
 
+/* The calls of a deck's first read after its charset announcement, up to
+** the close: what the deck itself produced. */
+Lines FirstReadCalls(const std::string& deck, const DriveOptions& options = {});
 /* The calls of a deck read in one read. */
 Lines StraightCalls(const std::string& deck, DriveOptions options = {});
 /* The calls of a deck read stopping at every break (or every nth, when

@@ -33,6 +33,18 @@ TEST(CommandLine, OptionsSetTheirFields) {
     EXPECT_EQ(cl.stopEvery, 0u);
     EXPECT_EQ(cl.files, (std::vector<std::string>{"a.wml", "b.wml", "--odd-name.wml"}));
 
+    ASSERT_TRUE(ParseCommandLine({"html", "-o", "out", "--type", "1158", "--stop-every", "3", "a.wml", "b.wml"}, &cl,
+                                 &error))
+        << error;
+    EXPECT_EQ(cl.command, Command::HTML);
+    EXPECT_EQ(cl.outDir, "out");
+    EXPECT_EQ(cl.fileType, 1158);
+    EXPECT_EQ(cl.stopEvery, 3u);
+    EXPECT_EQ(cl.files, (std::vector<std::string>{"a.wml", "b.wml"}));
+    ASSERT_TRUE(ParseCommandLine({"html", "--utf8", "a.wml"}, &cl, &error)) << error;
+    EXPECT_TRUE(cl.outDir.empty());
+    EXPECT_EQ(cl.utf8, Utf8Choice::ON);
+
     // A lone "-" is a file name (as for many tools), and so is "0".
     ASSERT_TRUE(ParseCommandLine({"text", "--type", "0", "-"}, &cl, &error));
     EXPECT_EQ(cl.fileType, 0);
@@ -53,6 +65,13 @@ TEST(CommandLine, BadArgumentsAreRefusedWithAReason) {
         {"text", "--filter", "", "a"},
         {"text", "-x", "a"},
         {"text", "a", "--stop-every"},
+        {"html"},
+        {"html", "a", "b"},           // several pages need -o DIR
+        {"html", "-o", "", "a"},
+        {"html", "-o"},
+        {"html", "--style", "a"},     // text only
+        {"html", "--buffer-kb", "2", "a"},
+        {"text", "-o", "out", "a"},   // html only
     };
     for (const auto& args : bad) {
         CommandLine cl;

@@ -18,6 +18,11 @@ struct ProgramResult {
 /* Runs WML_BUILD_DIR/wmlhost with args (no shell involved). */
 ProgramResult RunHost(const std::vector<std::string>& args);
 
+/* Runs program (a path) with args, no shell involved, in a process group
+** of its own. With a time limit in seconds (0: none), the group is killed
+** when the limit passes, and the status is -1. */
+ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args, int limitSeconds = 0);
+
 /* A file in a fresh temporary directory holding bytes; removed at exit. */
 std::string TempFile(const std::string& name, const std::string& bytes);
 

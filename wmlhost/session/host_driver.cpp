@@ -39,6 +39,7 @@ bool HostSession::Open(HostStream* stream, const DriveOptions& options) {
     rec_ = ep_.allocProc();
     if (rec_ == nullptr) return false;
     QuarnelSetOption(OPTION_INPUT_BUFFER_KB, options.bufferKb);
+    QuarnelSetOption(OPTION_UTF8_MODE, options.utf8 ? 1u : 0u);
     ep_.localUp(stream, &stream_, rec_);
     if (stream_ == nullptr) {
         ep_.freeProc(rec_);

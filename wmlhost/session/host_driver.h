@@ -32,6 +32,9 @@ struct DriveOptions {
     int16_t fileType = FILE_TYPE_WML;
     uint32_t bufferKb = 2;
     uint32_t stopEvery = 0;
+    /* Turns on the filter's UTF-8 mode (an extension of ours, through the
+    ** utility option OPTION_UTF8_MODE): plain decks are read as UTF-8. */
+    bool utf8 = false;
 };
 
 /* The entry points, from the table VwGetRtns fills. */

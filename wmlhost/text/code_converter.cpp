@@ -100,6 +100,63 @@ std::string ToUtf8(const std::u32string& text) {
     return out;
 }
 
+void Utf8Stream::Add(uint8_t b, std::u32string& out) {
+    if (need_ != 0) {
+        if (b >= low_ && b <= high_) {
+            cp_ = (cp_ << 6) | (b & 0x3Fu);
+            low_ = 0x80;
+            high_ = 0xBF;
+            if (--need_ == 0) out += cp_;
+            return;
+        }
+        /* The sequence so far is a maximal subpart; b starts afresh. */
+        Flush(out);
+    }
+    low_ = 0x80;
+    high_ = 0xBF;
+    if (b < 0x80) {
+        out += static_cast<char32_t>(b);
+    } else if (b >= 0xC2 && b <= 0xDF) {
+        need_ = 1;
+        cp_ = b & 0x1Fu;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        need_ = 2;
+        cp_ = b & 0x0Fu;
+        if (b == 0xE0) low_ = 0xA0;  /* no overlong forms */
+        if (b == 0xED) high_ = 0x9F; /* no surrogates */
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        need_ = 3;
+        cp_ = b & 0x07u;
+        if (b == 0xF0) low_ = 0x90;
+        if (b == 0xF4) high_ = 0x8F; /* nothing above U+10FFFF */
+    } else {
+        out += REPLACEMENT_CHAR;
+    }
+}
+
+void Utf8Stream::Flush(std::u32string& out) {
+    if (need_ != 0) out += REPLACEMENT_CHAR;
+    need_ = 0;
+    low_ = 0x80;
+    high_ = 0xBF;
+}
+
+std::u32string FromUtf16(const std::u16string& units) {
+    std::u32string out;
+    for (size_t i = 0; i < units.size(); ++i) {
+        char16_t u = units[i];
+        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+            out += 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (units[i + 1] - 0xDC00u);
+            ++i;
+        } else if (u >= 0xD800 && u <= 0xDFFF) {
+            out += REPLACEMENT_CHAR;
+        } else {
+            out += static_cast<char32_t>(u);
+        }
+    }
+    return out;
+}
+
 CodeConverter::CodeConverter() = default;
 
 CodeConverter::~CodeConverter() {
@@ -128,12 +185,27 @@ void CodeConverter::ConvertBytes(const char* bytes, size_t n, std::u32string& ou
     if (!platform::DecodeCode(cd, bytes, n, out)) out += REPLACEMENT_CHAR;
 }
 
-void CodeConverter::Flush(std::u32string& out) {
+void CodeConverter::FlushSurrogate(std::u32string& out) {
     if (pendingHigh_ != 0) out += REPLACEMENT_CHAR;
     pendingHigh_ = 0;
 }
 
+void CodeConverter::Flush(std::u32string& out) {
+    FlushSurrogate(out);
+    utf8_.Flush(out);
+}
+
 void CodeConverter::Convert(uint16_t code, std::u32string& out) {
+    if (charset_ == HOST_UTF8) {
+        FlushSurrogate(out);
+        if (code > 0xFF) {
+            utf8_.Flush(out);
+            out += REPLACEMENT_CHAR; /* no byte: nothing the filter hands over in UTF-8 */
+        } else {
+            utf8_.Add(static_cast<uint8_t>(code), out);
+        }
+        return;
+    }
     if (charset_ == HOST_UNICODE) {
         if (code >= 0xDC00 && code <= 0xDFFF && pendingHigh_ != 0) {
             out += 0x10000 + ((static_cast<char32_t>(pendingHigh_) - 0xD800) << 10) + (code - 0xDC00u);

@@ -3,8 +3,9 @@
 **
 ** The filter hands the host code values of the charset it last announced
 ** with SOSetCharset: a byte value for single-byte sets, lead byte * 256 +
-** trail byte for the double-byte sets (single bytes stay below 256), and
-** UTF-16 code units under the host's Unicode identifier 0x14B00000. One
+** trail byte for the double-byte sets (single bytes stay below 256),
+** UTF-16 code units under the host's Unicode identifier 0x14B00000, and
+** in the filter's UTF-8 mode the bytes of UTF-8 under 0x55544638. One
 ** table maps each host charset identifier the filter can announce to the
 ** iconv encoding that reads those codes; conversion goes through glibc's
 ** iconv, one code at a time, so that a bad code costs one U+FFFD and never
@@ -17,13 +18,33 @@
 #include <string>
 #include <vector>
 
-enum : uint32_t { HOST_UNICODE = 0x14B00000u };
+enum : uint32_t { HOST_UNICODE = 0x14B00000u, HOST_UTF8 = 0x55544638u };
 enum : char32_t { REPLACEMENT_CHAR = 0xFFFD };
 
 /* The iconv name for a host charset identifier; null for the Unicode
 ** identifier (handled without iconv) and for identifiers no encoding on this
 ** system reads (their ASCII codes still pass, the rest become U+FFFD). */
 const char* IconvNameOf(uint32_t hostCharset);
+
+/* UTF-8 taken a byte at a time: each well-formed sequence becomes its
+** character, and ill-formed input one U+FFFD for each maximal subpart (the
+** longest start of a well-formed sequence that the next byte does not go
+** on with, or a byte that starts none), as Unicode recommends. */
+class Utf8Stream {
+public:
+    void Add(uint8_t b, std::u32string& out);
+    /* An unfinished sequence before a break or the end: one U+FFFD. */
+    void Flush(std::u32string& out);
+    bool Pending() const { return need_ != 0; }
+
+private:
+    uint8_t need_ = 0;             /* continuation bytes still to come */
+    uint8_t low_ = 0x80, high_ = 0xBF; /* the next byte's range */
+    char32_t cp_ = 0;
+};
+
+/* The characters of UTF-16 units; a lone surrogate becomes U+FFFD. */
+std::u32string FromUtf16(const std::u16string& units);
 
 class CodeConverter {
 public:
@@ -42,8 +63,12 @@ public:
     /* Converts one code as a lone byte of the current charset: what the
     ** filter hands over for strings, whose units are bytes. */
     void ConvertByte(uint8_t value, std::u32string& out);
-    /* Ends a pending high surrogate (U+FFFD) before a break or the end. */
+    /* Ends a pending high surrogate or UTF-8 sequence (U+FFFD) before a
+    ** break or the end. */
     void Flush(std::u32string& out);
+    /* Ends only an unfinished UTF-8 sequence: a surrogate pair may span the
+    ** charset switches around a Unicode character, a UTF-8 sequence not. */
+    void FlushUtf8(std::u32string& out) { utf8_.Flush(out); }
 
 private:
     struct Open {
@@ -52,9 +77,11 @@ private:
     };
     void* Descriptor();
     void ConvertBytes(const char* bytes, size_t n, std::u32string& out);
+    void FlushSurrogate(std::u32string& out);
 
     uint32_t charset_ = HOST_UNICODE;
     char16_t pendingHigh_ = 0;
+    Utf8Stream utf8_;
     std::vector<Open> open_; /* one descriptor per charset met, kept to the end */
 };
 

@@ -61,3 +61,62 @@ int16_t FileTypeForEncoding(const std::string& name) {
 }
 
 int16_t FileTypeForDeck(const std::string& bytes) { return FileTypeForEncoding(DeclaredEncoding(bytes)); }
+
+namespace {
+
+bool NamesUtf8(const std::string& name) {
+    std::string lower;
+    for (char c : name) lower += (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
+    return lower == "utf-8" || lower == "utf8" || lower == "unicode-1-1-utf-8";
+}
+
+} // namespace
+
+Utf8Evidence Utf8EvidenceOf(const std::string& head) {
+    if (head.compare(0, 3, "\xEF\xBB\xBF") == 0) return Utf8Evidence::YES;
+    std::string declared = DeclaredEncoding(head);
+    if (declared.empty()) return Utf8Evidence::IF_WELL_FORMED;
+    return NamesUtf8(declared) ? Utf8Evidence::YES : Utf8Evidence::NO;
+}
+
+void Utf8Check::Feed(const char* bytes, size_t n) {
+    for (size_t i = 0; i < n && good_; ++i) {
+        uint8_t b = static_cast<uint8_t>(bytes[i]);
+        if (b >= 0x80) nonAscii_ = true;
+        if (need_ != 0) {
+            if (b < low_ || b > high_) {
+                good_ = false;
+                break;
+            }
+            low_ = 0x80;
+            high_ = 0xBF;
+            --need_;
+            continue;
+        }
+        if (b < 0x80) continue;
+        if (b >= 0xC2 && b <= 0xDF) {
+            need_ = 1;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            need_ = 2;
+            if (b == 0xE0) low_ = 0xA0;
+            if (b == 0xED) high_ = 0x9F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            need_ = 3;
+            if (b == 0xF0) low_ = 0x90;
+            if (b == 0xF4) high_ = 0x8F;
+        } else {
+            good_ = false;
+        }
+    }
+}
+
+bool Utf8ModeForDeck(const std::string& bytes) {
+    switch (Utf8EvidenceOf(bytes.substr(0, DECLARATION_SPAN))) {
+    case Utf8Evidence::YES: return true;
+    case Utf8Evidence::NO: return false;
+    case Utf8Evidence::IF_WELL_FORMED: break;
+    }
+    Utf8Check check;
+    check.Feed(bytes.data(), bytes.size());
+    return check.WellFormed() && check.NonAscii();
+}

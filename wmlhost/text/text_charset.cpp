@@ -1,9 +1,10 @@
 /*
-** text_charset.cpp: the filter's codes turned into characters: through the
-** converter for the charset last announced, and under the host's Unicode
-** set through the mender, which puts the bytes of a UTF-8 deck back
-** together. The host's strings go the same way, in the charset that was in
-** force when the host got them.
+** text_charset.cpp: the filter's codes turned into characters, through the
+** converter for the charset last announced. In the filter's UTF-8 mode the
+** codes are the bytes of UTF-8 (the converter puts the sequences back
+** together); otherwise each code is one character of its charset. The
+** host's strings go the same way, in the charset that was in force when
+** the host got them.
 */
 #include "wmlhost/text/text_renderer.h"
 
@@ -16,59 +17,58 @@ void TextRenderer::EmitChar(uint16_t code) {
 
 void TextRenderer::SetCharset(uint32_t hostCharset) {
     /* Every read begins by announcing the charset in force again; that
-    ** must not cut a run, or a resumed read would read differently. */
+    ** must not cut a sequence, or a resumed read would read differently. */
     if (hostCharset != conv_.Charset()) FlushRun();
     conv_.SetCharset(hostCharset);
 }
 
-/* Characters fresh from the converter. Under the host's Unicode set they
-** may be the bytes of a UTF-8 deck and go through the mender; a card's
-** title is an attribute value, cut to eight bits a character. */
+/* Characters fresh from the converter. A byte order mark that opens a
+** UTF-8 document is no character of its text. */
 void TextRenderer::PutConverted(const std::u32string& chars) {
-    if (conv_.Charset() != HOST_UNICODE) {
-        FlushRun();
-        for (char32_t c : chars) Put(c);
-        return;
+    for (char32_t c : chars) {
+        bool first = !anyChar_;
+        anyChar_ = true;
+        if (first && c == 0xFEFF && conv_.Charset() == HOST_UTF8) continue;
+        Put(c);
     }
-    std::u32string settled;
-    for (char32_t c : chars) mender_.Add(c, inTitle_ ? ByteForm::VALUE : ByteForm::TEXT, settled);
-    for (char32_t c : settled) Put(c);
 }
 
-/* Ends the mender's run. Every routine but the character's calls this
-** before it acts, so that a run never spans a break, a mark, a table, a
-** change of style or of charset, and lands where its characters would have
-** gone one by one. */
+/* Ends a UTF-8 sequence left unfinished. Every routine but the character's
+** calls this before it acts, so that a sequence never spans a break, a
+** mark, a table, a change of style or of charset: its bytes are one
+** U+FFFD where they stood. */
 void TextRenderer::FlushRun() {
-    if (!mender_.Pending()) return;
-    std::u32string settled;
-    mender_.Flush(settled);
-    for (char32_t c : settled) Put(c);
+    std::u32string tail;
+    conv_.FlushUtf8(tail);
+    PutConverted(tail);
 }
 
 void TextRenderer::FlushPending() {
     std::u32string tail;
     conv_.Flush(tail);
     PutConverted(tail);
-    FlushRun();
 }
 
 std::u32string TextRenderer::StringText(uint32_t id) {
     uint32_t charset = 0;
     const std::u16string* units = strings_.Find(id, &charset);
     if (units == nullptr) return std::u32string();
-    /* The units are the bytes of the attribute value, read in the charset
-    ** that was in force then. */
-    stringConv_.SetCharset(charset);
     std::u32string out;
-    for (char16_t u : *units) {
-        if (u <= 0xFF)
-            stringConv_.ConvertByte(static_cast<uint8_t>(u), out);
-        else
-            out += REPLACEMENT_CHAR;
+    if (charset == HOST_UTF8) {
+        /* In the UTF-8 mode the filter hands strings over as UTF-16. */
+        out = FromUtf16(*units);
+    } else {
+        /* Otherwise the units are the bytes of the attribute value, read in
+        ** the charset that was in force then. */
+        stringConv_.SetCharset(charset);
+        for (char16_t u : *units) {
+            if (u <= 0xFF)
+                stringConv_.ConvertByte(static_cast<uint8_t>(u), out);
+            else
+                out += REPLACEMENT_CHAR;
+        }
+        stringConv_.Flush(out);
     }
-    stringConv_.Flush(out);
-    if (charset == HOST_UNICODE) out = mender_.MendValue(out);
     for (char32_t& c : out)
         if (c < 0x20 || c == 0x7F) c = U' ';
     return out;

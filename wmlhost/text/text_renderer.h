@@ -3,9 +3,8 @@
 ** way an engine converting a deck to text would.
 **
 ** Characters arrive as codes of the charset last announced and are turned
-** into Unicode (code_converter.h); under the host's Unicode set, runs of
-** characters that stand for the bytes of a UTF-8 deck are put back
-** together (utf8_mender.h). The layout: each card's title on a line
+** into Unicode (code_converter.h); in the filter's UTF-8 mode they are the
+** bytes of UTF-8, put back together there. The layout: each card's title on a line
 ** of its own, underlined; a blank line between cards; a line break at each
 ** paragraph end; tabs of preformatted text kept; a hyperlink as its text
 ** followed by its target in angle brackets; an image as "[image: alt]" (or
@@ -37,7 +36,6 @@
 #include "wmlhost/session/host_side.h"
 #include "wmlhost/session/string_registry.h"
 #include "wmlhost/text/code_converter.h"
-#include "wmlhost/text/utf8_mender.h"
 
 struct TextOptions {
     bool style = false; /* mark bold, italic and underline */
@@ -107,11 +105,11 @@ private:
     TextOptions options_;
     CodeConverter conv_;
     CodeConverter stringConv_;
-    Utf8Mender mender_;
     std::u32string out_;  /* finished lines */
     std::u32string line_; /* the line being filled */
     StringRegistry strings_; /* each with the charset in force when the host got it */
 
+    bool anyChar_ = false; /* a character has been converted */
     bool inTitle_ = false;
     std::u32string title_;
 

@@ -46,4 +46,36 @@ TEST(DeckEncoding, NamesSelectTheFileTypeOfTheirBaseEncoding) {
     EXPECT_EQ(FileTypeForEncoding(std::string("big5\0x", 6)), 1151);
 }
 
+TEST(DeckEncoding, TheTextCommandChoosesTheUtf8ModePerDeck) {
+    const struct {
+        const char* what;
+        std::string deck;
+        bool utf8;
+    } cases[] = {
+        {"a byte order mark", "\xEF\xBB\xBF<wml><card>caf\xE9</card></wml>", true},
+        {"declared utf-8", "<?xml version=\"1.0\" encoding=\"utf-8\"?><wml/>", true},
+        {"declared in capitals", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><wml/>", true},
+        {"declared utf8", "<?xml version='1.0' encoding='Utf8'?><wml/>", true},
+        {"no declaration, well-formed and beyond ASCII", "<wml><card>\xD0\x94\xF0\x9F\x99\x82</card></wml>", true},
+        {"a declaration without encoding counts as none", "<?xml version=\"1.0\"?><wml>\xE4\xB8\xAD</wml>", true},
+        {"no declaration, ASCII only", "<wml><card>plain</card></wml>", false},
+        {"no declaration, Latin-1", "<wml><card>caf\xE9 cr\xE8me</card></wml>", false},
+        {"no declaration, a sequence cut at the end", "<wml>\xD0\x94\xE4\xB8", false},
+        {"no declaration, an overlong form", "<wml>\xC0\xAF</wml>", false},
+        {"no declaration, a surrogate", "<wml>\xED\xA0\x80</wml>", false},
+        {"declared iso-8859-1, bytes that look like UTF-8", "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?><wml>\xD0\x94</wml>", false},
+        {"declared koi8-r", "<?xml version=\"1.0\" encoding=\"koi8-r\"?><wml>\xF0\xD2</wml>", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Utf8ModeForDeck(c.deck), c.utf8) << c.what;
+
+    /* Fed in pieces, a sequence may be cut anywhere. */
+    const std::string smile = "a\xF0\x9F\x99\x82" "b";
+    for (size_t cut = 0; cut <= smile.size(); ++cut) {
+        Utf8Check check;
+        check.Feed(smile.data(), cut);
+        check.Feed(smile.data() + cut, smile.size() - cut);
+        EXPECT_TRUE(check.WellFormed() && check.NonAscii()) << "cut at " << cut;
+    }
+}
+
 } // namespace

@@ -1,9 +1,11 @@
-// UTF-8 decks as text: the filter reads them a byte at a time and the
-// renderer puts the characters back together. Whole decks in Cyrillic, CJK
-// and emoji beyond the BMP, in titles, links and alt texts; a character cut
-// by a byte the filter drops; Latin-1 left exactly as it was; references
-// next to bytes; the same text when every break stops the read; and the
-// real UTF-8 decks of the corpus, readable.
+// UTF-8 decks as text, through the filter's UTF-8 mode, which the text
+// command turns on for a deck that is UTF-8: every byte reaches the
+// renderer, which decodes the sequences. Whole decks in Cyrillic, CJK and
+// emoji beyond the BMP, in titles, links, alt texts, tables and
+// preformatted text; ill-formed input as one U+FFFD per maximal subpart;
+// Latin-1 left exactly as it was; references next to bytes; the same text
+// when every break stops the read; and the real UTF-8 decks of the corpus,
+// readable.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,6 +13,7 @@
 
 #include "filter/entry_points.h"
 #include "filter/core/host_call.h"
+#include "tests/support/decks.h"
 #include "tests/wmlhost/program_runner.h"
 #include "wmlhost/session/host_driver.h"
 #include "wmlhost/text/deck_encoding.h"
@@ -23,6 +26,7 @@ std::string Render(const std::string& deck, uint32_t stopEvery, const TextOption
     DriveOptions o;
     o.fileType = FileTypeForDeck(deck);
     o.stopEvery = stopEvery;
+    o.utf8 = Utf8ModeForDeck(deck);
     bool ok = false;
     std::string out = RenderDeck(&VwGetRtns, deck, o, text, &ok);
     EXPECT_TRUE(ok);
@@ -92,13 +96,31 @@ TEST(Utf8Text, LinksImagesStylesAndTablesToo) {
     EXPECT_EQ(lines[0].rfind("Дом ", 0), 0u) << lines[0];
     EXPECT_EQ(lines[0].substr(lines[0].size() - std::strlen("вода")), "вода");
     EXPECT_EQ(lines[1].rfind("中文 ", 0), 0u) << lines[1];
+
+    std::string pre = Card("Пре", "<pre>\tДом\n  中文 🙂</pre>", kUtf8);
+    EXPECT_EQ(TextOf(pre), "Пре\n===\n\tДом\n  中文 🙂\n");
 }
 
-TEST(Utf8Text, ACharacterCutByADroppedByteBecomesOneReplacement) {
-    // с (0xD1 0x81) and р (0xD1 0x80) lose their second byte to the filter,
-    // 語 (0xE8 0xAA 0x9E) its last, the grinning face (0xF0 0x9F 0x98 0x80) too.
-    EXPECT_EQ(TextOf(Card("x", "сыр и хлеб; 日本語; 😀!", kUtf8)),
-              "x\n=\n\xEF\xBF\xBDы\xEF\xBF\xBD и хлеб; 日本\xEF\xBF\xBD; \xEF\xBF\xBD!\n");
+TEST(Utf8Text, IllFormedInputIsOneReplacementPerMaximalSubpart) {
+    const std::string R = "\xEF\xBF\xBD";
+    const struct {
+        const char* what;
+        std::string in, out;
+    } cases[] = {
+        {"a sequence cut by the next character", "\xD1" "x \xE8\xAA" "y \xF0\x9F\x98" "z", R + "x " + R + "y " + R + "z"},
+        {"lone continuation bytes", "\x80\xBF", R + R},
+        {"overlong forms", "\xC0\xAF \xE0\x80\xAF", R + R + " " + R + R + R},
+        {"a surrogate", "\xED\xA0\x80", R + R + R},
+        {"above U+10FFFF", "\xF4\x90\x80\x80", R + R + R + R},
+        {"bytes that start nothing", "\xF5\xFE\xFF", R + R + R},
+        {"a good character after a bad lead", "\xC3\xC3\xA9", R + "é"},
+        {"cut off by the end of the paragraph", "a\xE6\x97", "a" + R},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TextOf(Card("x", c.in, kUtf8)), "x\n=\n" + c.out + "\n") << c.what;
+}
+
+TEST(Utf8Text, ALeadingByteOrderMarkIsNoCharacter) {
+    EXPECT_EQ(TextOf(std::string("<wml><card>\xEF\xBB\xBF") + "Д \xEF\xBB\xBF</card></wml>"), "Д \uFEFF\n");
 }
 
 TEST(Utf8Text, Latin1DecksStayAsTheyWere) {
@@ -130,11 +152,11 @@ TEST(Utf8Text, Latin1DecksStayAsTheyWere) {
 }
 
 TEST(Utf8Text, ReferencesNextToBytes) {
-    // In a deck of the Unicode charset a reference reaches the host just as
-    // a byte would: read as one, it joins what stands around it when that
-    // makes UTF-8 (&#xD0; with 0xBF is п), and stays itself when it does not.
+    // In the UTF-8 mode a reference comes under the host's Unicode set, a
+    // character of its own: it never joins the bytes around it (&#xD0;
+    // before a lone 0xBF is Ð and a replacement, not п).
     EXPECT_EQ(TextOf(Card("x", "&#xD0;\xBF &#1044;\xD0\x94 \xD0\x94&rdquo; &#233;t&#233;", kUtf8)),
-              "x\n=\nп ДД Д” été\n");
+              "x\n=\nÐ\xEF\xBF\xBD ДД Д” été\n");
     // Under another charset each reference comes on its own between two
     // switches, and never merges.
     EXPECT_EQ(TextOf(Card("x", "&#xD0;&#xBF; \xCF\xF0&#xD0;\xE8", "<?xml version=\"1.0\" encoding=\"windows-1251\"?>")),
@@ -147,26 +169,46 @@ TEST(Utf8Text, TheCorpusUtf8DecksAreReadable) {
         std::vector<const char*> words;
     } kDecks[] = {
         {"diary-index.wml",
-         {"📖 My Diary\n===========\n", "📜 View Entries <view_entries.wml>", "Add New Entry <add_entry.wml>",
+         {"📖 My Diary\n===========\n", "📜 View Entries <view_entries.wml>", "✍️ Add New Entry <add_entry.wml>",
           "Search Entries <search_entries.wml>"}},
-        {"lubitel-index.wml", {"на моём WAP", "Вот ты и в главном мен"}},
+        {"lubitel-index.wml", {"Приветствую на моём WAP сайте!", "Вот ты и в главном меню"}},
         {"apoo-sample-utf-8.wml", {"Дельта Delta"}},
         {"wmlbrowser-encodings-utf-8.wml", {"输入", "用户手机", "访问的网", "确定"}},
     };
     for (const auto& d : kDecks) {
-        std::string text = TextOf(ReadFileBytes(CorpusDir() + "/" + d.name));
+        std::string bytes = ReadFileBytes(CorpusDir() + "/" + d.name);
+        if (bytes.empty()) GTEST_SKIP() << "the shared corpus is not there";
+        std::string text = TextOf(bytes);
         for (const char* w : d.words) EXPECT_NE(text.find(w), std::string::npos) << d.name << ": " << w << "\n" << text;
+    }
+    // Every deck of the corpus that the text command reads as UTF-8 comes
+    // out without a single replacement character.
+    size_t utf8Decks = 0;
+    for (const Deck& d : CorpusDecks()) {
+        if (!Utf8ModeForDeck(d.bytes)) continue;
+        ++utf8Decks;
+        std::string text = TextOf(d.bytes);
+        EXPECT_EQ(text.find("\xEF\xBF\xBD"), std::string::npos) << d.name << "\n" << text;
         EXPECT_EQ(Latin1Left(text), "") << d.name << "\n" << text;
     }
+    EXPECT_GE(utf8Decks, 5u);
 }
 
 TEST(Utf8Text, TheExampleDeckThroughTheProgram) {
     std::string deck = std::string(WML_SOURCE_DIR) + "/examples/dom-utf-8.wml";
-    const char* text = "📖 Дом\n======\nДельта и вода, 中文 и 🙂.\nП\xEF\xBF\xBDивет, ми\xEF\xBF\xBD!\n";
+    const char* text = "📖 Дом\n======\nДельта и вода, 中文 и 🙂.\nПривет, мир!\n";
     ProgramResult r = RunHost({"text", deck});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, text);
     EXPECT_EQ(RunHost({"text", "--stop-every", "1", deck}).out, text);
+    // Forced off, the deck reads as the filter reads plain decks without
+    // the mode: byte by byte under the host's default set.
+    ProgramResult off = RunHost({"text", "--no-utf8", deck});
+    EXPECT_EQ(off.status, 0) << off.err;
+    EXPECT_EQ(off.out.find("Привет"), std::string::npos);
+    // A trace is as the filter has it unless the mode is asked for.
+    EXPECT_EQ(RunHost({"trace", deck}).out.find("SOSetCharset 0x55544638"), std::string::npos);
+    EXPECT_NE(RunHost({"trace", "--utf8", deck}).out.find("SOSetCharset 0x55544638"), std::string::npos);
 }
 
 /* ---- the renderer's runs, call by call ---- */
@@ -183,47 +225,51 @@ struct Calls {
     void Charset(uint32_t id) { CallHost<RTN_SET_CHARSET>(rec, id); }
 };
 
-TEST(Utf8Text, WhatARunSurvivesAndWhatEndsIt) {
+TEST(Utf8Text, WhatASequenceSurvivesAndWhatEndsIt) {
     TextOptions o;
     o.style = true;
     Calls c(o);
-    // What a resumed read announces again leaves the run whole: П.
+    const uint16_t P[] = {0xD0, 0x9F}; /* П */
+    c.Charset(HOST_UTF8);
+    // What a resumed read announces again leaves a sequence whole.
     c.Bold(true);
-    c.Chars({0xD0});
+    c.Chars({P[0]});
     c.Bold(true);
-    c.Charset(HOST_UNICODE);
-    c.Chars({0x0178, ' '});
-    // A real change of style ends it, so each half keeps its markers.
+    c.Charset(HOST_UTF8);
+    c.Chars({P[1], ' '});
+    // A real change of style ends it: its byte is one replacement, and the
+    // rest is a lone continuation byte.
     c.Bold(false);
-    c.Chars({0xD0});
+    c.Chars({P[0]});
     c.Bold(true);
-    c.Chars({0xBF, ' '});
+    c.Chars({P[1], ' '});
     c.Bold(false);
-    // So does a charset switch: 0xD0 0xBF in windows-1251 are Рї.
-    c.Chars({0xD0});
-    c.Charset(0x14E30100u);
-    c.Chars({0xBF});
+    // So does a charset switch, and a reference under the Unicode set in
+    // between is a character of its own.
+    c.Chars({P[0]});
     c.Charset(HOST_UNICODE);
-    // A card's title is an attribute value, cut to eight bits: 0x1D there is
-    // what is left of 0x94 and makes Д; in the text it is a control code (a
-    // blank), which leaves 0xD0 short, and the deck by now reads as UTF-8.
+    c.Chars({0x201D});
+    c.Charset(HOST_UTF8);
+    c.Chars({P[1]});
+    // A card's title is an attribute value, its bytes decoded the same way.
     CardMarkRecord card = {6};
     CallHost<RTN_EMIT_SPECIAL_CHAR>(c.rec, 4u);
     CallHost<RTN_MARK_BEGIN>(c.rec, MARK_CARD, 0x40u, static_cast<void*>(&card));
-    c.Chars({0xD0, 0x1D});
+    c.Chars({0xD0, 0x94});
     CallHost<RTN_EMIT_BREAK>(c.rec, 1u, 0u);
     CallHost<RTN_MARK_END>(c.rec, MARK_CARD, 0x40u);
-    c.Chars({0xD0, 0x1D, 'x'});
+    c.Chars({0xD0, 'x'});
     CallHost<RTN_EMIT_BREAK>(c.rec, 2u, 0u);
-    EXPECT_EQ(c.text.Text(), "*П* \u00D0*\u00BF* \u00D0ї\n"
+    EXPECT_EQ(c.text.Text(), "*П* \uFFFD*\uFFFD* \uFFFD”\uFFFD\n"
                              "\n"
                              "Д\n"
                              "=\n"
-                             "\xEF\xBF\xBD x\n");
+                             "\uFFFDx\n");
 
-    // A run still in hand when the text is asked for, in a table the
-    // document never ended, is not lost.
+    // A sequence still in hand when the text is asked for, in a table the
+    // document never ended, is one replacement, not lost.
     Calls open;
+    open.Charset(HOST_UTF8);
     CallHost<RTN_TABLE_BEGIN>(open.rec);
     open.Chars({'a'});
     CallHost<RTN_EMIT_BREAK>(open.rec, 20u, 0u);
@@ -231,11 +277,11 @@ TEST(Utf8Text, WhatARunSurvivesAndWhatEndsIt) {
     CallHost<RTN_EMIT_BREAK>(open.rec, 19u, 0u);
     open.Chars({'c'});
     CallHost<RTN_EMIT_BREAK>(open.rec, 20u, 0u);
-    open.Chars({0xD0, 0x201D});
+    open.Chars({0xD0, 0x94, 0xD0});
     std::vector<std::string> lines = SplitLines(open.text.Text());
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[1].rfind("c", 0), 0u);
-    EXPECT_EQ(lines[1].substr(lines[1].size() - 2), "Д");
+    EXPECT_EQ(lines[1].substr(lines[1].size() - 5), "Д\uFFFD");
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include "filter/entry_points.h"
 #include "tests/wmlhost/program_runner.h"
+#include "wmlhost/command_line.h"
 #include "wmlhost/session/host_driver.h"
 
 namespace {
@@ -116,7 +117,7 @@ TEST(TraceCommand, ErrorsAreOneLineAndExitTwo) {
         ASSERT_FALSE(err.empty()) << shown;
         EXPECT_EQ(err[0].rfind("wmlhost: ", 0), 0u) << shown << ": " << err[0];
         if (c.usage) {
-            EXPECT_EQ(err.size(), 3u) << shown << "\n" << r.err;
+            EXPECT_EQ(err.size(), 1 + SplitLines(UsageText()).size()) << shown << "\n" << r.err;
             EXPECT_NE(r.err.find("usage: wmlhost trace"), std::string::npos) << shown;
         } else {
             EXPECT_EQ(err.size(), 1u) << shown << "\n" << r.err;

@@ -1,0 +1,177 @@
+// Our pages opened in headless Chromium, as a reader would open them: the
+// DOM the browser built has every section with its id and heading, every
+// in-page link lands on an element that exists, the tables keep their
+// cells and the images their alt texts; no script element and no event
+// attribute exist, whatever the deck held; and the page logs nothing to
+// the console (a policy violation would). Skipped, and said so, where
+// Chromium is not installed.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/wmlhost/html/chromium.h"
+#include "tests/wmlhost/program_runner.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char kHostile[] =
+    "<wml><card id=\"x&quot; onload=&quot;alert(1)\" title=\"&lt;script&gt;alert(1)&lt;/script&gt;\">"
+    "<p onclick=\"alert(2)\">&lt;img src=x onerror=alert(3)&gt; <script>alert(4)</script></p>"
+    "<p><a href=\"javascript:alert(5)\">js</a> <a href=\"#next\" title='\" onmouseover=\"alert(6)'>next</a>"
+    " <img src=\"javascript:alert(7)\" alt=\"&quot; onerror=&quot;alert(8)\" onerror=\"alert(9)\"/>"
+    " <img src=\"data:image/svg+xml,x\" alt=\"&gt;&lt;svg onload=alert(10)&gt;\"/></p></card>"
+    "<card id=\"next\" title=\"&lt;/h2&gt;&lt;/section&gt;&lt;iframe&gt;\"><p>&lt;/p&gt;&lt;/main&gt;</p></card></wml>";
+
+std::vector<std::string> Names(const std::vector<DomElement>& elements, const std::string& name,
+                               const std::string& attr) {
+    std::vector<std::string> out;
+    for (const DomElement& e : elements)
+        if (e.name == name) {
+            const std::string* v = e.Attribute(attr);
+            out.push_back(v != nullptr ? *v : std::string("(none)"));
+        }
+    return out;
+}
+
+size_t Count(const std::vector<DomElement>& elements, const std::string& name) {
+    size_t n = 0;
+    for (const DomElement& e : elements) n += e.name == name ? 1 : 0;
+    return n;
+}
+
+class Browser : public ::testing::Test {
+protected:
+    void SetUp() override {
+        chromium_ = FindChromium();
+        if (chromium_.empty())
+            GTEST_SKIP() << "Chromium not found (set WML_CHROMIUM or put chromium on PATH): the pages were not "
+                            "opened in a browser";
+    }
+
+    /* The pages of decks, written by the program into a fresh directory. */
+    std::string WritePages(const std::string& dirName, const std::vector<std::string>& decks) {
+        std::string dir = fs::path(TempFile(dirName + ".keep", "")).parent_path().string() + "/" + dirName;
+        fs::remove_all(dir);
+        std::vector<std::string> args = {"html", "-o", dir};
+        args.insert(args.end(), decks.begin(), decks.end());
+        ProgramResult r = RunHost(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        return dir;
+    }
+
+    /* Opens page and checks what every page must be; returns its DOM's elements. */
+    std::vector<DomElement> Open(const std::string& page) {
+        LoadedPage loaded = LoadInChromium(chromium_, page);
+        EXPECT_TRUE(loaded.ran) << page << ": " << loaded.error;
+        for (const std::string& line : loaded.console) ADD_FAILURE() << page << " logged: " << line;
+        std::vector<DomElement> dom = ReadElements(loaded.dom);
+        std::vector<DomElement> ours = ReadElements(ReadFileBytes(page));
+
+        // Everything we wrote was read as we wrote it.
+        EXPECT_EQ(Names(dom, "section", "id"), Names(ours, "section", "id")) << page;
+        EXPECT_EQ(Count(dom, "h2"), Count(ours, "h2")) << page;
+        EXPECT_EQ(Count(dom, "table"), Count(ours, "table")) << page;
+        EXPECT_EQ(Count(dom, "td"), Count(ours, "td")) << page;
+        EXPECT_EQ(Names(dom, "img", "alt"), Names(ours, "img", "alt")) << page;
+        EXPECT_GT(Count(dom, "main"), 0u) << page;
+
+        // Inert: no script, no frame or object, no event attribute, no
+        // style but the sheet, no URL of another scheme.
+        std::set<std::string> ids;
+        for (const DomElement& e : dom)
+            if (const std::string* id = e.Attribute("id")) ids.insert(*id);
+        for (const DomElement& e : dom) {
+            EXPECT_TRUE(e.name != "script" && e.name != "iframe" && e.name != "object" && e.name != "embed" &&
+                        e.name != "frame" && e.name != "form" && e.name != "base")
+                << page << ": <" << e.name << ">";
+            for (const auto& [attr, value] : e.attributes) {
+                EXPECT_NE(attr.compare(0, 2, "on"), 0) << page << ": <" << e.name << " " << attr << ">";
+                EXPECT_NE(attr, "style") << page;
+                if (attr == "href" || attr == "src") {
+                    std::string lower;
+                    for (char c : value) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                    EXPECT_EQ(lower.find("script:"), std::string::npos) << page << ": " << value;
+                    EXPECT_NE(lower.compare(0, 5, "data:"), 0) << page << ": " << value;
+                }
+                // An in-page link lands on an element of the page.
+                if (attr == "href" && !value.empty() && value[0] == '#') {
+                    EXPECT_EQ(ids.count(value.substr(1)), 1u) << page << ": no element for " << value;
+                }
+            }
+        }
+        return dom;
+    }
+
+    std::string chromium_;
+};
+
+TEST_F(Browser, TheExamples) {
+    std::string ex = std::string(WML_SOURCE_DIR) + "/examples/";
+    std::string dir = WritePages("browser-examples", {ex + "hello.wml", ex + "privet-koi8-r.wml",
+                                                      ex + "menu-shift_jis.wml", ex + "dom-utf-8.wml"});
+    std::vector<DomElement> hello = Open(dir + "/hello.html");
+    EXPECT_EQ(Names(hello, "section", "id"), (std::vector<std::string>{"home", "prices"}));
+    EXPECT_EQ(Names(hello, "a", "href"), (std::vector<std::string>{"#prices", "http://example.com/wap/", "#home"}));
+    EXPECT_EQ(Names(hello, "img", "alt"), std::vector<std::string>{"Logo"});
+    EXPECT_EQ(Count(hello, "td"), 9u);
+    EXPECT_EQ(Names(hello, "col", "class"), (std::vector<std::string>{"w29", "w24", "w47"}));
+    LoadedPage loaded = LoadInChromium(chromium_, dir + "/hello.html");
+    for (const char* text : {"<td>Apple</td><td>0.40</td><td><u>crisp</u></td>", "<h2>Prices</h2>", "<b>tiny</b>",
+                             "<td>ripe &amp; sweet</td>"})
+        EXPECT_NE(loaded.dom.find(text), std::string::npos) << text;
+
+    EXPECT_EQ(Names(Open(dir + "/privet-koi8-r.html"), "a", "href"), std::vector<std::string>{"#next"});
+    Open(dir + "/menu-shift_jis.html");
+    Open(dir + "/dom-utf-8.html");
+    std::vector<DomElement> index = Open(dir + "/index.html");
+    EXPECT_EQ(Names(index, "a", "href"),
+              (std::vector<std::string>{"hello.html", "privet-koi8-r.html", "menu-shift_jis.html", "dom-utf-8.html"}));
+}
+
+TEST_F(Browser, AHostileDeck) {
+    std::string deck = TempFile("hostile.wml", kHostile);
+    std::string dir = WritePages("browser-hostile", {deck});
+    std::vector<DomElement> dom = Open(dir + "/hostile.html");
+    // Both cards are there, the link between them works, the rest is text.
+    ASSERT_EQ(Count(dom, "section"), 2u);
+    EXPECT_EQ(Names(dom, "section", "id")[1], "next");
+    EXPECT_EQ(Names(dom, "a", "href"), std::vector<std::string>{"#next"});
+    EXPECT_EQ(Names(dom, "a", "title"), std::vector<std::string>{"\" onmouseover=\"alert(6)"});
+    EXPECT_EQ(Names(dom, "img", "src"), (std::vector<std::string>{"(none)", "(none)"}));
+    LoadedPage loaded = LoadInChromium(chromium_, dir + "/hostile.html");
+    EXPECT_NE(loaded.dom.find("&lt;img src=x onerror=alert(3)&gt; alert(4)"), std::string::npos) << loaded.dom;
+    EXPECT_NE(loaded.dom.find("<h2>&lt;/h2&gt;&lt;/section&gt;&lt;iframe&gt;</h2>"), std::string::npos);
+}
+
+TEST_F(Browser, DecksOfTheCorpus) {
+    std::vector<std::string> decks;
+    for (const char* name : {"wapreview-table.wml", "wapreview-images.wml", "lubitel-index.wml",
+                             "wmlbrowser-multicard-multicard-timers.wml", "comermas-indexc.wml", "klubitus-tanaan.wml",
+                             "apoo-sample-koi8-r.wml"}) {
+        std::string path = CorpusDir() + "/" + name;
+        if (fs::exists(path)) decks.push_back(path);
+    }
+    if (decks.empty()) GTEST_SKIP() << "no corpus at " << CorpusDir();
+    std::string dir = WritePages("browser-corpus", decks);
+    size_t links = 0, tables = 0, images = 0;
+    for (const std::string& deck : decks) {
+        std::string stem = fs::path(deck).stem().string();
+        std::vector<DomElement> dom = Open(dir + "/" + stem + ".html");
+        EXPECT_GT(Count(dom, "section"), 0u) << stem;
+        for (const std::string& href : Names(dom, "a", "href")) links += href[0] == '#' ? 1 : 0;
+        tables += Count(dom, "table");
+        images += Count(dom, "img");
+    }
+    // The decks were chosen for these; the checks above ran on them.
+    EXPECT_GT(links, 0u);
+    EXPECT_GT(tables, 0u);
+    EXPECT_GT(images, 0u);
+}
+
+} // namespace

@@ -1,0 +1,95 @@
+// Card ids: read from the card's start tag in the deck, bounded, and made
+// into safe, unique element ids.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "wmlhost/html/card_id_reader.h"
+#include "wmlhost/html/page_ids.h"
+
+namespace {
+
+/* The id read for the tag in deck that ends just before the marker "|". */
+bool IdBefore(std::string deck, std::string* id) {
+    size_t at = deck.find('|');
+    deck.erase(at, 1);
+    return CardIdAt(deck, static_cast<uint32_t>(at), id);
+}
+
+TEST(CardIdReader, TheTagThatEndsAtThePosition) {
+    struct Case {
+        const char* deck;
+        bool found;
+        const char* id;
+    } cases[] = {
+        {"<wml><card id=\"home\" title=\"Hello\">|<p>", true, "home"},
+        {"<wml><card title=\"a>b\" id='two'>|", true, "two"}, /* '>' inside quotes */
+        {"<wml><CARD\n  ID = \"up\"\n>|", true, "up"},        /* case and blanks */
+        {"<card id=bare title=x>|", true, "bare"},            /* unquoted */
+        {"<card id=\"self\"/>|<card>", true, "self"},         /* empty element */
+        {"<card id=\"a&amp;b\">|", true, "a&amp;b"},          /* references left for the caller */
+        {"<card title=\"no id\">|", false, ""},
+        {"<card id=\"x\"><p>text|</p>", false, ""}, /* not at a tag's end */
+        {"<cardx id=\"x\">|", false, ""},           /* another element */
+        {"<p id=\"x\">|", false, ""},
+        {"<card id=\"inner\"><card id=\"outer\" title=\"t\">|", true, "outer"},
+        {"|<card id=\"x\">", false, ""}, /* position 0 */
+    };
+    for (const Case& c : cases) {
+        std::string id;
+        EXPECT_EQ(IdBefore(c.deck, &id), c.found) << c.deck;
+        if (c.found) {
+            EXPECT_EQ(id, c.id) << c.deck;
+        }
+    }
+    std::string id;
+    EXPECT_FALSE(CardIdAt("<card id=\"x\">", 1000, &id)); /* past the end */
+}
+
+TEST(CardIdReader, TheSearchIsBounded) {
+    // A start tag longer than the look-back is not searched for.
+    std::string longTag = "<card id=\"far\" title=\"" + std::string(kTagLookBack, 'x') + "\">";
+    std::string id;
+    EXPECT_FALSE(CardIdAt(longTag, static_cast<uint32_t>(longTag.size()), &id));
+    std::string shortTag = "<card id=\"near\" title=\"" + std::string(kTagLookBack - 100, 'x') + "\">";
+    EXPECT_TRUE(CardIdAt(shortTag, static_cast<uint32_t>(shortTag.size()), &id));
+    EXPECT_EQ(id, "near");
+
+    // Openings that do not end at the position are tried a few at a time:
+    // the real tag behind more decoys than that is not found.
+    std::string decoys;
+    for (size_t i = 0; i < kTagCandidates; ++i) decoys += "<card ";
+    std::string deck = "<card id=\"real\" title=\"" + decoys + "\">";
+    EXPECT_FALSE(CardIdAt(deck, static_cast<uint32_t>(deck.size()), &id));
+    std::string fewer = "<card id=\"real\" title=\"" + decoys.substr(6) + "\">";
+    EXPECT_TRUE(CardIdAt(fewer, static_cast<uint32_t>(fewer.size()), &id));
+    EXPECT_EQ(id, "real");
+}
+
+TEST(PageIds, PlainNamesStayAndOthersAreSpelledOut) {
+    EXPECT_EQ(SanitisedId(U"home"), "home");
+    EXPECT_EQ(SanitisedId(U"_card-2.b"), "_card-2.b");
+    EXPECT_EQ(SanitisedId(U"a b"), "id-a_20_b");
+    EXPECT_EQ(SanitisedId(U"2nd"), "id-2nd");
+    EXPECT_EQ(SanitisedId(U"café"), "id-caf_e9_");
+    EXPECT_EQ(SanitisedId(U"\"><script>"), "id-_22__3e__3c_script_3e_");
+    std::u32string longName(kPlainIdMax + 1, U'a');
+    EXPECT_EQ(SanitisedId(longName), "id-" + std::string(kPlainIdMax, 'a'));
+    for (const char32_t* hostile : {U"\" onmouseover=\"x", U"a'b", U"<>&", U"\u202Egnp.exe"})
+        for (char c : SanitisedId(hostile))
+            EXPECT_TRUE(isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.') << c;
+}
+
+TEST(PageIds, UniqueWithTheDecksOwnIdsFirst) {
+    std::vector<CardIdSource> cards = {
+        {false, U""},      /* card-1 */
+        {true, U"card-1"}, /* the deck's own id wins the name */
+        {true, U"home"},   {true, U"home"}, {true, U"a b"}, {true, U"id-a_20_b"},
+    };
+    EXPECT_EQ(AssignCardIds(cards),
+              (std::vector<std::string>{"card-1-2", "card-1", "home", "home-2", "id-a_20_b", "id-a_20_b-2"}));
+}
+
+} // namespace

@@ -1,0 +1,115 @@
+// The html command as a person runs it: one deck to standard output, many
+// into a directory with an index, names that do not clash, and the exit
+// statuses of the text command.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/wmlhost/program_runner.h"
+#include "wmlhost/html/page_files.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string FreshDir(const std::string& name) {
+    std::string dir = fs::path(TempFile(name + ".keep", "")).parent_path().string() + "/" + name;
+    fs::remove_all(dir);
+    return dir;
+}
+
+TEST(HtmlCommand, OneDeckToStandardOutput) {
+    std::string deck = std::string(WML_SOURCE_DIR) + "/examples/hello.wml";
+    ProgramResult r = RunHost({"html", deck});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out.compare(0, 16, "<!DOCTYPE html>\n"), 0);
+    EXPECT_NE(r.out.find("<section id=\"prices\">"), std::string::npos);
+    EXPECT_NE(r.out.find("<h1>hello.wml</h1>"), std::string::npos);
+    EXPECT_EQ(RunHost({"html", "--stop-every", "1", deck}).out, r.out);
+
+    // The UTF-8 mode as for text: chosen for a deck of well-formed UTF-8,
+    // or forced either way.
+    std::string plain = TempFile("plain-utf8.wml", "<wml><card><p>\xD0\x94\xD0\xBE\xD0\xBC</p></card></wml>");
+    EXPECT_NE(RunHost({"html", plain}).out.find("<p>Дом</p>"), std::string::npos);
+    EXPECT_EQ(RunHost({"html", "--no-utf8", plain}).out.find("<p>Дом</p>"), std::string::npos);
+    EXPECT_NE(RunHost({"html", "--no-utf8", "--utf8", plain}).out.find("<p>Дом</p>"), std::string::npos);
+
+    // A deck the filter refuses, one that cannot be read: nothing written, status 1.
+    ProgramResult refused = RunHost({"html", "--type", "9999", deck});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_NE(refused.err.find("could not convert"), std::string::npos) << refused.err;
+    ProgramResult missing = RunHost({"html", BuildPath("no-such-deck.wml")});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.out, "");
+
+    // Several decks need a directory.
+    ProgramResult several = RunHost({"html", deck, deck});
+    EXPECT_EQ(several.status, 2);
+    EXPECT_NE(several.err.find("-o DIR"), std::string::npos) << several.err;
+}
+
+TEST(HtmlCommand, ManyDecksIntoADirectoryWithAnIndex) {
+    std::string dir = FreshDir("pages");
+    std::string a = TempFile("alpha.wml", "<wml><card id=\"a\" title=\"Alpha &amp; co\"><p>a</p></card></wml>");
+    std::string index = TempFile("index.wml", "<wml><card title=\"Start\"><p>i</p></card></wml>");
+    fs::create_directories(fs::path(a).parent_path() / "other");
+    std::string again = TempFile("other/Alpha.wml", "<wml><card><p>again</p></card></wml>");
+    std::string odd = TempFile("odd name #1.wml", "<wml><card><p>odd</p></card></wml>");
+    std::string missing = BuildPath("no-such-deck.wml");
+
+    ProgramResult r = RunHost({"html", "-o", dir + "/sub", a, missing, index, again, odd});
+    EXPECT_EQ(r.status, 1); /* one deck could not be read */
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("no-such-deck.wml"), std::string::npos) << r.err;
+
+    std::string sub = dir + "/sub/";
+    EXPECT_NE(ReadFileBytes(sub + "alpha.html").find("<p>a</p>"), std::string::npos);
+    EXPECT_NE(ReadFileBytes(sub + "index-2.html").find("<p>i</p>"), std::string::npos); /* index.html is the index */
+    EXPECT_NE(ReadFileBytes(sub + "Alpha-2.html").find("<p>again</p>"),
+              std::string::npos); /* alpha, whatever the case */
+    EXPECT_NE(ReadFileBytes(sub + "odd name #1.html").find("<p>odd</p>"), std::string::npos);
+    EXPECT_FALSE(fs::exists(sub + "no-such-deck.html"));
+
+    std::string list = ReadFileBytes(sub + "index.html");
+    EXPECT_NE(list.find("<li><a href=\"alpha.html\">alpha.wml</a> <span>Alpha &amp; co</span></li>"), std::string::npos)
+        << list;
+    EXPECT_NE(list.find("<li>no-such-deck.wml <span>(could not be converted)</span></li>"), std::string::npos);
+    EXPECT_NE(list.find("<li><a href=\"index-2.html\">index.wml</a> <span>Start</span></li>"), std::string::npos);
+    EXPECT_NE(list.find("<li><a href=\"Alpha-2.html\">Alpha.wml</a></li>"), std::string::npos);
+    EXPECT_NE(list.find("<li><a href=\"odd%20name%20%231.html\">odd name #1.wml</a></li>"), std::string::npos) << list;
+
+    // All converted: status 0; a directory that cannot be made: status 1.
+    EXPECT_EQ(RunHost({"html", "-o", dir + "/sub", a}).status, 0);
+    ProgramResult blocked = RunHost({"html", "-o", a + "/x", a});
+    EXPECT_EQ(blocked.status, 1);
+    EXPECT_NE(blocked.err.find("cannot make the directory"), std::string::npos) << blocked.err;
+}
+
+TEST(HtmlCommand, PageNames) {
+    EXPECT_EQ(PageFileNames({"a/b/deck.wml", "deck.WML", "x.tar.wml", ".wml", "dir/", "index", "Index.wml", "noext"}),
+              (std::vector<std::string>{"deck.html", "deck-2.html", "x.tar.html", ".wml.html", "dir.html",
+                                        "index-2.html", "Index-3.html", "noext.html"}));
+    EXPECT_EQ(PercentEncoded("a b/é~.html"), "a%20b%2F%C3%A9~.html");
+}
+
+TEST(HtmlCommand, TheCorpusIntoOneDirectory) {
+    std::vector<std::string> files = CorpusFiles();
+    if (files.empty()) GTEST_SKIP() << "no corpus at " << CorpusDir();
+    std::string dir = FreshDir("corpus-pages");
+    std::vector<std::string> args = {"html", "-o", dir};
+    args.insert(args.end(), files.begin(), files.end());
+    ProgramResult r = RunHost(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> names = PageFileNames(files);
+    std::string list = ReadFileBytes(dir + "/index.html");
+    for (const std::string& name : names) {
+        EXPECT_EQ(ReadFileBytes(dir + "/" + name).compare(0, 16, "<!DOCTYPE html>\n"), 0) << name;
+        EXPECT_NE(list.find("<a href=\"" + PercentEncoded(name) + "\">"), std::string::npos) << name;
+    }
+}
+
+} // namespace

@@ -1,0 +1,180 @@
+// Decks read by the filter and written as pages: cards as sections with
+// their ids and titles, links between them, images, tables with measured
+// widths, preformatted text, styles and alignment; and the same page
+// whether or not the host stops the filter at every break.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "filter/entry_points.h"
+#include "tests/support/decks.h"
+#include "tests/wmlhost/program_runner.h"
+#include "wmlhost/html/page_writer.h"
+#include "wmlhost/html/render_page.h"
+#include "wmlhost/text/deck_encoding.h"
+
+namespace {
+
+std::string Page(const std::string& deck, int16_t type = 1151, uint32_t stopEvery = 0, bool* ok = nullptr) {
+    DriveOptions options;
+    options.fileType = type;
+    options.utf8 = Utf8ModeForDeck(deck); /* as the command decides it */
+    options.stopEvery = stopEvery;
+    return RenderPage(&VwGetRtns, deck, "deck.wml", options, ok);
+}
+
+/* The page's body between <main> and </main>. */
+std::string Main(const std::string& page) {
+    size_t b = page.find("<main>\n"), e = page.find("</main>");
+    if (b == std::string::npos || e == std::string::npos) return "(no main in: " + page + ")";
+    return page.substr(b + 7, e - b - 7);
+}
+
+std::string Card(const std::string& body) { return "<wml><card id=\"c\" title=\"T\">" + body + "</card></wml>"; }
+
+TEST(HtmlPage, TheExampleDeck) {
+    std::string page = Page(ReadFileBytes(std::string(WML_SOURCE_DIR) + "/examples/hello.wml"));
+    EXPECT_EQ(Main(page), "<section id=\"home\">\n"
+                          "<h2>Hello</h2>\n"
+                          "<p>Welcome to a <b>tiny</b> deck with <i>two</i> cards.</p>\n"
+                          "<p>Read the <a href=\"#prices\">price list</a> or "
+                          "<a href=\"http://example.com/wap/\">go elsewhere</a>.</p>\n"
+                          "<p><img src=\"logo.wbmp\" alt=\"Logo\" width=\"40\" height=\"20\"></p>\n"
+                          "</section>\n"
+                          "<section id=\"prices\">\n"
+                          "<h2>Prices</h2>\n"
+                          "<p>Today's fruit:</p>\n"
+                          "<table>\n"
+                          "<colgroup><col class=\"w29\"><col class=\"w24\"><col class=\"w47\"></colgroup>\n"
+                          "<tr><td>Fruit</td><td>Price</td><td>Note</td></tr>\n"
+                          "<tr><td>Apple</td><td>0.40</td><td><u>crisp</u></td></tr>\n"
+                          "<tr><td>Kiwi</td><td>0.25</td><td>ripe &amp; sweet</td></tr>\n"
+                          "</table>\n"
+                          "<p><a href=\"#home\">Back</a></p>\n"
+                          "</section>\n");
+    // The head: UTF-8, the first card's title, the widths the tables use.
+    EXPECT_NE(page.find("<meta charset=\"utf-8\">"), std::string::npos);
+    EXPECT_NE(page.find("<title>Hello</title>"), std::string::npos);
+    EXPECT_NE(page.find(".w29{width:29%}.w47{width:47%}"), std::string::npos);
+    EXPECT_NE(page.find("<header><h1>deck.wml</h1></header>"), std::string::npos);
+}
+
+TEST(HtmlPage, BlocksStylesAndLinks) {
+    struct Case {
+        const char* body;
+        const char* expected; /* a part of the card's section */
+    } cases[] = {
+        // Paragraph alignment, kept per paragraph.
+        {"<p align=\"center\">mid</p><p align=\"right\">end</p><p>left</p>",
+         "<p class=\"ac\">mid</p>\n<p class=\"ar\">end</p>\n<p>left</p>"},
+        // Preformatted text: its lines, blank ones and blanks kept, one <pre>;
+        // the paragraph it interrupts ends there.
+        {"<p>before<pre>line one\n  line  two\n\nfour</pre></p><p>after</p>",
+         "<p>before</p>\n<pre>\nline one\n  line  two\n\nfour</pre>\n<p>after</p>"},
+        {"<p>x <big>big</big> <small>small</small> <b>x</b></p>",
+         "<p>x <span class=\"big\">big</span> <small>small</small> <b>x</b></p>"},
+        // Styles that overlap nest all the same.
+        {"<p><b>bold <i>both</i></b><i> italic</i></p>", "<p><b>bold <i>both</i></b><i> italic</i></p>"},
+        {"<p><b>x <a href=\"#c\">y</a></b><a href=\"#c\">z</a></p>",
+         "<p><b>x <a href=\"#c\">y</a></b><a href=\"#c\">z</a></p>"},
+        {"<p><a href=\"#c\">one<br/>two</a></p>", "<p><a href=\"#c\">one</a></p>\n<p><a href=\"#c\">two</a></p>"},
+        // A link's own underline is the link's; an underline around it shows.
+        {"<p><a href=\"#c\">link</a></p>", "<p><a href=\"#c\">link</a></p>"},
+        {"<p><u>under <a href=\"#c\">link</a></u></p>", "<p><u>under <a href=\"#c\">link</a></u></p>"},
+        // Titles and targets: a title attribute, quotes the filter keeps come off.
+        {"<p><a href='#c' title=\"Go home\">home</a></p>", "<p><a href=\"#c\" title=\"Go home\">home</a></p>"},
+        {"<p><a href=\"next.wml?x=1\">next</a></p>", "<p><a href=\"next.wml?x\">next</a></p>"},
+        // A link to a card the deck does not have keeps its text only.
+        {"<p><a href=\"#nowhere\">lost</a> found</p>", "<p>lost found</p>"},
+        {"<p><img src=\"a.gif\" alt=\"A picture\"/><img src=\"b.png\"/><img alt=\"no source\"/></p>",
+         "<p><img src=\"a.gif\" alt=\"A picture\"><img src=\"b.png\" alt=\"\"></p>"},
+        {"<p><a href=\"#c\"><img src=\"i.png\" alt=\"in a link\" width=\"10\" height=\"5\"/></a></p>",
+         "<p><a href=\"#c\"><img src=\"i.png\" alt=\"in a link\" width=\"10\" height=\"5\"></a></p>"},
+        // Tables: as many cells a row as the table has columns (the filter
+        // puts a cell beyond them into the last), short rows filled up.
+        {"<table columns=\"2\"><tr><td>a</td><td>b</td><td>c</td></tr><tr><td>d</td></tr></table>",
+         "<tr><td>a</td><td>bc</td></tr>\n<tr><td>d</td><td></td></tr>"},
+        {"<table columns=\"1\"><tr><td>one<br/>two</td></tr></table>", "<tr><td>one<br>two</td></tr>"},
+    };
+    for (const Case& c : cases) {
+        std::string body = Main(Page(Card(c.body)));
+        EXPECT_NE(body.find(c.expected), std::string::npos) << c.body << "\n" << body;
+    }
+}
+
+TEST(HtmlPage, TablesTakeTheMeasuredProportions) {
+    EXPECT_EQ(ColumnPercentages({899, 759, 1498}, 3), (std::vector<uint32_t>{29, 24, 47}));
+    EXPECT_EQ(ColumnPercentages({1, 1, 1}, 3), (std::vector<uint32_t>{34, 33, 33}));
+    EXPECT_EQ(ColumnPercentages({0, 0}, 2), (std::vector<uint32_t>{0, 0}));
+    EXPECT_EQ(ColumnPercentages({100}, 3), (std::vector<uint32_t>{98, 1, 1})); /* no column vanishes */
+    EXPECT_EQ(ColumnPercentages({1000000, 1}, 2), (std::vector<uint32_t>{99, 1}));
+}
+
+TEST(HtmlPage, CardsTakeTheirIdsFromTheDeck) {
+    std::string deck = "<wml>\n"
+                       "<card id=\"first\" title=\"One\"><p><a href=\"#second\">2</a> <a href=\"#3rd\">3</a>"
+                       " <a href=\"#card-4\">4</a> <a href=\"#first\">1</a></p></card>\n"
+                       "<CARD ID='second'\n title=\"a&gt;b\"><p>two</p></CARD>\n"
+                       "<card id=\"3rd\"/>\n"
+                       "<card><p>four, without an id</p></card>\n"
+                       "<card id=\"second\" title=\"Again\"><p>a second 'second'</p></card>\n"
+                       "</wml>\n";
+    std::string body = Main(Page(deck));
+    EXPECT_NE(body.find("<section id=\"first\">\n<h2>One</h2>\n<p><a href=\"#second\">2</a> <a href=\"#id-3rd\">3</a>"
+                        " 4 <a href=\"#first\">1</a></p>"),
+              std::string::npos)
+        << body;
+    EXPECT_NE(body.find("<section id=\"second\">\n<h2>a&gt;b</h2>"), std::string::npos) << body;
+    EXPECT_NE(body.find("<section id=\"id-3rd\">\n</section>"), std::string::npos) << body;
+    EXPECT_NE(body.find("<section id=\"card-4\">\n<p>four"), std::string::npos) << body;
+    EXPECT_NE(body.find("<section id=\"second-2\">\n<h2>Again</h2>"), std::string::npos) << body;
+
+    // Ids in the deck's own charset: a KOI8-R name is found by a link in KOI8-R.
+    std::string koi = "<?xml version=\"1.0\" encoding=\"koi8-r\"?><wml><card id=\"\316\317\327\317\323\324\311\">"
+                      "<p>x</p></card><card><p><a href=\"#\316\317\327\317\323\324\311\">back</a></p></card></wml>";
+    std::string koiBody = Main(Page(koi, FileTypeForDeck(koi)));
+    std::string id = "id-_43d__43e__432__43e__441__442__438_"; /* новости */
+    EXPECT_NE(koiBody.find("<section id=\"" + id + "\">"), std::string::npos) << koiBody;
+    EXPECT_NE(koiBody.find("<a href=\"#" + id + "\">back</a>"), std::string::npos) << koiBody;
+
+    // And in UTF-8, which the filter's UTF-8 mode reads whole.
+    std::string utf8 = "<?xml version=\"1.0\" encoding=\"utf-8\"?><wml><card id=\"caf\xC3\xA9\"><p>x</p></card>"
+                       "<card><p><a href=\"#caf\xC3\xA9\">back</a></p></card></wml>";
+    std::string utf8Body = Main(Page(utf8));
+    EXPECT_NE(utf8Body.find("<section id=\"id-caf_e9_\">"), std::string::npos) << utf8Body;
+    EXPECT_NE(utf8Body.find("<a href=\"#id-caf_e9_\">back</a>"), std::string::npos) << utf8Body;
+}
+
+TEST(HtmlPage, EncodingsComeOutAsUtf8) {
+    std::string privet = ReadFileBytes(std::string(WML_SOURCE_DIR) + "/examples/privet-koi8-r.wml");
+    EXPECT_NE(Main(Page(privet, FileTypeForDeck(privet))).find("<p>Привет! Это <b>маленькая</b> колода.</p>"),
+              std::string::npos);
+    std::string dom = ReadFileBytes(std::string(WML_SOURCE_DIR) + "/examples/dom-utf-8.wml");
+    std::string page = Page(dom, FileTypeForDeck(dom));
+    EXPECT_NE(page.find("<title>📖 Дом</title>"), std::string::npos) << page;
+    EXPECT_NE(page.find("<p>Дельта и вода, 中文 и 🙂.</p>"), std::string::npos) << page;
+}
+
+TEST(HtmlPage, TheSamePageWithStopsAtEveryBreak) {
+    std::vector<Deck> decks = AllDecks();
+    for (const char* example : {"hello.wml", "privet-koi8-r.wml", "menu-shift_jis.wml", "dom-utf-8.wml"}) {
+        std::string bytes = ReadFileBytes(std::string(WML_SOURCE_DIR) + "/examples/" + example);
+        decks.push_back({example, bytes, FileTypeForDeck(bytes)});
+    }
+    for (const Deck& d : decks) {
+        bool ok = false;
+        std::string straight = Page(d.bytes, d.type, 0, &ok);
+        EXPECT_TRUE(ok) << d.name;
+        for (uint32_t every : {1u, 3u})
+            EXPECT_EQ(Page(d.bytes, d.type, every), straight) << d.name << " every " << every;
+    }
+}
+
+TEST(HtmlPage, ARefusedDeckIsReported) {
+    bool ok = true;
+    Page("<wml><card><p>x</p></card></wml>", 9999, 0, &ok);
+    EXPECT_FALSE(ok);
+}
+
+} // namespace

@@ -1,0 +1,25 @@
+/*
+** html_command.h: the html command's work, from the files on the command
+** line to pages: with one file and no output directory the page goes to
+** standard output; with -o DIR each deck becomes DIR/NAME.html
+** (page_files.h) and DIR/index.html links to them all. A deck that cannot
+** be read or converted, or a page that cannot be written, is reported and
+** the rest go on.
+*/
+#ifndef WMLHOST_HTML_COMMAND_H
+#define WMLHOST_HTML_COMMAND_H
+
+#include <string>
+
+#include "host/filter_api.h"
+#include "wmlhost/command_line.h"
+
+struct HtmlCommandIo {
+    void (*fail)(const std::string& message); /* a one-line report */
+    void (*write)(const std::string& bytes);  /* to standard output */
+};
+
+/* True when every deck was converted and every page written. */
+bool RunHtmlCommand(const CommandLine& cl, VwGetRtnsFn getRtns, const HtmlCommandIo& io);
+
+#endif

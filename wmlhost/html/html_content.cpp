@@ -1,0 +1,290 @@
+/*
+** html_content.cpp: where characters go (a card's title, the paragraph, a
+** table cell), and what ends or changes them: paragraph breaks, the
+** paragraph's kind and alignment, character styles, cards, links and
+** images.
+*/
+#include "wmlhost/html/html_renderer.h"
+
+#include "wmlhost/html/card_id_reader.h"
+#include "wmlhost/html/html_escape.h"
+#include "wmlhost/html/page_writer.h"
+#include "wmlhost/html/url_policy.h"
+#include "wmlhost/html/xml_references.h"
+#include "wmlhost/text/text_blanks.h"
+
+namespace {
+
+enum : uint32_t {
+    PROPERTY_CHARACTER = 8,
+    CHAR_BOLD = 2,
+    CHAR_ITALIC = 3,
+    CHAR_UNDERLINE = 4,
+    PROPERTY_ALIGNMENT = 12,
+    PROPERTY_PARAGRAPH_KIND = 88,
+    KIND_PREFORMATTED = 1170,
+    HEIGHT_NORMAL = 24, /* half points */
+    HEIGHT_PREFORMATTED = 20,
+    TWIPS_PER_PIXEL = 15,
+    IMAGE_PIXELS_MAX = 4096,
+};
+
+} // namespace
+
+HtmlRenderer::HtmlRenderer(const std::string* deck) : deck_(deck) {}
+
+const PageModel& HtmlRenderer::Model() {
+    Finish();
+    return page_;
+}
+
+std::string HtmlRenderer::Page(const std::string& deckName) { return WritePage(Model(), deckName); }
+
+/* ---- where text goes ---- */
+
+InlineBuilder& HtmlRenderer::Target() { return inTable_ ? cells_.back() : para_; }
+
+InlineStyle HtmlRenderer::Style() const {
+    InlineStyle s;
+    s.link = link_;
+    s.bold = bold_;
+    s.italic = italic_;
+    /* The filter underlines a link's text; the link shows that itself. */
+    s.underline = link_ != InlineStyle::kNoLink ? underlineBeforeLink_ : underline_;
+    uint32_t normal = pre_ ? uint32_t{HEIGHT_PREFORMATTED} : uint32_t{HEIGHT_NORMAL};
+    s.size = height_ > normal ? 1 : height_ < normal ? -1 : 0;
+    return s;
+}
+
+void HtmlRenderer::Put(char32_t c) {
+    if (inTitle_)
+        title_ += c;
+    else
+        Target().Text(c, Style());
+}
+
+PageCard& HtmlRenderer::Card() {
+    /* Content before any card (the filter shows none) still has a place. */
+    if (page_.cards.empty()) page_.cards.emplace_back();
+    return page_.cards.back();
+}
+
+void HtmlRenderer::EndParagraph(bool atBreak) {
+    FlushPending();
+    PageBlock block;
+    if (pre_ && (atBreak || para_.HasContent())) {
+        block.kind = PageBlock::PRE_LINE;
+    } else if (!pre_ && para_.Visible()) {
+        block.kind = PageBlock::PARAGRAPH;
+        block.align = align_;
+    } else {
+        para_.Take();
+        return;
+    }
+    block.run = para_.Take();
+    Card().blocks.push_back(std::move(block));
+}
+
+void HtmlRenderer::Finish() {
+    if (done_) return;
+    done_ = true;
+    FlushRun();
+    EndLink();
+    EndTitle();
+    EndTable();
+    EndParagraph(false);
+}
+
+void HtmlRenderer::EmitSpecialChar(uint32_t code) {
+    FlushRun();
+    if (code == SPECIAL_TAB) {
+        FlushPending();
+        Put(U'\t');
+    } else if (code == SPECIAL_CARD_SEPARATOR) {
+        EndTitle();
+        EndTable();
+        EndParagraph(false);
+    }
+}
+
+uint32_t HtmlRenderer::EmitBreak(uint32_t kind) {
+    FlushRun();
+    uint32_t answer = AnswerBreak(kind);
+    switch (kind) {
+    case BREAK_PARAGRAPH:
+        if (inTitle_) break; /* the title's own break: the title ends at its mark */
+        FlushPending();
+        if (inTable_)
+            cells_.back().LineBreak();
+        else
+            EndParagraph(true);
+        break;
+    case BREAK_END_OF_DOCUMENT: Finish(); break;
+    case BREAK_TABLE_CELL:
+        FlushPending();
+        if (inTable_)
+            cells_.emplace_back();
+        else
+            EndParagraph(false); /* a cell of a table the filter did not start */
+        break;
+    case BREAK_TABLE_ROW:
+        if (inTable_)
+            EndRow();
+        else
+            EndParagraph(false);
+        break;
+    default: break;
+    }
+    return answer;
+}
+
+/* ---- formats ---- */
+
+void HtmlRenderer::SetCharHeight(uint32_t halfPoints) {
+    /* The same height re-announced at the start of a read changes nothing. */
+    if (halfPoints != height_) FlushRun();
+    height_ = halfPoints;
+}
+
+void HtmlRenderer::SetProperty(uint32_t group, uint32_t code, uint32_t value) {
+    if (group == PROPERTY_CHARACTER) {
+        bool on = value != 0;
+        bool* flag = code == CHAR_BOLD        ? &bold_
+                     : code == CHAR_ITALIC    ? &italic_
+                     : code == CHAR_UNDERLINE ? &underline_
+                                              : nullptr;
+        if (flag == nullptr || *flag == on) return;
+        FlushRun();
+        *flag = on;
+    } else if (group == PROPERTY_ALIGNMENT) {
+        FlushRun();
+        if (code >= ALIGN_TO_LEFT && code <= ALIGN_TO_JUSTIFY) align_ = code;
+    } else if (group == PROPERTY_PARAGRAPH_KIND) {
+        bool pre = code == KIND_PREFORMATTED;
+        if (pre == pre_) return;
+        FlushRun();
+        /* Preformatted text is a block of its own: a paragraph that changes
+        ** kind midway ends where it does. */
+        if (!inTable_ && !inTitle_ && para_.HasContent()) EndParagraph(false);
+        pre_ = pre;
+    }
+}
+
+/* ---- cards, links, images ---- */
+
+std::u32string HtmlRenderer::DeckIdAt(uint32_t position) {
+    std::string raw;
+    if (deck_ == nullptr || !CardIdAt(*deck_, position, &raw)) return std::u32string();
+    std::u32string id = DecodeReferences(BytesText(raw, conv_.Charset()));
+    /* An id is a name: blanks around it are not part of it. */
+    size_t b = 0, e = id.size();
+    while (b < e && (id[b] <= U' ')) ++b;
+    while (e > b && (id[e - 1] <= U' ')) --e;
+    return id.substr(b, e - b);
+}
+
+void HtmlRenderer::MarkBegin(uint32_t kind, uint32_t id, const void* record) {
+    FlushRun();
+    if (kind == MARK_CARD) {
+        strings_.DropInfo();
+        EndLink();
+        EndTitle();
+        EndTable();
+        EndParagraph(false);
+        PageCard card;
+        card.deckId = DeckIdAt(id);
+        card.hasDeckId = !card.deckId.empty();
+        page_.cards.push_back(std::move(card));
+        inTitle_ = true;
+        title_.clear();
+    } else if (kind == MARK_HYPERLINK) {
+        const auto* mark = static_cast<const LinkMarkRecord*>(record);
+        uint32_t target = 0;
+        bool known = mark != nullptr && TakeTarget(&mark->objectInfo, &target);
+        EndLink();
+        PageLink link;
+        if (known) link.target = DeckUrl(StringText(target));
+        if (mark != nullptr && mark->hasTitle == 1) {
+            link.hasTitle = true;
+            link.title = Trimmed(StringText(mark->titleId));
+        }
+        link_ = static_cast<uint32_t>(page_.links.size());
+        page_.links.push_back(std::move(link));
+        underlineBeforeLink_ = underline_;
+    } else {
+        strings_.DropInfo();
+    }
+}
+
+void HtmlRenderer::MarkEnd(uint32_t kind) {
+    FlushRun();
+    if (kind == MARK_CARD)
+        EndTitle();
+    else if (kind == MARK_HYPERLINK)
+        EndLink();
+}
+
+void HtmlRenderer::EndTitle() {
+    if (!inTitle_) return;
+    FlushPending();
+    inTitle_ = false;
+    std::u32string title = Trimmed(title_);
+    for (char32_t& c : title)
+        if (c == U'\n' || c == U'\t') c = U' ';
+    title_.clear();
+    Card().title = title;
+}
+
+void HtmlRenderer::EndLink() {
+    if (link_ == InlineStyle::kNoLink) return;
+    FlushPending();
+    link_ = InlineStyle::kNoLink;
+}
+
+uint32_t HtmlRenderer::StringToId(const uint16_t* text) {
+    FlushRun();
+    std::u16string units;
+    for (const uint16_t* p = text; *p != 0; ++p) units.push_back(static_cast<char16_t>(*p));
+    return strings_.IdOf(units, conv_.Charset());
+}
+
+void HtmlRenderer::ObjectInfoBegin(const uint32_t* field) {
+    FlushRun();
+    strings_.BeginInfo(field);
+}
+
+void HtmlRenderer::ObjectInfoAdd(uint32_t code, uint32_t value) {
+    FlushRun();
+    strings_.AddInfo(code, value);
+}
+
+bool HtmlRenderer::TakeTarget(const void* field, uint32_t* id) {
+    StringRegistry::Info info = strings_.TakeInfo(field);
+    if (info.match != StringRegistry::InfoMatch::FIELD || !info.hasTarget) return false;
+    *id = info.target;
+    return true;
+}
+
+void HtmlRenderer::EmitGraphic(const GraphicRecord* record) {
+    FlushRun();
+    if (record == nullptr) return;
+    uint32_t source = 0;
+    bool hasSource = TakeTarget(&record->objectInfo, &source);
+    std::string tag = "<img";
+    if (hasSource) {
+        std::u32string src = DeckUrl(StringText(source));
+        if (UrlAllowed(src, UrlUse::IMAGE)) tag += " src=\"" + EscapeAttribute(src) + "\"";
+    }
+    std::u32string alt = record->altFlag == 4 ? Trimmed(StringText(record->altId)) : std::u32string();
+    tag += " alt=\"" + EscapeAttribute(alt) + "\"";
+    if (record->sizeFlags == 0 && record->width != 0 && record->height != 0) {
+        auto pixels = [](uint32_t twips) {
+            uint32_t px = twips / TWIPS_PER_PIXEL;
+            return std::to_string(px < 1 ? 1 : px > IMAGE_PIXELS_MAX ? uint32_t{IMAGE_PIXELS_MAX} : px);
+        };
+        tag += " width=\"" + pixels(record->width) + "\" height=\"" + pixels(record->height) + "\"";
+    }
+    tag += ">";
+    FlushPending();
+    if (!inTitle_) Target().Markup(tag, Style());
+}

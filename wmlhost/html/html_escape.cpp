@@ -1,0 +1,80 @@
+/*
+** html_escape.cpp: escaping text and attribute values.
+*/
+#include "wmlhost/html/html_escape.h"
+
+#include "wmlhost/text/code_converter.h"
+
+namespace {
+
+/* What a character becomes before it is escaped. */
+char32_t Cleaned(char32_t c) {
+    if ((c < 0x20 && c != U'\t' && c != U'\n') || (c >= 0x7F && c <= 0x9F)) return U' ';
+    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return REPLACEMENT_CHAR;
+    if ((c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE) return REPLACEMENT_CHAR;
+    return c;
+}
+
+std::string Escape(const std::u32string& text, bool attribute) {
+    std::u32string out;
+    out.reserve(text.size());
+    for (char32_t raw : text) {
+        char32_t c = Cleaned(raw);
+        switch (c) {
+        case U'&': out += U"&amp;"; break;
+        case U'<': out += U"&lt;"; break;
+        case U'>': out += U"&gt;"; break;
+        case U'"': out += attribute ? U"&quot;" : U"\""; break;
+        case U'\'': out += attribute ? U"&#39;" : U"'"; break;
+        case U'\t':
+        case U'\n': out += attribute ? U' ' : c; break;
+        default: out += c; break;
+        }
+    }
+    return ToUtf8(out);
+}
+
+} // namespace
+
+std::string EscapeText(const std::u32string& text) { return Escape(text, false); }
+
+std::string EscapeAttribute(const std::u32string& value) { return Escape(value, true); }
+
+std::string EscapeUtf8Text(const std::string& text) { return Escape(FromUtf8(text), false); }
+
+std::u32string FromUtf8(const std::string& bytes) {
+    std::u32string out;
+    size_t i = 0;
+    while (i < bytes.size()) {
+        uint8_t b = static_cast<uint8_t>(bytes[i]);
+        size_t need = b < 0x80                 ? 0
+                      : b >= 0xC2 && b <= 0xDF ? 1
+                      : b >= 0xE0 && b <= 0xEF ? 2
+                      : b >= 0xF0 && b <= 0xF4 ? 3
+                                               : 4;
+        if (need == 0) {
+            out += static_cast<char32_t>(b);
+            ++i;
+            continue;
+        }
+        char32_t c = need == 1 ? (b & 0x1Fu) : need == 2 ? (b & 0x0Fu) : (b & 0x07u);
+        bool ok = need <= 3 && i + need < bytes.size();
+        for (size_t k = 1; ok && k <= need; ++k) {
+            uint8_t f = static_cast<uint8_t>(bytes[i + k]);
+            if ((f & 0xC0) != 0x80) ok = false;
+            c = (c << 6) | (f & 0x3Fu);
+        }
+        /* Shortest form only, no surrogates, nothing past U+10FFFF. */
+        if (ok &&
+            ((need == 2 && c < 0x800) || (need == 3 && (c < 0x10000 || c > 0x10FFFF)) || (c >= 0xD800 && c <= 0xDFFF)))
+            ok = false;
+        if (ok) {
+            out += c;
+            i += need + 1;
+        } else {
+            out += REPLACEMENT_CHAR;
+            ++i;
+        }
+    }
+    return out;
+}

@@ -1,0 +1,134 @@
+/*
+** page_files.cpp: reading decks, naming and writing pages, the index.
+*/
+#include "wmlhost/html/page_files.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <system_error>
+
+#include "wmlhost/html/html_escape.h"
+#include "wmlhost/html/page_style.h"
+#include "wmlhost/platform/platform.h"
+#include "wmlhost/streams/file_stream.h"
+
+namespace {
+
+bool IsSeparator(char c) { return c == '/' || c == platform::PathSeparator(); }
+
+std::string Lowered(const std::string& s) {
+    std::string out = s;
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+} // namespace
+
+bool ReadDeckFile(const std::string& path, std::string* bytes, std::string* error) {
+    FileStream file;
+    if (!file.Open(path, error)) return false;
+    bytes->clear();
+    char buffer[65536];
+    for (;;) {
+        size_t n = std::fread(buffer, 1, sizeof buffer, file.File());
+        bytes->append(buffer, n);
+        if (n < sizeof buffer) break;
+    }
+    if (std::ferror(file.File()) != 0) {
+        *error = "read error";
+        return false;
+    }
+    return true;
+}
+
+std::string BaseName(const std::string& path) {
+    size_t end = path.size();
+    while (end > 1 && IsSeparator(path[end - 1])) --end;
+    size_t start = end;
+    while (start > 0 && !IsSeparator(path[start - 1])) --start;
+    return path.substr(start, end - start);
+}
+
+std::vector<std::string> PageFileNames(const std::vector<std::string>& files) {
+    std::vector<std::string> names;
+    std::set<std::string> taken = {"index"};
+    for (const std::string& file : files) {
+        std::string stem = BaseName(file);
+        size_t dot = stem.rfind('.');
+        if (dot != std::string::npos && dot > 0) stem.resize(dot);
+        if (stem.empty() || stem == "." || stem == ".." || IsSeparator(stem[0])) stem = "deck";
+        std::string name = stem;
+        for (unsigned n = 2; taken.count(Lowered(name)) != 0; ++n) name = stem + "-" + std::to_string(n);
+        taken.insert(Lowered(name));
+        names.push_back(name + ".html");
+    }
+    return names;
+}
+
+std::string PercentEncoded(const std::string& name) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (char ch : name) {
+        uint8_t c = static_cast<uint8_t>(ch);
+        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                     c == '.' || c == '_' || c == '~';
+        if (plain) {
+            out += ch;
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
+}
+
+std::string IndexPage(const std::vector<IndexEntry>& entries) {
+    std::string out = PageStart("WML decks") + "<main>\n<h2>WML decks</h2>\n<ul class=\"decks\">\n";
+    for (const IndexEntry& e : entries) {
+        std::string name = EscapeUtf8Text(BaseName(e.file));
+        if (e.page.empty()) {
+            out += "<li>" + name + " <span>(could not be converted)</span></li>\n";
+            continue;
+        }
+        out += "<li><a href=\"" + PercentEncoded(e.page) + "\">" + name + "</a>";
+        if (!e.title.empty()) out += " <span>" + EscapeUtf8Text(e.title) + "</span>";
+        out += "</li>\n";
+    }
+    return out + "</ul>\n</main>\n" + PageEnd();
+}
+
+bool MakeDirectory(const std::string& dir, std::string* error) {
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(dir), ec);
+    if (ec) {
+        *error = ec.message();
+        return false;
+    }
+    if (!std::filesystem::is_directory(std::filesystem::path(dir), ec)) {
+        *error = "not a directory";
+        return false;
+    }
+    return true;
+}
+
+bool WritePageFile(const std::string& path, const std::string& bytes, std::string* error) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr) {
+        *error = std::strerror(errno);
+        return false;
+    }
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    ok = std::fclose(f) == 0 && ok;
+    if (!ok) *error = "write error";
+    return ok;
+}
+
+std::string PathIn(const std::string& dir, const std::string& name) {
+    if (!dir.empty() && IsSeparator(dir.back())) return dir + name;
+    return dir + platform::PathSeparator() + name;
+}

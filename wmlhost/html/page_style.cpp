@@ -1,0 +1,45 @@
+/*
+** page_style.cpp: the head of a page.
+*/
+#include "wmlhost/html/page_style.h"
+
+#include "wmlhost/html/html_escape.h"
+#include "wmlhost/html/sha256.h"
+
+const char* PageStyleSheet() {
+    return "body{font:16px/1.45 sans-serif;color:#1d1d1f;background:#fff;max-width:40em;margin:1.5em auto;"
+           "padding:0 1em}"
+           "header h1{font-size:.9em;font-weight:normal;color:#6e6e73;margin:0 0 1em}"
+           "section{border:1px solid #d2d2d7;border-radius:8px;padding:.1em 1em .6em;margin:0 0 1em}"
+           "section:target{border-color:#0066cc;box-shadow:0 0 0 2px #0066cc33}"
+           "h2{font-size:1.3em;margin:.6em 0 .4em}"
+           "p{margin:.35em 0}"
+           "pre{margin:.35em 0;white-space:pre-wrap;font-size:.9em}"
+           "table{border-collapse:collapse;width:100%;table-layout:fixed;margin:.35em 0}"
+           "td{border:1px solid #d2d2d7;padding:.2em .45em;vertical-align:top;overflow-wrap:anywhere}"
+           "img{max-width:100%}"
+           "a{color:#0066cc}"
+           ".big{font-size:1.25em}"
+           ".ac{text-align:center}.ar{text-align:right}.aj{text-align:justify}"
+           ".none,ul.decks span{color:#6e6e73}ul.decks{padding-left:1.2em}";
+}
+
+std::string ContentSecurityPolicy(const std::string& styleSheet) {
+    return "default-src 'none'; img-src http: https: 'self'; style-src " + CspHashSource(styleSheet) +
+           "; base-uri 'none'; form-action 'none'; frame-src 'none'";
+}
+
+std::string PageStart(const std::string& title, const std::string& extraRules) {
+    std::string sheet = std::string(PageStyleSheet()) + extraRules;
+    return "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n"
+           "<meta http-equiv=\"Content-Security-Policy\" content=\"" +
+           ContentSecurityPolicy(sheet) +
+           "\">\n"
+           "<meta name=\"referrer\" content=\"no-referrer\">\n"
+           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+           "<meta name=\"generator\" content=\"wmlhost html\">\n"
+           "<title>" +
+           EscapeUtf8Text(title) + "</title>\n<style>" + sheet + "</style>\n</head>\n<body>\n";
+}
+
+std::string PageEnd() { return "</body>\n</html>\n"; }

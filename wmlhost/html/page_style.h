@@ -1,0 +1,29 @@
+/*
+** page_style.h: what every page we write starts and ends with: the head
+** with its one short style sheet, and a Content-Security-Policy that keeps
+** the page inert even if something of a deck got past the escaping: no
+** script of any kind, no style but the page's own sheet (named by its
+** SHA-256 digest), no frames, fonts, forms or base URL; images only from
+** http, https and the page's own place (the relative paths of a deck).
+** The referrer policy keeps a page opened from disk from telling the
+** servers of its images and links where it lies.
+*/
+#ifndef WMLHOST_HTML_PAGE_STYLE_H
+#define WMLHOST_HTML_PAGE_STYLE_H
+
+#include <string>
+
+/* The style sheet every page carries. */
+const char* PageStyleSheet();
+
+/* The policy for a page whose whole style sheet is styleSheet. */
+std::string ContentSecurityPolicy(const std::string& styleSheet);
+
+/* "<!DOCTYPE html>" up to and including "<body>": the page's title (UTF-8,
+** not yet escaped), and rules to add to the sheet (ours, never a deck's). */
+std::string PageStart(const std::string& title, const std::string& extraRules = std::string());
+
+/* "</body></html>" and the last line feed. */
+std::string PageEnd();
+
+#endif
