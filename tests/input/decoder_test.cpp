@@ -332,6 +332,33 @@ TEST(NextChar, EscapeSequenceAtTheVeryEndIsActedOnAndNotReadAgain) {
     EXPECT_EQ(d.Announced(), (std::vector<uint32_t>{0x0F0C0000}));
 }
 
+TEST(HoldDecoder, SwitchesWhileHeldTellNothingAndReleasingPutsAllBack) {
+    /* Every designation, SO, a single shift and a shift to the base at the
+    ** next break, all while held: decoded as ever, announced never. */
+    Decoding d("\x1b$)C\x1b$*H\x1b$+I\x0e\x1bN\xa4\x40", CHARSET_ISO_2022_JP, CHARSET_SHIFT_JIS);
+    d.rec->save.g1Charset = CHARSET_JIS_ROMAN;
+    d.rec->save.flags = FLAG_BASE_AT_BREAK | 0x0001; /* a bit not the decoder's stays */
+    const DecoderState kept = HoldDecoder(d.rec);
+    EXPECT_EQ(d.All(), (Codes{0, 0, 0, 0, 0, 0xA440, END}));
+    EXPECT_EQ(d.rec->save.charset, CHARSET_BIG5);
+    d.rec->save.baseCharset = CHARSET_KOI8_R; /* as a META declaration would */
+    d.rec->save.flags = static_cast<uint16_t>(d.rec->save.flags & ~FLAG_BASE_AT_BREAK);
+    EndSingleShift(d.rec);
+    EXPECT_TRUE(d.Announced().empty());
+
+    ReleaseDecoder(d.rec, kept);
+    const SaveData& s = d.rec->save;
+    EXPECT_EQ(s.charset, CHARSET_ISO_2022_JP);
+    EXPECT_EQ(s.baseCharset, CHARSET_SHIFT_JIS);
+    EXPECT_EQ(s.g1Charset, CHARSET_JIS_ROMAN);
+    EXPECT_EQ(s.g2Charset, 0);
+    EXPECT_EQ(s.g3Charset, 0);
+    EXPECT_EQ(s.flags, FLAG_BASE_AT_BREAK | 0x0001);
+    /* Released, announcements go through again. */
+    AnnounceCharset(d.rec);
+    EXPECT_EQ(d.Announced(), (std::vector<uint32_t>{0x0F0C0000}));
+}
+
 /* The look-ahead may run past the buffer; stepping back over it must still
 ** land right after the sequence (or the ESC). */
 TEST(NextChar, EscapeAcrossABufferBoundary) {
