@@ -46,7 +46,7 @@ void AnnounceCharset(ProcRecord* rec) {
 void EndSingleShift(ProcRecord* rec) {
     SaveData& s = rec->save;
     if ((s.flags & FLAG_SINGLE_SHIFT) == 0) return;
-    s.charset = rec->save.baseCharset;
+    s.charset = s.baseCharset;
     AnnounceCharset(rec);
     /* The base is back already: a line shift pending beside it has no more
     ** to undo. */
@@ -56,7 +56,7 @@ void EndSingleShift(ProcRecord* rec) {
 void EndLineShift(ProcRecord* rec) {
     SaveData& s = rec->save;
     if ((s.flags & FLAG_BASE_AT_BREAK) == 0) return;
-    s.charset = rec->save.baseCharset;
+    s.charset = s.baseCharset;
     AnnounceCharset(rec);
     s.flags = static_cast<uint16_t>(s.flags & ~FLAG_BASE_AT_BREAK);
 }
