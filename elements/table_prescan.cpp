@@ -248,6 +248,11 @@ void MeasureStartTag(Measure* m, uint8_t id, uint8_t* buf, ProcRecord* rec) {
 /* Reads the table ahead; the token that ended the reading is left in *last. */
 void MeasureBody(Measure* m, Token* last, uint8_t* buf, ProcRecord* rec) {
     for (;;) {
+        /* Plain text straight from the buffer, as its character tokens. */
+        if (!ReadingAheadEnds(rec)) ReadTextRun(rec, [m](uint16_t c) {
+            MeasureChar(m, c);
+            return true;
+        });
         Token t;
         uint16_t ch = 0;
         ReadToken(&t, &ch, buf, TEXT_SIZE, rec);

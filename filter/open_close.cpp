@@ -43,7 +43,9 @@ WML_EXPORT int32_t VwStreamOpen(InputStream* stream, int16_t fileType, void* /*r
     /* A host that opens again without closing would otherwise leak the
     ** blocks of the earlier document. */
     ReleaseStores(rec);
-    RecordArrayInit(&rec->tableStore, sizeof(TableRecord), 1);
+    /* A deck may hold tens of thousands of tables: their store grows
+    ** geometrically, from one record. */
+    RecordArrayInit(&rec->tableStore, sizeof(TableRecord), 1, GROW_GEOMETRIC);
     RecordArrayInit(&rec->formatStore, sizeof(FormatRecord), 4);
 
     SaveData& s = rec->save;

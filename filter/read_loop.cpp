@@ -49,8 +49,9 @@ void FoldBlank(ProcRecord* rec) {
     if (last != 0 && last != 0x20) ShowChar(0x20, rec);
 }
 
-void HandleChar(const Token& token, uint16_t ch, ProcRecord* rec) {
-    const uint32_t mode = rec->save.parseMode;
+/* A character token: shown, folded or dropped by where the reader stands.
+** elementId is the token's (not 0 only for a '<' that began no tag). */
+inline void HandleChar(uint8_t elementId, uint16_t ch, uint32_t mode, ProcRecord* rec) {
     if ((mode & MODE_HEAD) != 0 && (mode & MODE_WML) != 0 && (mode & MODE_CARD) == 0) return;
     if ((mode & MODE_PRE) != 0) {
         if (ch == 0x09) {
@@ -67,7 +68,7 @@ void HandleChar(const Token& token, uint16_t ch, ProcRecord* rec) {
     if ((mode & MODE_TABLE) == 0) {
         if (IsBlank(ch))
             FoldBlank(rec);
-        else if (ch > 0x20 && ((mode & MODE_CARD) != 0 || token.elementId != 0))
+        else if (ch > 0x20 && ((mode & MODE_CARD) != 0 || elementId != 0))
             ShowChar(ch, rec);
         return;
     }
@@ -76,6 +77,78 @@ void HandleChar(const Token& token, uint16_t ch, ProcRecord* rec) {
         FoldBlank(rec);
     else if (ch > 0x20)
         ShowChar(ch, rec);
+}
+
+/* ---- Runs of plain text ----
+**
+** Most of a deck is plain text, and the host gets one call per character
+** shown: the run loops below (ReadTextRun, in the token reader) are the
+** filter's hottest code. Each is HandleChar for one kind of place, written
+** out for it. Outside preformatted text, and with no single shift
+** pending, a character can only be shown: nothing it does can stop the
+** read or change the code, so the run needs no test after a character.
+** Preformatted text (whose line ends are breaks, where the host may stop)
+** and a pending single shift take HandleChar itself, with those tests. */
+
+/* What a character shows in running text: itself when above 0x20 (and
+** shown here at all: showAbove is all ones or 0), a space for a blank after
+** a shown character other than a space (runs of blanks fold to one,
+** leading blanks vanish), else nothing (0). Worked out with masks, not
+** branches (a compiler turns a select into a branch): blanks and words
+** alternate far too irregularly for a branch on the blank to be predicted.
+** blanks says which of the four blanks fold here, as bits 9, 10, 13 and
+** 32; the bit read for a character above 0x20 is masked off. */
+inline uint16_t RunOutput(uint16_t ch, uint16_t last, uint32_t showAbove, uint64_t blanks) {
+    const uint32_t above = 0u - static_cast<uint32_t>(ch > 0x20);
+    const uint32_t lastShown = static_cast<uint32_t>((last & 0xFFDFu) != 0); /* neither nothing nor a space */
+    const uint32_t folds = static_cast<uint32_t>(blanks >> (ch & 0x3Fu)) & lastShown;
+    return static_cast<uint16_t>((ch & above & showAbove) | ((folds << 5) & ~above));
+}
+constexpr uint64_t kBlankBits = (1ull << 0x09) | (1ull << 0x0A) | (1ull << 0x0D) | (1ull << 0x20);
+constexpr uint64_t kCellBlankBits = (1ull << 0x0A) | (1ull << 0x0D) | (1ull << 0x20); /* a tab is dropped */
+
+/* Shows out (0: nothing) without the single-shift test; last is the run's
+** copy of lastChar, which no host call can change. */
+inline void ShowInRun(uint16_t out, uint16_t& last, ProcRecord* rec) {
+    if (out == 0) return;
+    CallHost<RTN_EMIT_CHAR>(rec, out);
+    rec->save.lastChar = out;
+    last = out;
+}
+
+void HandlePlainText(ProcRecord* rec) {
+    const uint32_t mode = rec->save.parseMode;
+    const bool plainPlace = (mode & MODE_PRE) == 0 && (rec->save.flags & FLAG_SINGLE_SHIFT) == 0;
+    const bool dropped = (mode & MODE_HEAD) != 0 && (mode & MODE_WML) != 0 && (mode & MODE_CARD) == 0;
+    if (plainPlace && (dropped || ((mode & MODE_TABLE) != 0 && (mode & MODE_CELL) == 0))) {
+        /* The head, or a table outside its cells: read past. */
+        ReadTextRun(rec, [](uint16_t) { return true; });
+        return;
+    }
+    if (plainPlace && (mode & MODE_TABLE) == 0) {
+        /* Outside a card only the blanks can show (as a folded space). */
+        const uint32_t card = (mode & MODE_CARD) != 0 ? 0xFFFFFFFFu : 0u;
+        uint16_t last = rec->save.lastChar;
+        ReadTextRun(rec, [rec, card, &last](uint16_t ch) {
+            ShowInRun(RunOutput(ch, last, card, kBlankBits), last, rec);
+            return true;
+        });
+        return;
+    }
+    if (plainPlace) {
+        /* A table cell. */
+        uint16_t last = rec->save.lastChar;
+        ReadTextRun(rec, [rec, &last](uint16_t ch) {
+            ShowInRun(RunOutput(ch, last, 0xFFFFFFFFu, kCellBlankBits), last, rec);
+            return true;
+        });
+        return;
+    }
+    const uint16_t charset = rec->save.charset;
+    ReadTextRun(rec, [rec, mode, charset](uint16_t ch) {
+        HandleChar(0, ch, mode, rec);
+        return rec->readStatus == 0 && rec->save.charset == charset;
+    });
 }
 
 void HandleEntity(uint16_t cp, ProcRecord* rec) {
@@ -171,12 +244,14 @@ extern "C" WML_EXPORT int32_t VwStreamRead(InputStream* stream, ProcRecord* rec)
     AnnounceCharset(rec);
 
     while (rec->readStatus == 0) {
+        HandlePlainText(rec);
+        if (rec->readStatus != 0) break; /* a stop asked at a break in the text */
         Token token{};
         uint16_t ch = 0;
         ReadToken(&token, &ch, text, TEXT_SIZE, rec);
         if (rec->readStatus != 0) break; /* end of input or no memory: the token is dropped */
         if ((token.flags & TOKEN_CHAR) != 0)
-            HandleChar(token, ch, rec);
+            HandleChar(token.elementId, ch, rec->save.parseMode, rec);
         else if ((token.flags & TOKEN_ENTITY) != 0)
             HandleEntity(ch, rec);
         else if ((token.flags & TOKEN_NUMREF) != 0)

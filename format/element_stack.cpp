@@ -43,7 +43,12 @@ void FormatForClass(Token* token, ProcRecord* rec) {
     const FormatRecord* top = TopFormat(rec);
     FormatRecord f = top ? *top : rec->defaultFormat;
     MergeFormat(&kFormatClassTable[k], &f);
-    token->formatIndex = InternFormat(&f, rec);
+    /* Elements of a class mostly open in the format the last one opened
+    ** in (bold after bold in the same paragraph): its result is tried
+    ** before the store is searched. */
+    uint16_t index = InternFormatGuessed(&f, rec->formatGuess[k], rec);
+    if (index != NONE16) rec->formatGuess[k] = index;
+    token->formatIndex = index;
 }
 
 int16_t PushElement(Token* token, ProcRecord* rec) {

@@ -45,10 +45,12 @@ const FormatRecord kFormatClassTable[FORMAT_CLASS_COUNT] = {
 
 /* Interning equality: everything the host can see or the reader obeys.
 ** templateClass only records where a format came from, so two formats that
-** differ in nothing else are one format. */
+** differ in nothing else are one format. Compared field by field, each in
+** its own width: the format in hand was just written so, field by field,
+** and a wider read of it would have to wait for those writes to land. */
 static bool SameFormat(const FormatRecord* a, const FormatRecord* b) {
-    return a->pointSize == b->pointSize && a->attrs == b->attrs && a->modeBits == b->modeBits &&
-           a->sizeStep == b->sizeStep && a->fontSlot == b->fontSlot && a->paraFlags == b->paraFlags;
+    return (a->pointSize == b->pointSize) & (a->attrs == b->attrs) & (a->modeBits == b->modeBits) &
+           (a->sizeStep == b->sizeStep) & (a->fontSlot == b->fontSlot) & (a->paraFlags == b->paraFlags);
 }
 
 uint16_t InternFormat(const FormatRecord* format, ProcRecord* rec) {
@@ -64,6 +66,12 @@ uint16_t InternFormat(const FormatRecord* format, ProcRecord* rec) {
     if (slot == nullptr) return NONE16;
     *static_cast<FormatRecord*>(slot) = copy;
     return index;
+}
+
+uint16_t InternFormatGuessed(const FormatRecord* format, uint16_t guess, ProcRecord* rec) {
+    const FormatRecord* at = FormatAt(guess, rec);
+    if (at != nullptr && SameFormat(at, format)) return guess;
+    return InternFormat(format, rec);
 }
 
 void MergeFormat(const FormatRecord* templ, FormatRecord* target) {

@@ -21,11 +21,12 @@ namespace {
 constexpr uint32_t kMaxRecords = 0xFFFFu;
 } // namespace
 
-void RecordArrayInit(RecordArray* array, uint32_t recordSize, uint16_t growBy) {
+void RecordArrayInit(RecordArray* array, uint32_t recordSize, uint16_t growBy, uint8_t growth) {
     array->recordSize = recordSize;
     array->growBy = growBy;
     array->capacity = 0;
     array->count = 0;
+    array->growth = growth;
     array->data = nullptr;
 }
 
@@ -43,9 +44,17 @@ void* RecordArrayAt(RecordArray* array, uint16_t index) {
 
 /* Grows the block by one step, capped at kMaxRecords. False when the array
 ** is already at the cap, the step is zero, or the heap refuses; the array
-** is then as it was. */
+** is then as it was.
+**
+** A geometric step keeps filling the array linear in time under any heap:
+** one that cannot grow a block in place (a debugging or checking allocator,
+** or a fragmented heap) copies the whole block on every resize, which a
+** step of one record would make quadratic. The cost is spare room of at
+** most half the records in use. */
 static bool GrowArray(RecordArray* array) {
-    uint32_t newCap = static_cast<uint32_t>(array->capacity) + array->growBy;
+    uint32_t step = array->growBy;
+    if (array->growth == GROW_GEOMETRIC && step != 0 && array->capacity / 2u > step) step = array->capacity / 2u;
+    uint32_t newCap = static_cast<uint32_t>(array->capacity) + step;
     if (newCap > kMaxRecords) newCap = kMaxRecords;
     if (newCap <= array->capacity) return false;
     /* 65 535 records of at most 4 GB each fit a 64-bit size_t; the check

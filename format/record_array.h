@@ -11,7 +11,11 @@
 
 #include "filter/core/proc_record.h"
 
-void RecordArrayInit(RecordArray* array, uint32_t recordSize, uint16_t growBy);
+/* An empty array of records of recordSize bytes, growing by growBy
+** records at a time, or (GROW_GEOMETRIC) by half its capacity and at least
+** growBy, so that filling it takes a number of resizes that grows with the
+** logarithm of the count rather than the count itself. */
+void RecordArrayInit(RecordArray* array, uint32_t recordSize, uint16_t growBy, uint8_t growth = GROW_BY_STEP);
 /* Frees the block; the array is empty again. Safe to call twice. */
 void RecordArrayRelease(RecordArray* array);
 /* The record at index, or null when index is not below count. */

@@ -33,16 +33,6 @@ uint16_t Pair(InputStream* s, uint16_t b) {
     return static_cast<uint16_t>((static_cast<uint32_t>(b) << 8) | (t & 0xFFu));
 }
 
-bool IsLeadByte(uint16_t charset, uint16_t b) {
-    switch (charset) {
-    case CHARSET_SHIFT_JIS: return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-    case CHARSET_BIG5: return (b >= 0xA1 && b <= 0xC6) || (b >= 0xC9 && b <= 0xF9);
-    case CHARSET_GB2312: return (b >= 0xA1 && b <= 0xA9) || (b >= 0xB0 && b <= 0xF7);
-    case CHARSET_EUC_KR: return (b >= 0xA1 && b <= 0xAC) || (b >= 0xB0 && b <= 0xC8) || (b >= 0xCA && b <= 0xFD);
-    default: return false;
-    }
-}
-
 /* Switches the current code and tells the host. */
 void SwitchTo(ProcRecord* rec, uint16_t charset) {
     rec->save.charset = charset;
@@ -134,7 +124,7 @@ uint16_t JisToSjis(uint16_t j1, uint16_t j2) {
     return static_cast<uint16_t>((static_cast<uint32_t>(first) << 8) | (static_cast<uint32_t>(second) & 0xFFu));
 }
 
-uint16_t NextChar(ProcRecord* rec) {
+uint16_t DecodeNextChar(ProcRecord* rec) {
     if ((rec->readStatus & READ_END_OF_INPUT) != 0) return END_OF_INPUT;
     InputStream* s = rec->stream;
     uint16_t b = StreamGetByte(s);
@@ -174,6 +164,6 @@ uint16_t NextChar(ProcRecord* rec) {
         uint16_t t = StreamGetByte(s);
         return JisToSjis(static_cast<uint16_t>(b - 0x80), static_cast<uint16_t>(t - 0x80u));
     }
-    if (IsLeadByte(charset, b)) return Pair(s, b);
+    if (IsLeadByte(DecodeFamilyOf(charset), b)) return Pair(s, b);
     return b;
 }

@@ -8,6 +8,7 @@
 
 #include "filter/core/charset.h"
 #include "filter/core/proc_record.h"
+#include "input/input_stream.h"
 
 /* Flags of an EscapeTable entry. */
 enum : uint16_t {
@@ -40,11 +41,6 @@ extern const EscapeEntry EscapeTable[ESCAPE_ENTRIES];
 ** and CHARSET_US_ASCII); 0 = no character. */
 extern const uint16_t C1Table[32];
 
-/* The next character: END_OF_INPUT (0xFFFF) at the end, 0 for input that
-** yields no character (a shift, an escape sequence, NUL, a C1 byte mapped to
-** nothing), else the code. Double-byte codes are lead * 256 + trail. */
-uint16_t NextChar(ProcRecord* rec);
-
 /* Everything of the decoder that reading moves: the current and base codes,
 ** the three designations and the two shift flags. */
 struct DecoderState {
@@ -68,5 +64,90 @@ void ReleaseDecoder(ProcRecord* rec, const DecoderState& kept);
 
 /* A JIS X 0208 row/cell pair as a Shift-JIS code. */
 uint16_t JisToSjis(uint16_t j1, uint16_t j2);
+
+/* The whole decoder, for any byte in any state: what NextChar does when
+** its inline path below does not apply. */
+uint16_t DecodeNextChar(ProcRecord* rec);
+
+/* The next character: END_OF_INPUT (0xFFFF) at the end, 0 for input that
+** yields no character (a shift, an escape sequence, NUL, a C1 byte mapped to
+** nothing), else the code. Double-byte codes are lead * 256 + trail.
+**
+** Inline, since the scanners call it for every character of every tag:
+** a printable ASCII byte (0x20-0x7F) standing in the buffer decodes to
+** itself in every code but JIS X 0208, where each byte is half a pair. For
+** such a byte the cost is a status test, a buffer test, a range test and a
+** compare with the current code; everything else goes to DecodeNextChar. */
+inline uint16_t NextChar(ProcRecord* rec) {
+    InputStream* s = rec->stream;
+    if ((rec->readStatus & READ_END_OF_INPUT) == 0 && s->remaining > 0) {
+        uint8_t b = *s->next;
+        if (b >= 0x20 && b < 0x80 && rec->save.charset != CHARSET_JIS_X0208) {
+            s->remaining--;
+            s->next++;
+            return b;
+        }
+    }
+    return DecodeNextChar(rec);
+}
+
+/* ---- Byte kinds, for readers that take text straight from the buffer ---- */
+
+/* The decoding rules a code falls under. */
+enum DecodeFamily : uint8_t {
+    DECODE_SINGLE,    /* every byte a character of its own */
+    DECODE_SINGLE_C1, /* the same, but 0x80-0x9F through C1Table */
+    DECODE_SHIFT_JIS, /* pairs after the lead bytes of each code */
+    DECODE_BIG5,
+    DECODE_GB2312,
+    DECODE_EUC_KR,
+    DECODE_EUC_JP,    /* pairs converted to Shift-JIS */
+    DECODE_JIS,       /* JIS X 0208: every byte half a pair */
+    DECODE_FAMILIES,
+};
+
+constexpr DecodeFamily DecodeFamilyOf(uint16_t charset) {
+    if ((charset & CHARSET_MULTI_BYTE_BITS) == 0)
+        return charset == CHARSET_UTF8 || charset == CHARSET_US_ASCII ? DECODE_SINGLE_C1 : DECODE_SINGLE;
+    if (charset > CHARSET_JIS_X0208) return DECODE_SINGLE;
+    switch (charset) {
+    case CHARSET_JIS_X0208: return DECODE_JIS;
+    case CHARSET_EUC_JP: return DECODE_EUC_JP;
+    case CHARSET_SHIFT_JIS: return DECODE_SHIFT_JIS;
+    case CHARSET_BIG5: return DECODE_BIG5;
+    case CHARSET_GB2312: return DECODE_GB2312;
+    case CHARSET_EUC_KR: return DECODE_EUC_KR;
+    default: return DECODE_SINGLE;
+    }
+}
+
+/* What one byte is to the decoder, in a family. */
+enum ByteKind : uint8_t {
+    BYTE_SELF,     /* the character is the byte (NUL included: it yields 0) */
+    BYTE_CONTROL,  /* SO, SI, ESC: the encoding may change */
+    BYTE_C1,       /* mapped through C1Table */
+    BYTE_LEAD,     /* lead of a pair: lead * 256 + trail */
+    BYTE_EUC_LEAD, /* lead of an EUC-JP pair, converted to Shift-JIS */
+    BYTE_JIS,      /* half of a JIS X 0208 pair */
+};
+
+constexpr bool IsLeadByte(DecodeFamily f, uint16_t b) {
+    switch (f) {
+    case DECODE_SHIFT_JIS: return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+    case DECODE_BIG5: return (b >= 0xA1 && b <= 0xC6) || (b >= 0xC9 && b <= 0xF9);
+    case DECODE_GB2312: return (b >= 0xA1 && b <= 0xA9) || (b >= 0xB0 && b <= 0xF7);
+    case DECODE_EUC_KR: return (b >= 0xA1 && b <= 0xAC) || (b >= 0xB0 && b <= 0xC8) || (b >= 0xCA && b <= 0xFD);
+    default: return false;
+    }
+}
+
+constexpr ByteKind ByteKindOf(DecodeFamily f, uint8_t b) {
+    if (b == 0x0E || b == 0x0F || b == 0x1B) return BYTE_CONTROL;
+    if (f == DECODE_JIS) return BYTE_JIS;
+    if (f == DECODE_SINGLE_C1 && b >= 0x80 && b <= 0x9F) return BYTE_C1;
+    if (f == DECODE_EUC_JP && b >= 0xA1 && b <= 0xFE) return BYTE_EUC_LEAD;
+    if (IsLeadByte(f, b)) return BYTE_LEAD;
+    return BYTE_SELF;
+}
 
 #endif

@@ -35,8 +35,17 @@ inline uint32_t StreamPos(const InputStream* s) {
 int32_t StreamSeek(InputStream* s, uint32_t offset, uint16_t whence);
 
 /* Steps back n bytes: the only way the readers go back (1 or 2 bytes for
-** the scanners, up to 4 after the look-ahead of an escape sequence). */
+** the scanners, up to 4 after the look-ahead of an escape sequence). When
+** the bytes are still in the buffer, which is all but always, this is the
+** relative seek's own arithmetic on two fields, inline: a subtraction, a
+** compare and two stores. Before the buffer's first byte it is the seek. */
 inline void StreamStepBack(InputStream* s, uint32_t n) {
+    const uint32_t used = s->filled - static_cast<uint32_t>(s->remaining);
+    if (used >= n && n != 0) {
+        s->remaining = static_cast<int32_t>(static_cast<uint32_t>(s->remaining) + n);
+        s->next = s->buffer + (used - n);
+        return;
+    }
     (void)StreamSeek(s, 0u - n, SEEK_RELATIVE);
 }
 

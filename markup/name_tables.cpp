@@ -8,11 +8,14 @@
 */
 #include "markup/name_tables.h"
 
+#include <array>
+#include <cstddef>
+
 #include "filter/core/charset.h"
 #include "filter/core/text_utils.h"
 
 /* name, id, flags, format class */
-const ElementInfo ElementTable[ELEMENT_COUNT] = {
+constexpr ElementInfo ElementTable[ELEMENT_COUNT] = {
     {"", EL_NONE, 0x00, 0},
     {"a", EL_A, ELEM_CONTAINER, 0},
     {"b", EL_B, ELEM_CHAR_FORMAT, 6},
@@ -42,7 +45,7 @@ const ElementInfo ElementTable[ELEMENT_COUNT] = {
     {"wml", EL_WML, ELEM_CONTAINER, 0},
 };
 
-const NameCode AttributeTable[ATTRIBUTE_COUNT] = {
+constexpr NameCode AttributeTable[ATTRIBUTE_COUNT] = {
     {"action", 1},
     {"align", 2},
     {"alt", 3},
@@ -171,13 +174,157 @@ static int FindRow(const Row* rows, int count, const char* name) {
     return FindSorted(rows, count, name, CompareFolded);
 }
 
+namespace {
+
+/* Element and attribute names are looked up for every tag, so those two
+** tables are searched as numbers: a name of up to 16 bytes, folded and
+** packed big-endian into two words with zeros after its end, compares as
+** the name itself does (a shorter name is a prefix padded with zeros, which
+** sort first). The binary search over the packed names thus finds exactly
+** the row the search over the names would, with two integer compares a
+** step instead of a string compare. No name in either table is longer, so
+** a longer word is not found. */
+struct PackedName {
+    uint64_t high;
+    uint64_t low;
+    constexpr bool operator==(const PackedName&) const = default;
+    constexpr bool operator<(const PackedName& o) const { return high != o.high ? high < o.high : low < o.low; }
+};
+
+constexpr int kPackedMax = 16;
+
+/* False when the name is longer than kPackedMax bytes. */
+constexpr bool PackName(const char* name, PackedName* out) {
+    uint64_t w[2] = {0, 0};
+    int i = 0;
+    for (; name[i] != 0; ++i) {
+        if (i == kPackedMax) return false;
+        w[i / 8] |= static_cast<uint64_t>(AsciiFold(static_cast<uint8_t>(name[i]))) << (56 - 8 * (i % 8));
+    }
+    *out = PackedName{w[0], w[1]};
+    return true;
+}
+
+template <typename Row, int N>
+constexpr std::array<PackedName, N> PackTable(const Row (&rows)[N]) {
+    std::array<PackedName, N> keys{};
+    for (int i = 0; i < N; ++i) PackName(rows[i].name, &keys[i]);
+    return keys;
+}
+
+constexpr std::array<PackedName, ELEMENT_COUNT> kElementKeys = PackTable(ElementTable);
+constexpr std::array<PackedName, ATTRIBUTE_COUNT> kAttributeKeys = PackTable(AttributeTable);
+
+template <size_t N>
+constexpr bool StrictlySorted(const std::array<PackedName, N>& keys) {
+    for (size_t i = 1; i < N; ++i)
+        if (!(keys[i - 1] < keys[i])) return false;
+    return true;
+}
+static_assert(StrictlySorted(kElementKeys), "element names out of order");
+static_assert(StrictlySorted(kAttributeKeys), "attribute names out of order");
+
+/* The row whose packed name is key, or -1; the same halving as FindSorted. */
+template <size_t N>
+int FindPacked(const std::array<PackedName, N>& keys, const char* name) {
+    PackedName key{};
+    if (!PackName(name, &key)) return -1;
+    int low = 0, high = static_cast<int>(N) - 1;
+    while (low <= high) {
+        int middle = (low + high) / 2;
+        if (keys[static_cast<size_t>(middle)] == key) return middle;
+        if (key < keys[static_cast<size_t>(middle)])
+            high = middle - 1;
+        else
+            low = middle + 1;
+    }
+    return -1;
+}
+
+/* Element names, looked up for every tag, go one step further: every one
+** fits the first word of its packed name (no name is longer than 8 bytes),
+** and a multiplier found at compile time sends the 27 words to 27
+** different slots of 64. A name is then one multiplication and one compare
+** away from its row; a word that is not a name lands on a slot whose word
+** differs, or on an empty one. */
+struct ElementHash {
+    uint64_t multiplier;
+    uint8_t rowPlusOne[64]; /* 0: no row */
+};
+
+constexpr int kElementHashShift = 58;
+
+constexpr bool TryMultiplier(uint64_t m, ElementHash* h) {
+    for (uint8_t& r : h->rowPlusOne) r = 0;
+    for (int i = 0; i < ELEMENT_COUNT; ++i) {
+        if (kElementKeys[static_cast<size_t>(i)].low != 0) return false; /* longer than a word */
+        size_t slot = static_cast<size_t>((kElementKeys[static_cast<size_t>(i)].high * m) >> kElementHashShift);
+        if (h->rowPlusOne[slot] != 0) return false;
+        h->rowPlusOne[slot] = static_cast<uint8_t>(i + 1);
+    }
+    h->multiplier = m;
+    return true;
+}
+
+constexpr ElementHash MakeElementHash() {
+    ElementHash h{};
+    uint64_t m = 0x9E3779B97F4A7C15ull;
+    for (int tries = 0; tries < 100000; ++tries) {
+        if (TryMultiplier(m | 1u, &h)) return h;
+        m = m * 6364136223846793005ull + 1442695040888963407ull;
+    }
+    h.multiplier = 0;
+    return h;
+}
+
+constexpr ElementHash kElementHash = MakeElementHash();
+static_assert(kElementHash.multiplier != 0, "no multiplier separates the element names");
+
+/* The element whose packed name is the word high (the second word being 0). */
+inline uint8_t FindElementKey(uint64_t high) {
+    const size_t slot = static_cast<size_t>((high * kElementHash.multiplier) >> kElementHashShift);
+    const uint8_t r = kElementHash.rowPlusOne[slot];
+    if (r == 0 || kElementKeys[r - 1u].high != high || kElementKeys[r - 1u].low != 0) return 0;
+    return ElementTable[r - 1u].id;
+}
+
+} // namespace
+
+namespace {
+/* The one-letter names (a, b, i, p, u: the commonest tags of all) by their
+** byte, either case. */
+constexpr std::array<uint8_t, 256> MakeOneLetterIds() {
+    std::array<uint8_t, 256> ids{};
+    for (const ElementInfo& e : ElementTable) {
+        if (e.name[0] == 0 || e.name[1] != 0) continue;
+        const uint8_t c = static_cast<uint8_t>(e.name[0]);
+        ids[c] = e.id;
+        if (c >= 'a' && c <= 'z') ids[c - ('a' - 'A')] = e.id;
+    }
+    return ids;
+}
+constexpr std::array<uint8_t, 256> kOneLetterIds = MakeOneLetterIds();
+
+} // namespace
+
 uint8_t LookupElement(const char* name) {
-    int row = FindRow(ElementTable, ELEMENT_COUNT, name);
-    return row < 0 ? uint8_t{0} : ElementTable[row].id;
+    PackedName key{};
+    if (!PackName(name, &key) || key.low != 0) return 0;
+    return FindElementKey(key.high);
+}
+
+uint8_t LookupElementBytes(const uint8_t* name, uint32_t length) {
+    if (length == 1) return kOneLetterIds[name[0]];
+    uint64_t high = 0;
+    for (uint32_t i = 0; i < length && name[i] != 0; ++i) { /* a zero ends it, as it ends a C string */
+        if (i == 8) return 0;
+        high |= static_cast<uint64_t>(AsciiFold(name[i])) << (56 - 8 * i);
+    }
+    return FindElementKey(high);
 }
 
 uint16_t LookupAttribute(const char* name) {
-    int row = FindRow(AttributeTable, ATTRIBUTE_COUNT, name);
+    int row = FindPacked(kAttributeKeys, name);
     return row < 0 ? 0 : AttributeTable[row].code;
 }
 

@@ -61,6 +61,8 @@ extern const NameCode CharsetNameTable[CHARSET_NAME_COUNT];
 /* The row of an element id (ids of 27 and above give row 0). */
 const ElementInfo& ElementById(uint8_t id);
 uint8_t LookupElement(const char* name);
+/* The same for a name given as length bytes (cut at a zero byte, if any). */
+uint8_t LookupElementBytes(const uint8_t* name, uint32_t length);
 uint16_t LookupAttribute(const char* name);
 uint16_t LookupCharsetName(const char* name);
 

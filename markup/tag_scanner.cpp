@@ -14,10 +14,10 @@
 */
 #include "markup/tag_scanner.h"
 
+#include "filter/core/charset.h"
 #include "filter/core/heap.h"
 #include "filter/core/stack_view.h"
 #include "filter/core/status.h"
-#include "filter/core/text_utils.h"
 #include "input/decoder.h"
 #include "input/input_stream.h"
 #include "markup/meta_declaration.h"
@@ -132,6 +132,74 @@ void FinishTag(TagScan& scan, uint16_t r, Token* token) {
     }
 }
 
+/* What every scanned tag ends with: inside preformatted text most tags
+** lose their element, and a start tag becomes the last start tag. */
+void FinishToken(Token* token, ProcRecord* rec) {
+    const bool endTag = (token->flags & TOKEN_END) != 0;
+    if ((rec->save.parseMode & MODE_PRE) && !KeptInPre(token->elementId, endTag)) token->elementId = 0;
+    if (!endTag) {
+        token->flags = static_cast<uint8_t>(token->flags | TOKEN_START);
+        rec->save.lastStartTagId = token->elementId;
+    }
+}
+
+/* A byte that a tag word keeps as an ordinary character, outside quotes,
+** and that decodes to itself (printable ASCII; the caller has ruled out
+** JIS X 0208, where it would not): no blank, delimiter, quote or '&'. */
+constexpr bool IsPlainNameByte(uint8_t b) {
+    switch (b) {
+    case '!': case '/': case '<': case '=': case '>': case '"': case '\'': case '&':
+        return false;
+    default:
+        return b > 0x20 && b < 0x7F;
+    }
+}
+
+enum : uint32_t { PLAIN_NAME_MAX = 32 };
+
+/* The tags most of a deck is made of, "<name>", "</name>" and "<name/>"
+** with a name of plain bytes, read straight from the buffer when the whole
+** tag stands in it. Their words would come out as the name and the closing
+** delimiters, so the token, the raw text and the input position are set
+** here as the words would set them, without reading them one by one.
+** "<meta>", whose flags differ, goes the long way. False, with nothing read,
+** for any other tag. */
+bool ScanPlainTag(TagScan& scan, Token* token) {
+    ProcRecord* rec = scan.rec;
+    InputStream* s = rec->stream;
+    if (rec->save.charset == CHARSET_JIS_X0208 || ScanningMustStop(rec)) return false;
+    const uint8_t* p = s->next;
+    const uint32_t avail = s->remaining > 0 ? static_cast<uint32_t>(s->remaining) : 0u;
+    const uint32_t limit = avail < PLAIN_NAME_MAX + 3 ? avail : PLAIN_NAME_MAX + 3;
+    const bool endTag = limit > 0 && p[0] == '/';
+    uint32_t i = endTag ? 1 : 0;
+    const uint32_t nameStart = i;
+    while (i < limit && IsPlainNameByte(p[i])) ++i;
+    const uint32_t nameLen = i - nameStart;
+    if (nameLen == 0 || nameLen > PLAIN_NAME_MAX || i >= limit) return false;
+    bool empty = false;
+    if (p[i] == '/' && !endTag && i + 1 < limit && p[i + 1] == '>') {
+        empty = true;
+        ++i;
+    } else if (p[i] != '>') {
+        return false;
+    }
+    const uint32_t used = i + 1; /* through the '>' */
+
+    const uint8_t id = LookupElementBytes(p + nameStart, nameLen);
+    if (id == EL_META) return false;
+
+    for (uint32_t k = 0; k < used && scan.textLen < scan.textSize; ++k) scan.text[scan.textLen++] = p[k];
+    scan.text[scan.textLen] = 0;
+    s->next += used;
+    s->remaining -= static_cast<int32_t>(used);
+
+    token->elementId = id;
+    if (endTag) token->flags = static_cast<uint8_t>(token->flags | TOKEN_END);
+    if (empty) token->flags = static_cast<uint8_t>(token->flags | TOKEN_EMPTY);
+    return true;
+}
+
 } // namespace
 
 void ScanTag(Token* token, uint8_t* text, uint16_t textSize, ProcRecord* rec) {
@@ -146,12 +214,23 @@ void ScanTag(Token* token, uint8_t* text, uint16_t textSize, ProcRecord* rec) {
         return;
     }
 
+    if (ScanPlainTag(scan, token)) {
+        FinishToken(token, rec);
+        HeapRelease(scan.word);
+        return;
+    }
+
     uint16_t r = scan.NextWord();
+    uint8_t named = EL_NONE;
     if (r == '/') {
         token->flags = static_cast<uint8_t>(token->flags | TOKEN_END);
         r = scan.NextWord();
-    } else if (CompareFolded(reinterpret_cast<const char*>(scan.word), "META") == 0) {
-        token->flags = TOKEN_META;
+        if (!EndsTag(r)) named = LookupElement(reinterpret_cast<const char*>(scan.word));
+    } else {
+        /* The word is "META" in any case exactly when it names the meta
+        ** element: one lookup answers both. */
+        named = LookupElement(reinterpret_cast<const char*>(scan.word));
+        if (named == EL_META) token->flags = TOKEN_META;
     }
 
     if (EndsTag(r)) {
@@ -160,17 +239,11 @@ void ScanTag(Token* token, uint8_t* text, uint16_t textSize, ProcRecord* rec) {
         token->elementId =
             (token->flags & TOKEN_END) ? TopElementId(rec) : static_cast<uint8_t>(rec->save.lastStartTagId);
     } else {
-        token->elementId = LookupElement(reinterpret_cast<const char*>(scan.word));
+        token->elementId = named;
         r = scan.NextWord();
         if (!EndsTag(r)) r = ScanAttributes(scan, token->flags == TOKEN_META);
     }
     FinishTag(scan, r, token);
-
-    const bool endTag = (token->flags & TOKEN_END) != 0;
-    if ((rec->save.parseMode & MODE_PRE) && !KeptInPre(token->elementId, endTag)) token->elementId = 0;
-    if (!endTag) {
-        token->flags = static_cast<uint8_t>(token->flags | TOKEN_START);
-        rec->save.lastStartTagId = token->elementId;
-    }
+    FinishToken(token, rec);
     HeapRelease(scan.word);
 }

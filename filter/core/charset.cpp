@@ -43,9 +43,8 @@ void AnnounceCharset(ProcRecord* rec) {
     (void)CallHost<RTN_SET_CHARSET>(rec, HostCharsetOf(rec->save.charset));
 }
 
-void EndSingleShift(ProcRecord* rec) {
+void ReturnFromSingleShift(ProcRecord* rec) {
     SaveData& s = rec->save;
-    if ((s.flags & FLAG_SINGLE_SHIFT) == 0) return;
     s.charset = s.baseCharset;
     AnnounceCharset(rec);
     /* The base is back already: a line shift pending beside it has no more

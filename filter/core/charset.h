@@ -53,9 +53,17 @@ uint32_t HostCharsetOf(uint16_t code);
 ** declaration's and the shift resets below, comes through here. */
 void AnnounceCharset(ProcRecord* rec);
 
+/* The base code returns after a single shift, announced; both decoder
+** flags are cleared. */
+void ReturnFromSingleShift(ProcRecord* rec);
+
 /* After a shown character: a single shift held for that one character, so
-** the base code returns (and is announced). Nothing when no shift is on. */
-void EndSingleShift(ProcRecord* rec);
+** the base code returns (and is announced). Nothing when no shift is on:
+** inline, since it follows every character shown, and then costs one test
+** of the flags word. */
+inline void EndSingleShift(ProcRecord* rec) {
+    if ((rec->save.flags & FLAG_SINGLE_SHIFT) != 0) ReturnFromSingleShift(rec);
+}
 
 /* At a paragraph break: a code that was to hold to the end of the line
 ** gives way to the base code (announced). Nothing when none is pending. */

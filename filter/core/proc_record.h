@@ -109,15 +109,23 @@ static_assert(offsetof(FormatRecord, sizeStep) == 12);
 static_assert(offsetof(FormatRecord, fontSlot) == 14);
 static_assert(offsetof(FormatRecord, paraFlags) == 15);
 
+/* How a RecordArray's block grows when it is full. */
+enum : uint8_t {
+    GROW_BY_STEP = 0,  /* by growBy records */
+    GROW_GEOMETRIC = 1, /* by half its capacity, and never by less than growBy */
+};
+
 /* A growable array of fixed-size records in one heap block. */
 struct RecordArray {
     uint32_t recordSize;
     uint16_t growBy;
     uint16_t capacity;
     uint16_t count;
+    uint8_t growth; /* GROW_BY_STEP or GROW_GEOMETRIC; in what was padding */
     void* data;
 };
 static_assert(sizeof(RecordArray) == 24);
+static_assert(offsetof(RecordArray, data) == 16);
 
 /* A measured table, kept in the TableStore. */
 struct TableRecord {
@@ -250,7 +258,11 @@ struct ProcRecord {
     ** pre-scan): the encoding switches it meets are not announced, since
     ** the look-ahead puts the decoder back as it found it. */
     uint8_t charsetQuiet;
-    uint8_t reservedWork[66];
+    /* For each format class, the FormatStore index its last merge gave: a
+    ** guess that the next element of the class opens in the same format,
+    ** checked before it is used. Working state, never saved. */
+    uint16_t formatGuess[16];
+    uint8_t reservedWork[34];
     SoProc routines[ROUTINE_SLOTS];    /* 1216 */
     uint64_t user1;                    /* 2416 */
     uint64_t user2;                    /* 2424 */

@@ -23,7 +23,7 @@ inline int HexDigitValue(uint8_t c) {
 }
 
 /* ASCII upper case to lower case; every other byte stays. */
-inline uint8_t AsciiFold(uint8_t c) { return (c >= 'A' && c <= 'Z') ? static_cast<uint8_t>(c + ('a' - 'A')) : c; }
+constexpr uint8_t AsciiFold(uint8_t c) { return (c >= 'A' && c <= 'Z') ? static_cast<uint8_t>(c + ('a' - 'A')) : c; }
 
 /* strcmp with ASCII case ignored: <0, 0 or >0 by the folded bytes. */
 int CompareFolded(const char* a, const char* b);

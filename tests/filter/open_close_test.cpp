@@ -83,8 +83,10 @@ TEST(OpenDocument, SetsUpTheStartingState) {
     EXPECT_EQ(o.rec->fileType, 1151);
     EXPECT_EQ(o.rec->tableStore.recordSize, 284u);
     EXPECT_EQ(o.rec->tableStore.growBy, 1);
+    EXPECT_EQ(o.rec->tableStore.growth, GROW_GEOMETRIC);
     EXPECT_EQ(o.rec->formatStore.recordSize, 16u);
     EXPECT_EQ(o.rec->formatStore.growBy, 4);
+    EXPECT_EQ(o.rec->formatStore.growth, GROW_BY_STEP);
     EXPECT_EQ(o.info.kind, 0x78u);
     EXPECT_EQ(o.info.charset, 0x14B00000u);
     EXPECT_STREQ(o.info.name, "Internet WML");

@@ -74,6 +74,28 @@ TEST(ReadLoop, TextOutsideCardsAndInHeadIsDropped) {
                   Cat(Card("0x00000027"), {"SOEmitChar 0x007a", kEnd})));
 }
 
+// Only the characters a deck shows, in order.
+std::vector<std::string> Shown(const std::string& deck) {
+    std::vector<std::string> chars;
+    for (const std::string& l : Body(deck))
+        if (l.rfind("SOEmitChar ", 0) == 0) chars.push_back(l.substr(11));
+    return chars;
+}
+
+TEST(ReadLoop, WhatTextShowsByWhereItStands) {
+    const struct {
+        const char* deck;
+        std::vector<std::string> shown;
+    } cases[] = {
+        // After a card, a blank still folds into a space; the rest is dropped.
+        {"<wml><card>a</card> x  y</wml>", {"0x0061", "0x0020"}},
+        // In a table, text outside the cells is dropped, and so is a tab in a cell.
+        {"<wml><card><table columns=2>p q<tr>r<td>a\tb  c\nd</td><td>e</td></tr></table></card></wml>",
+         {"0x0061", "0x0062", "0x0020", "0x0063", "0x0020", "0x0064", "0x0065"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Shown(c.deck), c.shown) << c.deck;
+}
+
 TEST(ReadLoop, PreformattedTextKeepsTabsAndLineEnds) {
     EXPECT_EQ(Body("<wml><card><pre>a\tb\nc\rd</pre>e</card></wml>"),
               Cat(Card("0x0000000b"),

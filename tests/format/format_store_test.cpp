@@ -143,6 +143,20 @@ TEST_F(FormatStoreTest, EqualFormatsShareOneIndex) {
     ExpectSameFields(*FormatAt(7, &rec), variants[5]);
 }
 
+TEST_F(FormatStoreTest, AGuessIsTakenOnlyWhenItHoldsTheFormat) {
+    FormatRecord bold = kDefault;
+    MergeFormat(&kFormatClassTable[6], &bold);
+    ASSERT_EQ(InternFormat(&kDefault, &rec), 0);
+    ASSERT_EQ(InternFormat(&bold, &rec), 1);
+    FormatRecord italic = kDefault;
+    MergeFormat(&kFormatClassTable[7], &italic);
+    /* right, wrong, outside the store, none: always what InternFormat gives */
+    for (uint16_t guess : {uint16_t{1}, uint16_t{0}, uint16_t{5}, uint16_t{NONE16}})
+        EXPECT_EQ(InternFormatGuessed(&bold, guess, &rec), 1) << guess;
+    EXPECT_EQ(InternFormatGuessed(&italic, 1, &rec), 2); /* a new format is still added */
+    EXPECT_EQ(rec.formatStore.count, 3);
+}
+
 TEST_F(FormatStoreTest, FormatAtRefusesIndexesOutsideTheStore) {
     EXPECT_EQ(FormatAt(0, &rec), nullptr);
     ASSERT_EQ(InternFormat(&kDefault, &rec), 0);

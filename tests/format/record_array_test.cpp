@@ -156,6 +156,46 @@ TEST_F(RecordArrayTest, NeverHoldsMoreThan65535Records) {
     }
 }
 
+/* The table store's growth: by half the capacity, never by less than the
+** step, up to the same limit of 65 535 records, in a few dozen resizes. */
+TEST_F(RecordArrayTest, GeometricGrowthTakesLogarithmicallyManyResizes) {
+    RecordArrayInit(&array, 4, 1, GROW_GEOMETRIC);
+    const uint16_t firstCapacities[] = {1, 2, 3, 4, 6, 9, 13, 19, 28, 42, 63};
+    uint16_t index = 0;
+    size_t seen = 0;
+    const unsigned long calls = HeapCallCount();
+    for (uint32_t i = 0; i < 0xFFFF; ++i) {
+        uint16_t before = array.capacity;
+        ASSERT_NE(RecordArrayAdd(&index, &array, &rec), nullptr) << "add " << i;
+        ASSERT_EQ(index, i);
+        if (array.capacity != before && seen < sizeof firstCapacities / sizeof firstCapacities[0]) {
+            EXPECT_EQ(array.capacity, firstCapacities[seen]) << "resize " << seen;
+            ++seen;
+        }
+    }
+    EXPECT_EQ(seen, sizeof firstCapacities / sizeof firstCapacities[0]);
+    EXPECT_EQ(array.capacity, 0xFFFF);
+    EXPECT_LE(HeapCallCount() - calls, 30u);
+    EXPECT_EQ(RecordArrayAdd(&index, &array, &rec), nullptr);
+    EXPECT_EQ(rec.readStatus, READ_OUT_OF_MEMORY);
+    EXPECT_EQ(array.count, 0xFFFF);
+
+    /* A failed geometric growth leaves the array as it was, like a step's. */
+    RecordArrayRelease(&array);
+    rec.readStatus = 0;
+    RecordArrayInit(&array, 4, 1, GROW_GEOMETRIC);
+    for (int i = 0; i < 6; ++i) ASSERT_NE(RecordArrayAdd(&index, &array, &rec), nullptr);
+    ASSERT_EQ(array.capacity, 6);
+    void* block = array.data;
+    HeapFailNth(1);
+    EXPECT_EQ(RecordArrayAdd(&index, &array, &rec), nullptr);
+    HeapFailNth(0);
+    EXPECT_EQ(rec.readStatus, READ_OUT_OF_MEMORY);
+    EXPECT_EQ(array.capacity, 6);
+    EXPECT_EQ(array.count, 6);
+    EXPECT_EQ(array.data, block);
+}
+
 TEST_F(RecordArrayTest, ZeroStepCannotGrow) {
     RecordArrayInit(&array, 16, 0);
     uint16_t index = 0;

@@ -3,6 +3,8 @@
 */
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <cctype>
 #include <string>
 
@@ -28,6 +30,12 @@ TEST(NameTables, EveryRowIsFoundInAnyCase) {
         }
         EXPECT_EQ(LookupElement(e.name), e.id) << e.name;
         EXPECT_EQ(LookupElement(Upper(e.name).c_str()), e.id) << e.name;
+        /* By bytes and length, as the tag scanner finds a name in its buffer:
+        ** the bytes after the length are not part of it. */
+        const std::string upper = Upper(e.name) + "Xy>";
+        const auto* bytes = reinterpret_cast<const uint8_t*>(upper.data());
+        EXPECT_EQ(LookupElementBytes(bytes, static_cast<uint32_t>(std::strlen(e.name))), e.id) << e.name;
+        EXPECT_EQ(LookupElementBytes(bytes, static_cast<uint32_t>(std::strlen(e.name)) + 1), 0) << e.name;
     }
     for (int i = 0; i < ATTRIBUTE_COUNT; i++) {
         const NameCode& a = AttributeTable[i];
@@ -74,6 +82,18 @@ TEST(NameTables, UnknownNames) {
     EXPECT_EQ(LookupElement("?xml"), 0);
     EXPECT_EQ(LookupElement("tabl"), 0);
     EXPECT_EQ(LookupElement("tables"), 0);
+    /* Names are looked up as packed words: a name that shares a table
+    ** name's first eight or sixteen bytes, or runs past them, is not it. */
+    EXPECT_EQ(LookupElement("optionsX"), 0);
+    EXPECT_EQ(LookupElement("strongerx"), 0);
+    EXPECT_EQ(LookupElement("table\x80"), 0);
+    const uint8_t nine[] = {'s', 't', 'r', 'o', 'n', 'g', 'e', 'r', 's'};
+    EXPECT_EQ(LookupElementBytes(nine, 9), 0);
+    const uint8_t cut[] = {'b', 'i', 'g', 0, 'x', 'y'};
+    EXPECT_EQ(LookupElementBytes(cut, 6), EL_BIG); /* a zero ends the name */
+    EXPECT_EQ(LookupAttribute("http-equivalent"), 0);
+    EXPECT_EQ(LookupAttribute("http-equiv-and-more-than-sixteen"), 0);
+    EXPECT_EQ(LookupAttribute("HTTP-EQUIV"), 12);
     EXPECT_EQ(LookupAttribute("encoding"), 0);
     EXPECT_EQ(LookupAttribute(""), 0);
     EXPECT_EQ(LookupAttribute("XML:LANG"), 38);

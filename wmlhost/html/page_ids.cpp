@@ -51,8 +51,13 @@ std::string SanitisedId(const std::u32string& deckId) {
         char32_t c = deckId[i];
         if (IsAsciiLetter(c) || IsAsciiDigit(c) || c == U'-')
             out += static_cast<char>(c);
-        else
-            out += "_" + Hex(c) + "_";
+        else {
+            /* Appended piece by piece: "_" + std::string makes GCC 12 at -O3
+            ** warn of an overlap that cannot happen (-Wrestrict). */
+            out += '_';
+            out += Hex(c);
+            out += '_';
+        }
     }
     return out;
 }

@@ -3,6 +3,9 @@
 ** can name. The store holds at most 65 535 records (indexes 0 to 0xFFFE,
 ** since 0xFFFF means "no table"); the table after them cannot be measured,
 ** is not started, and the read is aborted as for running out of memory.
+** The store grows geometrically, so this takes a few dozen resizes in any
+** build, the sanitizer's included (whose heap copies a block on every
+** resize).
 */
 #include <gtest/gtest.h>
 
@@ -13,14 +16,6 @@
 #include "format/record_array.h"
 #include "tests/elements/tables/table_rig.h"
 #include "wmlhost/streams/memory_stream.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define WML_TEST_UNDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define WML_TEST_UNDER_ASAN 1
-#endif
-#endif
 
 namespace {
 
@@ -37,13 +32,6 @@ TEST(TableStoreLimit, SeventyThousandTablesStopBeforeTheNoneIndex) {
     MemoryStream stream(deck);
     HostSession session(&VwGetRtns, trace);
     ASSERT_TRUE(session.Open(stream.Host(), DriveOptions{}));
-#if defined(WML_TEST_UNDER_ASAN)
-    /* The store grows one record at a time, and under the sanitizer every
-    ** resize copies the whole block: 65 535 copies of up to 18 MB take many
-    ** minutes. A wider step reaches the same limit (growth is capped at
-    ** 65 535 records whatever the step) in a few resizes. */
-    session.Record()->tableStore.growBy = 4096;
-#endif
     ASSERT_TRUE(session.ReadToEnd(nullptr));
 
     const RecordArray& store = session.Record()->tableStore;
