@@ -202,7 +202,7 @@ void ResumeCheck(const FuzzPlan& p) {
     }
 
     /* Changed and random SaveData blocks: the output is anybody's, but the
-    ** read must end the document. */
+    ** read must end the document or stop as asked. */
     for (int i = 0; i < 3 && !stops.empty(); ++i) {
         StopPoint changed = stops[rng() % stops.size()];
         ChangeSaveData(&changed, rng);
