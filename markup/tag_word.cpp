@@ -13,6 +13,7 @@
 */
 #include "markup/tag_scanner.h"
 
+#include "filter/core/charset.h"
 #include "filter/core/heap.h"
 #include "filter/core/status.h"
 #include "filter/core/text_utils.h"
@@ -109,12 +110,142 @@ void ReadWordReference(uint8_t* slot, BoundedText& sink, ProcRecord* rec) {
     HeapRelease(scratch);
 }
 
+/* ---- Words read straight from the buffer ----
+**
+** Most words of a deck's tags are short names, single delimiters and
+** quoted values of printable ASCII, standing whole in the input buffer.
+** For those, the machines below would only decode each byte to itself
+** (NextChar's inline path), store it and copy it into the raw text; the
+** plain readers do the same in one pass over the buffer, and hand back
+** exactly what the machines would have left: the word, the raw text, the
+** input position and the result. Anything else (a reference, a quote
+** inside a word, a byte that NextChar would take to the full decoder, a
+** word that would not fit, the end of the buffer) makes them give up
+** before reading anything, and the machine reads the word as always. */
+
+/* A byte that decodes to itself whatever the current code (JIS X 0208
+** aside, which the callers rule out): a blank of markup or printable
+** ASCII. Controls may switch the code, NUL and C1 bytes are not
+** themselves, and bytes from 0x80 on may begin a pair. */
+inline bool IsSelfByte(uint8_t b) { return (b >= 0x20 && b < 0x80) || b == 0x09 || b == 0x0A || b == 0x0D; }
+
+/* Whether the next bytes may be read straight from the buffer at all: the
+** same conditions as NextChar's inline path, and no failure recorded. */
+inline bool PlainReadPossible(const ProcRecord* rec) {
+    return !ScanningMustStop(rec) && (rec->readStatus & READ_END_OF_INPUT) == 0 && rec->stream->remaining > 0 &&
+           rec->save.charset != CHARSET_JIS_X0208;
+}
+
+/* Takes used bytes from the buffer into the raw text, as the machines'
+** Append of each character read (and not pushed back) does. */
+inline void TakePlain(uint32_t used, BoundedText& sink, InputStream* s) {
+    for (uint32_t k = 0; k < used; ++k) sink.Append(s->next[k]);
+    s->next += used;
+    s->remaining -= static_cast<int32_t>(used);
+}
+
+/* ReadTagWord for a delimiter, a name ended by a blank or delimiter, or a
+** value in quotes without references. *result is set as the machine sets
+** its result. Cost: a compare or two and a copy per byte. */
+bool ReadPlainTagWord(uint8_t* word, uint32_t wordMax, BoundedText& sink, uint16_t* result, ProcRecord* rec) {
+    if (!PlainReadPossible(rec)) return false;
+    InputStream* s = rec->stream;
+    const uint8_t* p = s->next;
+    const uint32_t n = static_cast<uint32_t>(s->remaining);
+    uint32_t i = 0;
+    while (i < n && IsBlank(p[i])) ++i;
+    if (i >= n || !IsSelfByte(p[i])) return false;
+    const uint8_t first = p[i];
+    uint32_t start, end, used;
+    if (first == '"' || first == '\'') {
+        /* A quoted value; a '"' right before '>' is not one (the machine
+        ** treats it apart). */
+        if (i + 1 >= n || (first == '"' && p[i + 1] == '>')) return false;
+        start = i + 1;
+        end = start;
+        while (end < n && p[end] != first && p[end] != '&' && IsSelfByte(p[end])) ++end;
+        if (end >= n || p[end] != first) return false;
+        used = end + 1; /* the closing quote is read, and is not part of the word */
+    } else if (first == '&') {
+        return false;
+    } else if (IsWordDelimiter(first)) {
+        start = i;
+        end = i + 1;
+        used = end; /* the word is the delimiter itself */
+    } else {
+        start = i;
+        end = i;
+        while (end < n && IsSelfByte(p[end]) && !IsWordDelimiter(p[end]) && p[end] != '"' && p[end] != '\'' &&
+               p[end] != '&')
+            ++end;
+        /* It must end at a delimiter, which is left for the next word. */
+        if (end >= n || !IsSelfByte(p[end]) || !IsWordDelimiter(p[end])) return false;
+        used = end;
+    }
+    const uint32_t len = end - start;
+    if (len >= wordMax) return false;
+    for (uint32_t k = 0; k < len; ++k) word[k] = p[start + k];
+    word[len] = 0;
+    TakePlain(used, sink, s);
+    *result = len == 1 ? word[0] : 0;
+    return true;
+}
+
+/* ReadRawValue for a value of bytes that are themselves, ended inside the
+** buffer. Cost as for ReadPlainTagWord. */
+bool ReadPlainRawValue(uint8_t* value, uint32_t valueMax, BoundedText& sink, uint16_t* result, ProcRecord* rec) {
+    if (!PlainReadPossible(rec)) return false;
+    InputStream* s = rec->stream;
+    const uint8_t* p = s->next;
+    const uint32_t n = static_cast<uint32_t>(s->remaining);
+    uint32_t j = 0;
+    while (j < n && IsBlank(p[j])) ++j;
+    uint32_t len = 0;
+    bool quoted = false;
+    uint32_t used;
+    for (;; ++j) {
+        if (j >= n || !IsSelfByte(p[j])) return false;
+        const uint8_t c = p[j];
+        if (c == '"') {
+            if (quoted) {
+                used = j + 1;
+                break;
+            }
+            quoted = true;
+            len = 0;
+        } else if (IsRawTerminator(c) || (c == ' ' && !quoted)) {
+            if (len == 0) {
+                /* Nothing before it: the terminator is the value. */
+                if (valueMax == 0) return false;
+                value[0] = c;
+                len = 1;
+                used = j + 1;
+            } else {
+                used = j; /* left for what follows */
+            }
+            break;
+        } else {
+            if (len >= valueMax) return false;
+            value[len++] = c;
+        }
+    }
+    value[len] = 0;
+    TakePlain(used, sink, s);
+    *result = len == 1 ? value[0] : 0;
+    return true;
+}
+
 } // namespace
 
 uint16_t ReadTagWord(uint8_t* word, uint16_t wordMax, uint8_t* raw, uint16_t* rawLen, uint16_t rawMax,
                      ProcRecord* rec) {
     enum Quote { OUTSIDE, SINGLE, DOUBLE } quote = OUTSIDE;
     BoundedText sink = OpenRaw(raw, rawLen, rawMax);
+    uint16_t plain;
+    if (ReadPlainTagWord(word, wordMax, sink, &plain, rec)) {
+        CloseRaw(sink, rawLen);
+        return plain;
+    }
     /* Characters the word has so far, counting those beyond wordMax that are
     ** read and dropped. Positions are 32-bit, so this cannot wrap. */
     uint32_t len = 0;
@@ -183,6 +314,11 @@ finish:
 uint16_t ReadRawValue(uint8_t* value, uint16_t valueMax, uint8_t* raw, uint16_t* rawLen, uint16_t rawMax,
                       ProcRecord* rec) {
     BoundedText sink = OpenRaw(raw, rawLen, rawMax);
+    uint16_t plain;
+    if (ReadPlainRawValue(value, valueMax, sink, &plain, rec)) {
+        CloseRaw(sink, rawLen);
+        return plain;
+    }
     uint32_t len = 0;
     bool quoted = false;
     uint16_t c;

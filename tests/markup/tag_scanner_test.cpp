@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "filter/core/charset.h"
 #include "input/decoder.h"
@@ -103,6 +104,69 @@ TEST(TagWords, NothingReadAfterAFailure) {
     EXPECT_EQ(ReadTagWord(word, 7, nullptr, nullptr, 0, f.rec), 0);
     EXPECT_EQ(word[0], 0);
     EXPECT_EQ(Pos(f), 0u);
+}
+
+/* Words that stand whole in the input buffer are read straight from it;
+** the same words cut by the end of the buffer are read character by
+** character, refilling on the way. Both must leave the same word, result,
+** raw text and input position, for both kinds of word, whatever the limits
+** on the word and the raw text. */
+struct WordRead {
+    std::string word;
+    uint16_t result;
+    std::string raw;
+    uint16_t rawLen;
+    uint32_t pos;
+    uint16_t status;
+};
+
+WordRead ReadWordAt(const std::string& input, size_t at, bool linkValue, uint16_t max, uint16_t rawMax) {
+    ProcFixture f(std::string(at, 'x') + input, 1151, 1);
+    for (size_t i = 0; i < at; ++i) (void)NextChar(f.rec);
+    uint8_t word[64], raw[64];
+    std::memset(word, 0xAB, sizeof word);
+    std::memset(raw, 0xAB, sizeof raw);
+    raw[0] = '<';
+    uint16_t rawLen = 1;
+    uint16_t r = linkValue ? ReadRawValue(word, max, raw, &rawLen, rawMax, f.rec)
+                           : ReadTagWord(word, max, raw, &rawLen, rawMax, f.rec);
+    return {reinterpret_cast<char*>(word), r, reinterpret_cast<char*>(raw), rawLen,
+            Pos(f) - static_cast<uint32_t>(at), f.rec->readStatus};
+}
+
+TEST(TagWords, WholeInTheBufferOrCutByItsEndReadTheSame) {
+    using namespace std::string_literals;
+    const std::vector<std::string> words = {"name"s,       "  name"s,  "\t\r\nab"s,  "="s,         "/x"s,
+                                 "a"s,          "\"center\""s, "'a b'"s,  "\"a'b\""s,   "'a\"b'"s,
+                                 "\"\""s,       "\""s,       "\"a&amp;b\""s, "ab&lt;c"s, "abc\"def\""s,
+                                 "x'y'"s,       "a\x7f" "b"s, "a\x01" "b"s, "\"a\x0e" "b\""s, "\"a\tb=\""s,
+                                 "a\x80"s,      "abcdefghij"s, "\"abcdefghij\""s, "'a"s,   "a\0b"s};
+    const std::vector<std::string> values = {"#c75"s,     "\"#c75\""s, "  \"x y\""s, "a b"s,        "\"a<b\""s,
+                                  "<"s,        "\"\""s,     "ab\"cd\""s,  "a&b"s,        "\t"s,
+                                  "\"a\tb\""s, "x'y"s,      "abcdefghij"s, "a\x1b" "b"s, "a\0b"s};
+    struct Limits {
+        uint16_t max, rawMax;
+    };
+    const Limits limits[] = {{63, 63}, {4, 63}, {63, 5}, {1, 2}, {0, 0}};
+    for (int link = 0; link < 2; ++link) {
+        for (const std::string& w : link ? values : words) {
+            const std::string input = w + "  >";
+            for (const Limits& l : limits) {
+                const WordRead whole = ReadWordAt(input, 1, link != 0, l.max, l.rawMax);
+                for (size_t left = 1; left <= input.size(); ++left) {
+                    const WordRead cut = ReadWordAt(input, 1024 - left, link != 0, l.max, l.rawMax);
+                    const std::string what = (link ? "value " : "word ") + input + " max " + std::to_string(l.max) +
+                                             " raw " + std::to_string(l.rawMax) + " left " + std::to_string(left);
+                    EXPECT_EQ(cut.word, whole.word) << what;
+                    EXPECT_EQ(cut.result, whole.result) << what;
+                    EXPECT_EQ(cut.raw, whole.raw) << what;
+                    EXPECT_EQ(cut.rawLen, whole.rawLen) << what;
+                    EXPECT_EQ(cut.pos, whole.pos) << what;
+                    EXPECT_EQ(cut.status, whole.status) << what;
+                }
+            }
+        }
+    }
 }
 
 /* ---- ScanTag through the token reader ---- */
