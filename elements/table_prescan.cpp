@@ -10,6 +10,16 @@
 ** TableStore. The caller then moves the input back and reads the table a
 ** second time for output.
 **
+** The look-ahead leaves the reader as it found it. Text read ahead may
+** switch the encoding (an escape sequence, SO or SI, a META declaration)
+** and its tags move the tag scanner's last start tag; were that kept, the
+** table would be decoded for output, from its start, in an encoding
+** declared only later in it, and differently again when the table is read
+** once more and found measured, with nothing read ahead. So the decoder's
+** state and the last start tag are kept before reading ahead and put back
+** after it, and no switch made on the way is announced: the host hears of
+** each when the text is read for output, in the order the deck gives.
+**
 ** A table is measured only once per document. When the same table is read
 ** again (the host re-reads or resumes the document) its record is found by
 ** the table's input position: the first record holding that position wins,
@@ -29,6 +39,7 @@
 #include "filter/core/text_utils.h"
 #include "format/element_stack.h"
 #include "format/record_array.h"
+#include "input/decoder.h"
 #include "input/input_stream.h"
 #include "markup/attr_values.h"
 #include "markup/name_tables.h"
@@ -301,7 +312,7 @@ void MeasureTable(TableRecord* t, uint8_t* buf, ProcRecord* rec) {
     m.previous = 0;
     const FormatRecord* f = TopFormat(rec);
     m.size = (f != nullptr ? f : &rec->defaultFormat)->pointSize;
-    m.multiByte = (rec->baseCharset & CHARSET_MULTI_BYTE_BITS) != 0;
+    m.multiByte = (rec->save.baseCharset & CHARSET_MULTI_BYTE_BITS) != 0;
 
     Token last;
     MeasureBody(&m, &last, buf, rec);
@@ -343,6 +354,11 @@ uint16_t TablePrescan(ProcRecord* rec) {
             return NONE16;
         }
     }
+
+    /* From here on everything read is read again for output: even the
+    ** attribute values below are decoded anew from the input. */
+    const DecoderState decoder = HoldDecoder(rec);
+    const uint16_t lastStartTag = rec->save.lastStartTagId;
     *t = TableRecord{};
     t->startPos = pos;
     t->cellEdgeWidth = 15;
@@ -366,6 +382,8 @@ uint16_t TablePrescan(ProcRecord* rec) {
     ** the reading ahead, which the caller undoes by moving the input back.
     ** Running out of memory does not: the read must still be aborted. */
     rec->readStatus = static_cast<uint16_t>(rec->readStatus & READ_OUT_OF_MEMORY);
+    ReleaseDecoder(rec, decoder);
+    rec->save.lastStartTagId = lastStartTag;
     HeapRelease(buf);
     return index;
 }

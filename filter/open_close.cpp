@@ -76,7 +76,7 @@ WML_EXPORT int32_t VwStreamOpen(InputStream* stream, int16_t fileType, void* /*r
     /* In the UTF-8 mode a plain deck is UTF-8 from its first byte. */
     uint16_t charset = rec->utf8Mode != 0 && fileType == FILE_TYPE_WML ? uint16_t{CHARSET_UTF8_WHOLE} : type->charset;
     s.charset = charset;
-    rec->baseCharset = charset;
+    s.baseCharset = charset;
     s.g1Charset = 0;
     s.g2Charset = 0;
     s.g3Charset = 0;

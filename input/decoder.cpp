@@ -74,7 +74,7 @@ void HandleEscape(ProcRecord* rec) {
     if ((e->flags & ESC_G3) != 0) sv.g3Charset = e->charset;
 
     bool switched = true;
-    if ((e->flags & ESC_TO_BASE) != 0) sv.charset = rec->baseCharset;
+    if ((e->flags & ESC_TO_BASE) != 0) sv.charset = sv.baseCharset;
     else if ((e->flags & ESC_TO_G1) != 0 && sv.g1Charset != 0) sv.charset = sv.g1Charset;
     else if ((e->flags & ESC_TO_G2) != 0 && sv.g2Charset != 0) sv.charset = sv.g2Charset;
     else if ((e->flags & ESC_TO_G3) != 0 && sv.g3Charset != 0) sv.charset = sv.g3Charset;
@@ -89,6 +89,25 @@ void HandleEscape(ProcRecord* rec) {
 }
 
 } // namespace
+
+DecoderState HoldDecoder(ProcRecord* rec) {
+    const SaveData& s = rec->save;
+    DecoderState kept{s.charset, s.baseCharset, s.g1Charset, s.g2Charset, s.g3Charset,
+                      static_cast<uint16_t>(s.flags & (FLAG_SINGLE_SHIFT | FLAG_BASE_AT_BREAK))};
+    rec->charsetQuiet = 1;
+    return kept;
+}
+
+void ReleaseDecoder(ProcRecord* rec, const DecoderState& kept) {
+    SaveData& s = rec->save;
+    s.charset = kept.charset;
+    s.baseCharset = kept.baseCharset;
+    s.g1Charset = kept.g1Charset;
+    s.g2Charset = kept.g2Charset;
+    s.g3Charset = kept.g3Charset;
+    s.flags = static_cast<uint16_t>((s.flags & ~(FLAG_SINGLE_SHIFT | FLAG_BASE_AT_BREAK)) | kept.shiftFlags);
+    rec->charsetQuiet = 0;
+}
 
 uint16_t JisToSjis(uint16_t j1, uint16_t j2) {
     /* Signed 16-bit values: a trail byte that ran into the end of the input
@@ -121,7 +140,7 @@ uint16_t DecodeNextChar(ProcRecord* rec) {
             return 0;
         }
         if (b == BYTE_SI) {
-            SwitchTo(rec, rec->baseCharset);
+            SwitchTo(rec, rec->save.baseCharset);
             return 0;
         }
         if (b == BYTE_ESC) {

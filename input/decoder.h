@@ -41,6 +41,27 @@ extern const EscapeEntry EscapeTable[ESCAPE_ENTRIES];
 ** and CHARSET_US_ASCII); 0 = no character. */
 extern const uint16_t C1Table[32];
 
+/* Everything of the decoder that reading moves: the current and base codes,
+** the three designations and the two shift flags. */
+struct DecoderState {
+    uint16_t charset;
+    uint16_t baseCharset;
+    uint16_t g1Charset;
+    uint16_t g2Charset;
+    uint16_t g3Charset;
+    uint16_t shiftFlags; /* FLAG_SINGLE_SHIFT and FLAG_BASE_AT_BREAK only */
+};
+
+/* For a look-ahead over text that will be read again: keeps the decoder's
+** state and silences its announcements. Whatever the text ahead switches
+** (escape sequences, SO and SI, a META declaration) then changes the
+** state without telling the host. */
+DecoderState HoldDecoder(ProcRecord* rec);
+/* Puts back what HoldDecoder kept and lets announcements through again, so
+** that the text read ahead is decoded anew, in the order the document
+** gives, when it is read for output. */
+void ReleaseDecoder(ProcRecord* rec, const DecoderState& kept);
+
 /* A JIS X 0208 row/cell pair as a Shift-JIS code. */
 uint16_t JisToSjis(uint16_t j1, uint16_t j2);
 

@@ -80,6 +80,6 @@ void NoteMetaAttribute(MetaDeclaration* d, uint16_t attrId, const uint8_t* value
 void ApplyMetaDeclaration(const MetaDeclaration& d, ProcRecord* rec) {
     if (d.declared == 0 || !d.contentType) return;
     rec->save.charset = d.declared;
-    rec->baseCharset = d.declared;
+    rec->save.baseCharset = d.declared;
     AnnounceCharset(rec);
 }

@@ -4,7 +4,8 @@
 #   tools/install-deps.sh build   the compiler, CMake and Ninja
 #   tools/install-deps.sh test    + GoogleTest, Google Benchmark, pkg-config, binutils, and
 #                                 Chromium (the html command's pages are opened in it)
-#   tools/install-deps.sh ci      + clang and dpkg-dev (the other compiler, Debian's flags)
+#   tools/install-deps.sh ci      + clang with its runtimes (the other compiler, and
+#                                 libFuzzer for the fuzzer), dpkg-dev (Debian's flags)
 #
 # On Debian (or a derivative) as root it installs what is missing with
 # apt-get. Anywhere else, or without root, it names what is missing and
@@ -19,7 +20,7 @@ case "$level" in
   build) ;;
   test) packages+=(libgtest-dev libgmock-dev libbenchmark-dev pkg-config binutils chromium)
         commands+=(pkg-config readelf nm chromium) ;;
-  ci)   packages+=(libgtest-dev libgmock-dev libbenchmark-dev pkg-config binutils chromium clang dpkg-dev)
+  ci)   packages+=(libgtest-dev libgmock-dev libbenchmark-dev pkg-config binutils chromium clang libclang-rt-dev dpkg-dev)
         commands+=(pkg-config readelf nm chromium clang++ dpkg-buildflags) ;;
   *) echo "usage: $0 [build|test|ci]" >&2; exit 2 ;;
 esac

@@ -38,11 +38,14 @@ uint32_t HostCharsetOf(uint16_t code) {
     }
 }
 
-void AnnounceCharset(ProcRecord* rec) { (void)CallHost<RTN_SET_CHARSET>(rec, HostCharsetOf(rec->save.charset)); }
+void AnnounceCharset(ProcRecord* rec) {
+    if (rec->charsetQuiet != 0) return;
+    (void)CallHost<RTN_SET_CHARSET>(rec, HostCharsetOf(rec->save.charset));
+}
 
 void ReturnFromSingleShift(ProcRecord* rec) {
     SaveData& s = rec->save;
-    s.charset = rec->baseCharset;
+    s.charset = s.baseCharset;
     AnnounceCharset(rec);
     /* The base is back already: a line shift pending beside it has no more
     ** to undo. */
@@ -52,7 +55,7 @@ void ReturnFromSingleShift(ProcRecord* rec) {
 void EndLineShift(ProcRecord* rec) {
     SaveData& s = rec->save;
     if ((s.flags & FLAG_BASE_AT_BREAK) == 0) return;
-    s.charset = rec->baseCharset;
+    s.charset = s.baseCharset;
     AnnounceCharset(rec);
     s.flags = static_cast<uint16_t>(s.flags & ~FLAG_BASE_AT_BREAK);
 }

@@ -47,7 +47,10 @@ enum : uint32_t { HOST_CHARSET_UTF8 = 0x55544638u };
 ** identifier of its own for are announced as its default set. */
 uint32_t HostCharsetOf(uint16_t code);
 
-/* Tells the host the current encoding: SOSetCharset(HostCharsetOf(charset)). */
+/* Tells the host the current encoding: SOSetCharset(HostCharsetOf(charset)).
+** Nothing while rec->charsetQuiet is set: a look-ahead that will undo its
+** switches has nothing to tell. Every announcement, the decoder's, the META
+** declaration's and the shift resets below, comes through here. */
 void AnnounceCharset(ProcRecord* rec);
 
 /* The base code returns after a single shift, announced; both decoder

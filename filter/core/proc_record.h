@@ -176,7 +176,11 @@ struct SaveData {
     uint16_t g1Charset;        /* 12 */
     uint16_t g2Charset;        /* 14 */
     uint16_t g3Charset;        /* 16 */
-    uint8_t reserved18[6];     /* 18 */
+    /* The base code SI and "(B" return to: a META declaration read before
+    ** the stop may have changed it, and a resumed read must return to the
+    ** base in force at its stopping point, not where the last read ended. */
+    uint16_t baseCharset;      /* 18 */
+    uint8_t reserved20[4];     /* 20 */
     uint16_t linkCounter;      /* 24 */
     Token stack[ELEMENT_STACK_SLOTS]; /* 26: the stack uses the first 40 */
     int16_t stackTop;          /* 272: -1 when empty */
@@ -207,6 +211,7 @@ static_assert(offsetof(SaveData, charset) == 10);
 static_assert(offsetof(SaveData, g1Charset) == 12);
 static_assert(offsetof(SaveData, g2Charset) == 14);
 static_assert(offsetof(SaveData, g3Charset) == 16);
+static_assert(offsetof(SaveData, baseCharset) == 18);
 static_assert(offsetof(SaveData, linkCounter) == 24);
 static_assert(offsetof(SaveData, stack) == 26);
 static_assert(offsetof(SaveData, stackTop) == 272);
@@ -231,7 +236,6 @@ struct ProcRecord {
     SaveData save;                     /* 0 */
     /* working state, not saved */
     InputStream* stream;               /* 520 */
-    uint16_t baseCharset;
     uint16_t readStatus;
     AttrPosList attrs;
     TableRecord* table;                /* current table, recomputed each read */
@@ -250,7 +254,10 @@ struct ProcRecord {
     /* 1 when the host turned the UTF-8 mode on for this document (asked
     ** at the open); 0 leaves the filter exactly as without the mode. */
     uint8_t utf8Mode;
-    uint8_t reservedWork1;
+    /* 1 while a look-ahead reads text it will read again (the table
+    ** pre-scan): the encoding switches it meets are not announced, since
+    ** the look-ahead puts the decoder back as it found it. */
+    uint8_t charsetQuiet;
     /* For each format class, the FormatStore index its last merge gave: a
     ** guess that the next element of the class opens in the same format,
     ** checked before it is used. Working state, never saved. */

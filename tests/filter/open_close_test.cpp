@@ -52,7 +52,7 @@ TEST(OpenDocument, EachFileTypeSelectsItsCharsetAndFont) {
     for (const Case& c : cases) {
         Opened o(c.type);
         EXPECT_EQ(o.rec->save.charset, c.charset) << c.type;
-        EXPECT_EQ(o.rec->baseCharset, c.charset) << c.type;
+        EXPECT_EQ(o.rec->save.baseCharset, c.charset) << c.type;
         EXPECT_TRUE(o.trace.Lines().empty()) << c.type;
         VwStreamSection(nullptr, o.rec);
         std::vector<std::string> want = {"SOSetSectionKind 0 0 0", "SOFontTableBegin"};

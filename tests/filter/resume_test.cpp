@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -58,6 +59,29 @@ TEST(Resume, EveryStoppingPointRestoredInAnyOrderGivesTheRestOfTheDocument) {
                                  << Show(want) << "\ngot:\n"
                                  << Show(got);
         }
+    }
+}
+
+TEST(Resume, ShiftsReturnToTheBaseInForceAtTheStoppingPoint) {
+    /* The META declaration changes the base that SI returns to. A stopping
+    ** point before it, restored after the whole deck was read, must return
+    ** to the base of the file type, as the straight read did there. */
+    const std::string deck =
+        "<wml><card><p>one<br/>\x0ftwo</p><p>x<meta http-equiv=\"Content-Type\" "
+        "content=\"text/vnd.wap.wml; charset=koi8-r\"/>y<br/>\x0fz</p></card></wml>";
+    StoppedDeck sd(deck);
+    ASSERT_TRUE(sd.Ok());
+    ASSERT_GE(sd.Stops().size(), 3u);
+    const Lines straight = sd.StraightFrom(0);
+    const Lines announced = {"SOSetCharset 0x14b00000", "SOSetCharset 0x000a0101", "SOSetCharset 0x000a0101"};
+    Lines got;
+    std::copy_if(straight.begin(), straight.end(), std::back_inserter(got),
+                 [](const std::string& l) { return l.rfind("SOSetCharset ", 0) == 0; });
+    EXPECT_EQ(got, announced);
+    for (size_t k : {size_t{2}, size_t{0}, size_t{1}}) {
+        bool finished = false;
+        EXPECT_EQ(sd.RestFrom(k, &finished), sd.StraightFrom(k)) << "stop " << k;
+        EXPECT_TRUE(finished);
     }
 }
 

@@ -79,7 +79,7 @@ TEST(Utf8Mode, TheOptionIsOnOnlyWhenTheHostKnowsItAndItsWordIsNotZero) {
         if (c.set) QuarnelSetOption(OPTION_UTF8_MODE, c.word);
         ProcFixture f("<wml/>");
         EXPECT_EQ(f.rec->save.charset, c.charset) << c.what;
-        EXPECT_EQ(f.rec->baseCharset, c.charset) << c.what;
+        EXPECT_EQ(f.rec->save.baseCharset, c.charset) << c.what;
     }
     QuarnelClearOptions();
 }

@@ -28,7 +28,7 @@ struct Decoding : StreamRig {
     Decoding(std::string bytes, uint16_t charset) : Decoding(std::move(bytes), charset, charset) {}
     Decoding(std::string bytes, uint16_t charset, uint16_t base) : StreamRig(std::move(bytes)) {
         rec->save.charset = charset;
-        rec->baseCharset = base;
+        rec->save.baseCharset = base;
     }
     /* Every result up to and including the first END. */
     Codes All() {
@@ -245,7 +245,7 @@ TEST(NextChar, EveryEscapeSequence) {
         EXPECT_EQ(d.Tell(), 1 + seq.size()) << "the input continues right after the sequence";
         const SaveData& s = d.rec->save;
         EXPECT_EQ(s.charset, c.charset);
-        EXPECT_EQ(d.rec->baseCharset, base);
+        EXPECT_EQ(d.rec->save.baseCharset, base);
         EXPECT_EQ(s.g1Charset, c.wantG1);
         EXPECT_EQ(s.g2Charset, c.wantG2);
         EXPECT_EQ(s.g3Charset, c.wantG3);
@@ -329,6 +329,33 @@ TEST(NextChar, EscapeSequenceAtTheVeryEndIsActedOnAndNotReadAgain) {
     Decoding d("x\x1b(B", CHARSET_JIS_ROMAN, CHARSET_ISO_2022_JP);
     EXPECT_EQ(d.All(), (Codes{'x', 0, END}));
     EXPECT_EQ(d.rec->save.charset, CHARSET_ISO_2022_JP);
+    EXPECT_EQ(d.Announced(), (std::vector<uint32_t>{0x0F0C0000}));
+}
+
+TEST(HoldDecoder, SwitchesWhileHeldTellNothingAndReleasingPutsAllBack) {
+    /* Every designation, SO, a single shift and a shift to the base at the
+    ** next break, all while held: decoded as ever, announced never. */
+    Decoding d("\x1b$)C\x1b$*H\x1b$+I\x0e\x1bN\xa4\x40", CHARSET_ISO_2022_JP, CHARSET_SHIFT_JIS);
+    d.rec->save.g1Charset = CHARSET_JIS_ROMAN;
+    d.rec->save.flags = FLAG_BASE_AT_BREAK | 0x0001; /* a bit not the decoder's stays */
+    const DecoderState kept = HoldDecoder(d.rec);
+    EXPECT_EQ(d.All(), (Codes{0, 0, 0, 0, 0, 0xA440, END}));
+    EXPECT_EQ(d.rec->save.charset, CHARSET_BIG5);
+    d.rec->save.baseCharset = CHARSET_KOI8_R; /* as a META declaration would */
+    d.rec->save.flags = static_cast<uint16_t>(d.rec->save.flags & ~FLAG_BASE_AT_BREAK);
+    EndSingleShift(d.rec);
+    EXPECT_TRUE(d.Announced().empty());
+
+    ReleaseDecoder(d.rec, kept);
+    const SaveData& s = d.rec->save;
+    EXPECT_EQ(s.charset, CHARSET_ISO_2022_JP);
+    EXPECT_EQ(s.baseCharset, CHARSET_SHIFT_JIS);
+    EXPECT_EQ(s.g1Charset, CHARSET_JIS_ROMAN);
+    EXPECT_EQ(s.g2Charset, 0);
+    EXPECT_EQ(s.g3Charset, 0);
+    EXPECT_EQ(s.flags, FLAG_BASE_AT_BREAK | 0x0001);
+    /* Released, announcements go through again. */
+    AnnounceCharset(d.rec);
     EXPECT_EQ(d.Announced(), (std::vector<uint32_t>{0x0F0C0000}));
 }
 

@@ -356,7 +356,7 @@ TEST_P(Meta, Declares) {
     EXPECT_TRUE(r.token.flags & TOKEN_CHAR) << c.deck; /* the read loop ignores it */
     AllTokens(f);
     EXPECT_EQ(f.rec->save.charset, c.charset) << c.deck;
-    EXPECT_EQ(f.rec->baseCharset, c.charset) << c.deck;
+    EXPECT_EQ(f.rec->save.baseCharset, c.charset) << c.deck;
     EXPECT_EQ(JoinLines(f.TakeLines()), c.announced) << c.deck;
     EXPECT_EQ(f.rec->save.lastStartTagId, 0) << c.deck;
 }
@@ -438,7 +438,7 @@ TEST(Meta, InTheUtf8ModeUtf8NamesSelectUtf8ReadWhole) {
         ProcFixture f(deck, 1158);
         AllTokens(f);
         EXPECT_EQ(f.rec->save.charset, c.charset) << c.name;
-        EXPECT_EQ(f.rec->baseCharset, c.charset) << c.name;
+        EXPECT_EQ(f.rec->save.baseCharset, c.charset) << c.name;
         EXPECT_EQ(JoinLines(f.TakeLines()), c.announced) << c.name;
     }
 }

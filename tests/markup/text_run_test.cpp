@@ -39,7 +39,7 @@ std::vector<Seen> WithRuns(const std::string& bytes, uint16_t charset, uint32_t 
                            int* runChars) {
     ProcFixture f(bytes, 1151, bufferKb);
     f.rec->save.charset = charset;
-    f.rec->baseCharset = charset;
+    f.rec->save.baseCharset = charset;
     f.rec->readStatus = 0;
     std::vector<Seen> out;
     for (int guard = 0; guard < 200000 && f.rec->readStatus == 0; ++guard) {
@@ -61,7 +61,7 @@ std::vector<Seen> WithRuns(const std::string& bytes, uint16_t charset, uint32_t 
 std::vector<Seen> TokenByToken(const std::string& bytes, uint16_t charset, uint32_t bufferKb) {
     ProcFixture f(bytes, 1151, bufferKb);
     f.rec->save.charset = charset;
-    f.rec->baseCharset = charset;
+    f.rec->save.baseCharset = charset;
     f.rec->readStatus = 0;
     std::vector<Seen> out;
     for (int guard = 0; guard < 200000; ++guard) {

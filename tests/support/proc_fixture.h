@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "filter/core/proc_record.h"
+#include "tests/support/trace_lines.h"
 #include "wmlhost/streams/memory_stream.h"
 #include "wmlhost/trace/trace_recorder.h"
 
@@ -50,17 +51,5 @@ struct Utf8ModeOn {
     Utf8ModeOn(const Utf8ModeOn&) = delete;
     Utf8ModeOn& operator=(const Utf8ModeOn&) = delete;
 };
-
-/* Lines joined with '\n' each, for readable failure messages. */
-std::string JoinLines(const std::vector<std::string>& lines);
-/* A trace text cut into its lines. */
-std::vector<std::string> SplitLines(const std::string& text);
-/* The host calls of a trace without the entry-point markers and without
-** what every read after the first announces again at its start (up to and
-** including its charset announcement), so that a read with stops compares
-** equal to a straight one. readStarts, when given, receives for each read
-** after the first the number of calls kept before it. */
-std::vector<std::string> WithoutReannouncements(const std::vector<std::string>& lines,
-                                                std::vector<size_t>* readStarts = nullptr);
 
 #endif

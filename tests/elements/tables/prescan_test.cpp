@@ -187,6 +187,16 @@ TEST(TablePrescan, ImagesAddTheirWidthInAnyCellOrNone) {
     EXPECT_EQ(m.widths, (std::vector<uint32_t>{299}));
 }
 
+TEST(TablePrescan, AWidthPastCountingStaysAtTheWidest) {
+    /* An image wider than 32 bits of measure units counts as the widest
+    ** line there is, and adding to that line keeps it there: wrapped round,
+    ** the second image would set the column's minimum to a few units. The
+    ** widest line is 4294967295 units, 1975684955 twips. */
+    ProcFixture f(OneCell("<img src=x width=99999999999/><img src=x width=10/>"));
+    Measured m = MeasureFirst(f, 1);
+    EXPECT_EQ(m.widths, (std::vector<uint32_t>{1975684955u}));
+}
+
 TEST(TablePrescan, DoubleByteCharactersAreWordsOfTheirOwn) {
     /* Shift-JIS: forty ideographs of 700 units, a line of 28000 (12880
     ** twips, wider than the page) but, each ending the word before it, no
@@ -196,7 +206,7 @@ TEST(TablePrescan, DoubleByteCharactersAreWordsOfTheirOwn) {
     std::string ideographs;
     for (int i = 0; i < 40; ++i) ideographs += "\x82\xa0";
     ProcFixture f(OneCell(ideographs), 1160);
-    ASSERT_NE(f.rec->baseCharset & 0x6000, 0);
+    ASSERT_NE(f.rec->save.baseCharset & 0x6000, 0);
     Measured m = MeasureFirst(f, 1);
     EXPECT_EQ(m.widths, (std::vector<uint32_t>{9360}));
 }
@@ -384,6 +394,26 @@ TEST(TablePrescan, FreeRecordTakenOutOfOrderStillFindsEveryTable) {
     EXPECT_EQ(MeasureAt(f, at[2]), 3);
     const uint16_t expect[] = {2, 0, 3, 1};
     for (int i = 0; i < 4; ++i) EXPECT_EQ(MeasureAt(f, at[i]), expect[i]) << i;
+}
+
+TEST(TablePrescan, FreeRecordFirstInTheStoreOrAfterItsOrderIsTakenFirst) {
+    ProcFixture f(Tables(5));
+    std::vector<uint32_t> at = TableStarts(f, 5);
+    /* A table at the end of the input before any other: record 0 is free,
+    ** and the next table met takes it. */
+    f.rec->readStatus = READ_END_OF_INPUT;
+    EXPECT_EQ(TablePrescan(f.rec), 0);
+    EXPECT_EQ(MeasureAt(f, at[2]), 0);
+    EXPECT_EQ(MeasureAt(f, at[0]), 1); /* before record 0: out of order */
+    /* A free record after the records out of order is taken as well. */
+    f.rec->readStatus = READ_END_OF_INPUT;
+    EXPECT_EQ(TablePrescan(f.rec), 2);
+    EXPECT_EQ(MeasureAt(f, at[4]), 2);
+    EXPECT_EQ(MeasureAt(f, at[1]), 3);
+    EXPECT_EQ(f.rec->tableStore.count, 4);
+    const uint16_t expect[] = {1, 3, 0, NONE16, 2};
+    for (int i : {0, 1, 2, 4}) EXPECT_EQ(MeasureAt(f, at[i]), expect[i]) << i;
+    EXPECT_EQ(RecordOf(f, 2)->columnWidth[0], 832u); /* five a */
 }
 
 TEST(TablePrescan, NewDocumentOnTheSameRecordStartsAFreshStore) {

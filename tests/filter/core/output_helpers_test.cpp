@@ -44,7 +44,7 @@ TEST(ParagraphBreak, ReturnsToTheBaseEncodingWhenAsked) {
     f.rec->save.flags = FLAG_BASE_AT_BREAK | FLAG_SINGLE_SHIFT;
     ParagraphBreak(f.rec);
     EXPECT_EQ(JoinLines(f.TakeLines()), "SOEmitBreak 1 0\nSOSetCharset 0x14b00000\n");
-    EXPECT_EQ(f.rec->save.charset, f.rec->baseCharset);
+    EXPECT_EQ(f.rec->save.charset, f.rec->save.baseCharset);
     EXPECT_EQ(f.rec->save.flags, FLAG_SINGLE_SHIFT);
     ParagraphBreak(f.rec); /* the flag is gone: no announcement */
     EXPECT_EQ(JoinLines(f.TakeLines()), "SOEmitBreak 1 0\n");

@@ -1,0 +1,36 @@
+/*
+** fuzz_plan.cpp: reading the plan from the end of a fuzz input.
+*/
+#include "fuzz/fuzz_plan.h"
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+namespace {
+const int16_t kFileTypes[] = {1151, 1163, 1160, 1161, 1159, 1154, 1155, 1156, 1162, 1157, 1158};
+}
+
+FuzzPlan DecodePlan(const uint8_t* data, size_t size) {
+    FuzzedDataProvider in(data, size);
+    FuzzPlan p;
+    const uint8_t flags = in.ConsumeIntegral<uint8_t>();
+    switch (flags & 3u) {
+    case 2: p.kind = RunKind::FAILING_HOST; break;
+    case 3: p.kind = RunKind::FAILING_ALLOCATION; break;
+    default: p.kind = RunKind::RESUME_CHECK; break;
+    }
+    p.setup.utf8Mode = (flags & 0x04u) != 0;
+    p.stopEvery = 1u + ((flags >> 3) & 7u);
+    p.faults.wide = (flags & 0x40u) == 0;
+    p.faults.claimsWide = (flags & 0x80u) == 0;
+
+    const uint8_t type = in.ConsumeIntegral<uint8_t>();
+    p.setup.fileType = type < 0xF0 ? kFileTypes[type % 11] : in.ConsumeIntegral<int16_t>();
+
+    const uint8_t buffer = in.ConsumeIntegral<uint8_t>();
+    p.setup.bufferKb = buffer == 0 ? 0u : 1u + (buffer - 1u) % 64u;
+
+    p.faults.readMax = in.ConsumeIntegral<uint8_t>();
+    p.seed = in.ConsumeIntegral<uint32_t>();
+    p.deck = in.ConsumeRemainingBytesAsString();
+    return p;
+}
