@@ -54,6 +54,7 @@ WML_EXPORT int32_t VwStreamOpen(InputStream* stream, int16_t fileType, void* /*r
     rec->table = nullptr;
     rec->fileType = static_cast<uint16_t>(fileType);
     rec->utf8Mode = 0;
+    rec->openCharset = 0;
     s.flags = static_cast<uint16_t>(s.flags & ~(FLAG_SINGLE_SHIFT | FLAG_BASE_AT_BREAK));
     s.linkCounter = 0;
     s.stackTop = -1;
@@ -77,6 +78,7 @@ WML_EXPORT int32_t VwStreamOpen(InputStream* stream, int16_t fileType, void* /*r
     uint16_t charset = rec->utf8Mode != 0 && fileType == FILE_TYPE_WML ? uint16_t{CHARSET_UTF8_WHOLE} : type->charset;
     s.charset = charset;
     s.baseCharset = charset;
+    rec->openCharset = charset;
     s.g1Charset = 0;
     s.g2Charset = 0;
     s.g3Charset = 0;

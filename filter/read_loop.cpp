@@ -34,6 +34,10 @@ namespace {
 ** record so that nothing below indexes past the 40 entries. */
 void ClampSavedState(ProcRecord* rec) {
     rec->save.stackTop = StackTop(rec);
+    /* No charset code is 0 that a document could be based in: a saved block
+    ** without a base is one from before the base was saved, and stands for
+    ** the base the document was opened in. */
+    if (rec->save.baseCharset == 0) rec->save.baseCharset = rec->openCharset;
 }
 
 void ShowChar(uint16_t ch, ProcRecord* rec) {

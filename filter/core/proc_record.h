@@ -262,7 +262,11 @@ struct ProcRecord {
     ** guess that the next element of the class opens in the same format,
     ** checked before it is used. Working state, never saved. */
     uint16_t formatGuess[16];
-    uint8_t reservedWork[34];
+    /* The charset the document was opened in: the base a saved block
+    ** stands for when it carries none (a block kept by an earlier version
+    ** of the filter, which left the base out of SaveData as zero). */
+    uint16_t openCharset;
+    uint8_t reservedWork[32];
     SoProc routines[ROUTINE_SLOTS];    /* 1216 */
     uint64_t user1;                    /* 2416 */
     uint64_t user2;                    /* 2424 */

@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <iterator>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "filter/core/proc_record.h"
 #include "filter/entry_points.h"
 #include "tests/support/decks.h"
 #include "tests/support/proc_fixture.h"
@@ -83,6 +86,28 @@ TEST(Resume, ShiftsReturnToTheBaseInForceAtTheStoppingPoint) {
         EXPECT_EQ(sd.RestFrom(k, &finished), sd.StraightFrom(k)) << "stop " << k;
         EXPECT_TRUE(finished);
     }
+}
+
+} // namespace
+
+namespace {
+
+/* A saved block from before the base charset was saved holds 0 there; it
+** resumes in the base the document was opened in, so SI still leads back
+** to US-ASCII with its C1 table (0x93 is a left double quote). */
+TEST(Resume, ABlockWithoutABaseResumesInTheBaseOfTheOpen) {
+    const std::string deck = "<wml><card>a<br/>\x0E" "b\x0F\x93</card></wml>";
+    StoppedDeck sd(deck);
+    ASSERT_TRUE(sd.Ok());
+    ASSERT_GE(sd.Stops().size(), 1u);
+    StopPoint old = sd.Stops()[0];
+    const uint16_t none = 0;
+    std::memcpy(old.save + offsetof(SaveData, baseCharset), &none, sizeof none);
+    bool finished = false;
+    Lines got = sd.RestFrom(old, &finished);
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(got, sd.StraightFrom(0));
+    EXPECT_NE(std::find(got.begin(), got.end(), "SOEmitChar 0x201c"), got.end());
 }
 
 } // namespace
