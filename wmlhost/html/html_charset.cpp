@@ -48,36 +48,4 @@ void HtmlRenderer::FlushPending() {
     PutConverted(tail);
 }
 
-std::u32string HtmlRenderer::BytesText(const std::string& bytes, uint32_t charset) {
-    std::u32string out;
-    if (charset == HOST_UTF8) {
-        Utf8Stream utf8;
-        for (char b : bytes) utf8.Add(static_cast<uint8_t>(b), out);
-        utf8.Flush(out);
-        return out;
-    }
-    stringConv_.SetCharset(charset);
-    for (char b : bytes) stringConv_.ConvertByte(static_cast<uint8_t>(b), out);
-    stringConv_.Flush(out);
-    return out;
-}
-
-std::u32string HtmlRenderer::StringText(uint32_t id) {
-    uint32_t charset = 0;
-    const std::u16string* units = strings_.Find(id, &charset);
-    if (units == nullptr) return std::u32string();
-    /* In the UTF-8 mode the filter hands strings over as UTF-16. */
-    if (charset == HOST_UTF8) return FromUtf16(*units);
-    /* Otherwise the units are the bytes of the attribute value, read in the
-    ** charset that was in force then. */
-    stringConv_.SetCharset(charset);
-    std::u32string out;
-    for (char16_t u : *units) {
-        if (u <= 0xFF)
-            stringConv_.ConvertByte(static_cast<uint8_t>(u), out);
-        else
-            out += REPLACEMENT_CHAR;
-    }
-    stringConv_.Flush(out);
-    return out;
-}
+std::u32string HtmlRenderer::StringText(uint32_t id) { return strings_.Text(id); }

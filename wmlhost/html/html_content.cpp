@@ -175,7 +175,7 @@ void HtmlRenderer::SetProperty(uint32_t group, uint32_t code, uint32_t value) {
 std::u32string HtmlRenderer::DeckIdAt(uint32_t position) {
     std::string raw;
     if (deck_ == nullptr || !CardIdAt(*deck_, position, &raw)) return std::u32string();
-    std::u32string id = DecodeReferences(BytesText(raw, conv_.Charset()));
+    std::u32string id = DecodeReferences(strings_.BytesText(raw, conv_.Charset()));
     /* An id is a name: blanks around it are not part of it. */
     size_t b = 0, e = id.size();
     while (b < e && (id[b] <= U' ')) ++b;
@@ -200,7 +200,7 @@ void HtmlRenderer::MarkBegin(uint32_t kind, uint32_t id, const void* record) {
     } else if (kind == MARK_HYPERLINK) {
         const auto* mark = static_cast<const LinkMarkRecord*>(record);
         uint32_t target = 0;
-        bool known = mark != nullptr && TakeTarget(&mark->objectInfo, &target);
+        bool known = mark != nullptr && strings_.TakeTarget(&mark->objectInfo, &target);
         EndLink();
         PageLink link;
         if (known) link.target = DeckUrl(StringText(target));
@@ -243,9 +243,7 @@ void HtmlRenderer::EndLink() {
 
 uint32_t HtmlRenderer::StringToId(const uint16_t* text) {
     FlushRun();
-    std::u16string units;
-    for (const uint16_t* p = text; *p != 0; ++p) units.push_back(static_cast<char16_t>(*p));
-    return strings_.IdOf(units, conv_.Charset());
+    return strings_.IdOf(text, conv_.Charset());
 }
 
 void HtmlRenderer::ObjectInfoBegin(const uint32_t* field) {
@@ -258,18 +256,11 @@ void HtmlRenderer::ObjectInfoAdd(uint32_t code, uint32_t value) {
     strings_.AddInfo(code, value);
 }
 
-bool HtmlRenderer::TakeTarget(const void* field, uint32_t* id) {
-    StringRegistry::Info info = strings_.TakeInfo(field);
-    if (info.match != StringRegistry::InfoMatch::FIELD || !info.hasTarget) return false;
-    *id = info.target;
-    return true;
-}
-
 void HtmlRenderer::EmitGraphic(const GraphicRecord* record) {
     FlushRun();
     if (record == nullptr) return;
     uint32_t source = 0;
-    bool hasSource = TakeTarget(&record->objectInfo, &source);
+    bool hasSource = strings_.TakeTarget(&record->objectInfo, &source);
     std::string tag = "<img";
     if (hasSource) {
         std::u32string src = DeckUrl(StringText(source));

@@ -42,8 +42,8 @@
 #include "wmlhost/html/inline_builder.h"
 #include "wmlhost/html/page_model.h"
 #include "wmlhost/session/host_side.h"
-#include "wmlhost/session/string_registry.h"
 #include "wmlhost/text/code_converter.h"
+#include "wmlhost/text/host_strings.h"
 
 class HtmlRenderer : public HostSide {
 public:
@@ -85,8 +85,6 @@ private:
     void PutConverted(const std::u32string& chars);
     void FlushRun();
     void FlushPending();
-    /* Bytes of the deck in a charset (the card ids). */
-    std::u32string BytesText(const std::string& bytes, uint32_t charset);
     std::u32string StringText(uint32_t id);
     /* html_content.cpp */
     void Put(char32_t c);
@@ -97,7 +95,6 @@ private:
     void EndTitle();
     void EndLink();
     void Finish();
-    bool TakeTarget(const void* field, uint32_t* id);
     std::u32string DeckIdAt(uint32_t position);
     /* html_tables.cpp */
     void EndRow();
@@ -107,9 +104,8 @@ private:
     PageModel page_;
 
     CodeConverter conv_;
-    CodeConverter stringConv_;
     bool anyChar_ = false; /* a character has been converted */
-    StringRegistry strings_; /* each with the charset in force when the host got it */
+    HostStrings strings_; /* the host's strings, read back in their charset */
 
     bool inTitle_ = false;
     std::u32string title_;

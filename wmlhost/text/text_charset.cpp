@@ -70,25 +70,7 @@ void TextRenderer::FlushPending() {
 }
 
 std::u32string TextRenderer::StringText(uint32_t id) {
-    uint32_t charset = 0;
-    const std::u16string* units = strings_.Find(id, &charset);
-    if (units == nullptr) return std::u32string();
-    std::u32string out;
-    if (charset == HOST_UTF8) {
-        /* In the UTF-8 mode the filter hands strings over as UTF-16. */
-        out = FromUtf16(*units);
-    } else {
-        /* Otherwise the units are the bytes of the attribute value, read in
-        ** the charset that was in force then. */
-        stringConv_.SetCharset(charset);
-        for (char16_t u : *units) {
-            if (u <= 0xFF)
-                stringConv_.ConvertByte(static_cast<uint8_t>(u), out);
-            else
-                out += REPLACEMENT_CHAR;
-        }
-        stringConv_.Flush(out);
-    }
+    std::u32string out = strings_.Text(id);
     for (char32_t& c : out)
         if (c < 0x20 || c == 0x7F) c = U' ';
     return out;

@@ -22,7 +22,7 @@ void TextRenderer::MarkBegin(uint32_t kind, const void* record) {
     } else if (kind == MARK_HYPERLINK) {
         const auto* link = static_cast<const LinkMarkRecord*>(record);
         uint32_t target = 0;
-        bool known = link != nullptr && TakeTarget(&link->objectInfo, &target);
+        bool known = link != nullptr && strings_.TakeTarget(&link->objectInfo, &target);
         EndLink();
         linkOpen_ = true;
         underlineBeforeLink_ = (style_ & STYLE_UNDERLINE) != 0;
@@ -70,9 +70,7 @@ void TextRenderer::EndLink() {
 
 uint32_t TextRenderer::StringToId(const uint16_t* text) {
     FlushRun();
-    std::u16string units;
-    for (const uint16_t* p = text; *p != 0; ++p) units.push_back(static_cast<char16_t>(*p));
-    return strings_.IdOf(units, conv_.Charset());
+    return strings_.IdOf(text, conv_.Charset());
 }
 
 void TextRenderer::ObjectInfoBegin(const uint32_t* field) {
@@ -85,18 +83,11 @@ void TextRenderer::ObjectInfoAdd(uint32_t code, uint32_t value) {
     strings_.AddInfo(code, value);
 }
 
-bool TextRenderer::TakeTarget(const void* field, uint32_t* id) {
-    StringRegistry::Info info = strings_.TakeInfo(field);
-    if (info.match != StringRegistry::InfoMatch::FIELD || !info.hasTarget) return false;
-    *id = info.target;
-    return true;
-}
-
 void TextRenderer::EmitGraphic(const GraphicRecord* record) {
     FlushRun();
     if (record == nullptr) return;
     uint32_t source = 0;
-    bool hasSource = TakeTarget(&record->objectInfo, &source);
+    bool hasSource = strings_.TakeTarget(&record->objectInfo, &source);
     std::u32string label;
     if (record->altFlag == 4) label = Trimmed(StringText(record->altId));
     if (label.empty() && hasSource) label = Trimmed(StringText(source));

@@ -39,9 +39,9 @@
 
 #include "host/filter_api.h"
 #include "wmlhost/session/host_side.h"
-#include "wmlhost/session/string_registry.h"
 #include "wmlhost/streams/output_sink.h"
 #include "wmlhost/text/code_converter.h"
+#include "wmlhost/text/host_strings.h"
 
 struct TextOptions {
     bool style = false; /* mark bold, italic and underline */
@@ -115,15 +115,12 @@ private:
     /* text_marks.cpp */
     void EndTitle();
     void EndLink();
-    /* The string id the object information named, if it was given for field. */
-    bool TakeTarget(const void* field, uint32_t* id);
     /* text_tables.cpp */
     void EndRow();
     void EndTable();
 
     TextOptions options_;
     CodeConverter conv_;
-    CodeConverter stringConv_;
     StringSink kept_;     /* the text, when no sink was given */
     OutputSink* out_;     /* where finished lines go */
     size_t outLength_ = 0;   /* how much has been appended, counted up to 2 */
@@ -132,7 +129,7 @@ private:
     std::string utf8_;       /* room for what goes out, as UTF-8 */
     bool wroteText_ = false;
     std::u32string line_; /* the line being filled */
-    StringRegistry strings_; /* each with the charset in force when the host got it */
+    HostStrings strings_; /* the host's strings, read back in their charset */
 
     bool anyChar_ = false; /* a character has been converted */
     bool inTitle_ = false;
