@@ -48,6 +48,7 @@
 class HtmlRenderer : public HostSide {
 public:
     static constexpr uint64_t kTag = 0x48544D4C52454E44ull; /* second user word: "HTMLREND" */
+    static constexpr bool kWantsCharHeight = true;          /* big and small text */
 
     /* deck: the deck's bytes, where the cards' ids are read; null gives
     ** every card an id from its place. It must outlive the renderer. */

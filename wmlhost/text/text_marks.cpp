@@ -10,7 +10,7 @@
 #include "wmlhost/text/text_blanks.h"
 #include "wmlhost/text/text_layout.h"
 
-void TextRenderer::MarkBegin(uint32_t kind, const void* record) {
+void TextRenderer::MarkBegin(uint32_t kind, uint32_t /*id*/, const void* record) {
     FlushRun();
     if (kind == MARK_CARD) {
         strings_.DropInfo();

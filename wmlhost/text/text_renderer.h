@@ -50,6 +50,7 @@ struct TextOptions {
 class TextRenderer : public HostSide {
 public:
     static constexpr uint64_t kTag = 0x5445585452454E44ull; /* second user word */
+    static constexpr bool kWantsCharHeight = false;         /* sizes are not shown */
 
     /* Keeps the text. */
     explicit TextRenderer(TextOptions options = {});
@@ -76,7 +77,7 @@ public:
     uint32_t EmitBreak(uint32_t kind);
     void SetCharset(uint32_t hostCharset);
     void SetProperty(uint32_t group, uint32_t code, uint32_t value);
-    void MarkBegin(uint32_t kind, const void* record);
+    void MarkBegin(uint32_t kind, uint32_t id, const void* record);
     void MarkEnd(uint32_t kind);
     uint32_t StringToId(const uint16_t* text);
     void ObjectInfoBegin(const uint32_t* field);
