@@ -32,6 +32,7 @@
 
 #include "host/filter_api.h"
 #include "host/quarnel.h"
+#include "wmlhost/streams/seek_rules.h"
 
 namespace {
 
@@ -61,16 +62,9 @@ int32_t Read(HostStream* h, uint8_t* buffer, uint32_t count, uint32_t* got) {
 }
 int32_t Seek64(HostStream* h, int32_t whence, int64_t offset) {
     FileStream* f = Self(h);
-    if (whence != 0 && whence != 2) return -1;
-    int64_t target = (whence == 2 ? static_cast<int64_t>(f->size) : 0) + offset;
-    if (target < 0) return -1;
-    f->pos = static_cast<uint64_t>(target);
-    return 0;
+    return SeekTarget(whence, offset, f->size, &f->pos) ? 0 : -1;
 }
-int32_t Seek(HostStream* h, int32_t whence, uint32_t offset) {
-    int64_t off = whence == 2 ? static_cast<int64_t>(static_cast<int32_t>(offset)) : static_cast<int64_t>(offset);
-    return Seek64(h, whence, off);
-}
+int32_t Seek(HostStream* h, int32_t whence, uint32_t offset) { return Seek64(h, whence, WideSeekOffset(whence, offset)); }
 int32_t Tell(HostStream* h, uint32_t* pos) {
     *pos = static_cast<uint32_t>(Self(h)->pos);
     return 0;

@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+#include "wmlhost/streams/seek_rules.h"
+
 namespace {
 
 FaultStream* Self(HostStream* h) { return reinterpret_cast<FaultStream*>(h); }
@@ -38,19 +40,10 @@ int32_t Read(HostStream* h, uint8_t* buffer, uint32_t count, uint32_t* got) {
 int32_t Seek64(HostStream* h, int32_t whence, int64_t offset) {
     FaultStream* m = Self(h);
     if (SeekFails(m)) return -1;
-    if (whence != 0 && whence != 2) return -1;
-    int64_t base = whence == 2 ? static_cast<int64_t>(m->bytes.size()) : 0;
-    int64_t target = base + offset;
-    if (target < 0) return -1;
-    m->pos = static_cast<uint64_t>(target);
-    return 0;
+    return SeekTarget(whence, offset, m->bytes.size(), &m->pos) ? 0 : -1;
 }
 
-int32_t Seek(HostStream* h, int32_t whence, uint32_t offset) {
-    /* From the end the offset is a signed distance; from the start a position. */
-    int64_t off = whence == 2 ? static_cast<int64_t>(static_cast<int32_t>(offset)) : static_cast<int64_t>(offset);
-    return Seek64(h, whence, off);
-}
+int32_t Seek(HostStream* h, int32_t whence, uint32_t offset) { return Seek64(h, whence, WideSeekOffset(whence, offset)); }
 
 int32_t Tell(HostStream* h, uint32_t* pos) {
     *pos = static_cast<uint32_t>(Self(h)->pos);

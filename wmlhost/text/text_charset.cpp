@@ -12,12 +12,12 @@ void TextRenderer::EmitChar(uint16_t code) {
     if (code == 0) return;
     /* The common case, taken the short way: an ASCII character under the
     ** host's Unicode set, or in the UTF-8 mode between sequences, with no
-    ** surrogate half waiting, is itself (after whatever UTF-8 sequence it
-    ** cuts short, as the converter would have it). */
+    ** surrogate half waiting, is itself. (Under the Unicode set no UTF-8
+    ** sequence can be pending: a change of charset ends it.) One that cuts
+    ** a sequence short goes through the converter below. */
     bool plain = code < 0x80 && !conv_.SurrogatePending() &&
                  (conv_.Charset() == HOST_UNICODE || (conv_.Charset() == HOST_UTF8 && !conv_.Utf8Pending()));
     if (plain) {
-        if (conv_.Utf8Pending()) FlushRun();
         anyChar_ = true;
         Put(code);
         return;
