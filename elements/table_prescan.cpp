@@ -30,7 +30,9 @@
 */
 #include "elements/table_prescan.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "elements/keywords.h"
 #include "filter/core/charset.h"
@@ -147,12 +149,85 @@ inline bool ReadingAheadEnds(const ProcRecord* rec) {
     return (rec->readStatus & static_cast<uint16_t>(~READ_STOP_REQUESTED)) != 0;
 }
 
+/* The tags a plain table is built of, written exactly so. */
+struct PlainTableTag {
+    uint8_t length;
+    char bytes[9];
+    uint8_t elementId;
+    uint8_t flags;
+};
+constexpr PlainTableTag kPlainTableTags[] = {
+    {4, "<td>", EL_TD, TOKEN_START},   {5, "</td>", EL_TD, TOKEN_END}, {4, "<tr>", EL_TR, TOKEN_START},
+    {5, "</tr>", EL_TR, TOKEN_END}, {8, "</table>", EL_TABLE, TOKEN_END},
+};
+
+/* The word buffer the tag scanner takes, and gives back, for every tag. */
+constexpr size_t kTagWordBufferSize = 1024;
+
+/* The plain table tag standing whole in the input buffer, null when there
+** is none. */
+const PlainTableTag* PlainTableTagAt(const InputStream* s) {
+    if (s->remaining < 4 || s->next[0] != '<') return nullptr;
+    const uint32_t avail = static_cast<uint32_t>(s->remaining);
+    for (const PlainTableTag& tag : kPlainTableTags) {
+        if (tag.length <= avail && std::memcmp(s->next, tag.bytes, tag.length) == 0) return &tag;
+    }
+    return nullptr;
+}
+
+/* A table's own tags read ahead without the token reader: "<td>", "</td>",
+** "<tr>", "</tr>" and "</table>", written so, standing whole in the input
+** buffer, in any code but JIS X 0208, outside preformatted text, with
+** nothing but perhaps a stop request in ReadStatus. For such a tag
+** ReadToken takes its '<' by the inline path of NextChar and the tag
+** scanner its name straight from the buffer, so what it leaves is known:
+** the token (character 0), the tag's raw text in text, the input just
+** after the '>', an empty attribute list, the last start tag, and one
+** allocation and release of the scanner's word buffer, which stays even
+** though nothing is written into it, since which allocation fails is what
+** the host sees when memory runs out. A failed allocation leaves what the
+** scanner leaves then: the '<' read, text "<", an empty token, and the
+** read out of memory. Returns false, having touched nothing, for anything
+** else; ReadToken then reads it. */
+bool ReadPlainTableTag(Token* token, uint8_t* text, ProcRecord* rec) {
+    if (ReadingAheadEnds(rec) || rec->save.charset == CHARSET_JIS_X0208 || (rec->save.parseMode & MODE_PRE) != 0)
+        return false;
+    InputStream* s = rec->stream;
+    const PlainTableTag* tag = PlainTableTagAt(s);
+    if (tag == nullptr) return false;
+
+    *token = Token{0, 0, NONE16, 0, 0};
+    rec->attrs.attrCount = 0;
+    void* word = HeapAllocate(kTagWordBufferSize);
+    const uint32_t used = word != nullptr ? tag->length : 1u;
+    std::memcpy(text, tag->bytes, used);
+    text[used] = 0;
+    s->next += used;
+    s->remaining -= static_cast<int32_t>(used);
+    if (word == nullptr) {
+        SetOutOfMemory(rec);
+        return true;
+    }
+    HeapRelease(word);
+    token->elementId = tag->elementId;
+    token->flags = tag->flags;
+    if (tag->flags & TOKEN_START) rec->save.lastStartTagId = tag->elementId;
+    return true;
+}
+
+/* The next token of the table read ahead: a plain table tag by the short
+** way above, anything else by ReadToken. */
+void ReadAheadToken(Token* token, uint16_t* ch, uint8_t* text, ProcRecord* rec) {
+    *ch = 0;
+    if (!ReadPlainTableTag(token, text, rec)) ReadToken(token, ch, text, TEXT_SIZE, rec);
+}
+
 /* Reads on to the table's end tag, or until anything stops the reading. */
 void SkipToTableEnd(uint8_t* buf, ProcRecord* rec) {
     while (rec->readStatus == 0) {
         Token t;
         uint16_t ch = 0;
-        ReadToken(&t, &ch, buf, TEXT_SIZE, rec);
+        ReadAheadToken(&t, &ch, buf, rec);
         if (t.elementId == EL_TABLE && (t.flags & TOKEN_END) != 0) return;
     }
 }
@@ -175,22 +250,75 @@ inline void CloseWord(Measure* m) {
     m->minWidth[k] = Larger(m->minWidth[k], m->word);
 }
 
-void MeasureChar(Measure* m, uint16_t c) {
-    if (!m->cellOpen || c == 0) return;
+/* What a character of the open cell moves: the cell's line, its word, the
+** character before, and its column's two widths. Apart from the Measure,
+** so that a run of text can keep them in registers (see MeasureTextRun). */
+struct CellLine {
+    uint32_t line;
+    uint32_t word;
+    uint32_t maxWidth;
+    uint32_t minWidth;
+    uint16_t previous;
+};
+
+inline CellLine TakeCellLine(const Measure* m) {
     const uint32_t k = m->column - 1;
-    const uint32_t w = CharWidth(c, m->size);
+    return CellLine{m->line, m->word, m->maxWidth[k], m->minWidth[k], m->previous};
+}
+
+inline void PutCellLine(Measure* m, const CellLine& l) {
+    const uint32_t k = m->column - 1;
+    m->line = l.line;
+    m->word = l.word;
+    m->maxWidth[k] = l.maxWidth;
+    m->minWidth[k] = l.minWidth;
+    m->previous = l.previous;
+}
+
+inline void MeasureCellChar(CellLine& l, uint16_t c, uint32_t size, bool multiByte) {
+    if (c == 0) return;
+    const uint32_t w = CharWidth(c, size);
     const bool blank = IsBlank(c);
-    if (blank && m->previous == 0x20) return;
-    m->previous = c;
-    m->line = AddWidth(m->line, w);
-    m->maxWidth[k] = Larger(m->maxWidth[k], m->line);
-    if (blank || (m->multiByte && c > 0xFF)) {
-        /* An ideograph is a word of its own: a line may break on either side. */
-        CloseWord(m);
-        m->word = 0;
+    if (blank && l.previous == 0x20) return;
+    l.previous = c;
+    l.line = AddWidth(l.line, w);
+    l.maxWidth = Larger(l.maxWidth, l.line);
+    if (blank || (multiByte && c > 0xFF)) {
+        /* An ideograph is a word of its own: a line may break on either
+        ** side. The word before the break is an unbreakable piece. */
+        l.minWidth = Larger(l.minWidth, l.word);
+        l.word = 0;
     } else {
-        m->word = AddWidth(m->word, w);
+        l.word = AddWidth(l.word, w);
     }
+}
+
+void MeasureChar(Measure* m, uint16_t c) {
+    if (!m->cellOpen) return;
+    CellLine l = TakeCellLine(m);
+    MeasureCellChar(l, c, m->size, m->multiByte);
+    PutCellLine(m, l);
+}
+
+/* Plain text straight from the buffer (ReadTextRun), measured as
+** MeasureChar measures its characters one by one: nothing outside a cell,
+** else on a copy of the cell's figures, taken before the run and put back
+** after it. Nothing else reads or writes them while the run lasts: the
+** column, the size and the code stay as they are, and the run hands no
+** character to anything but the measure. */
+void MeasureTextRun(Measure* m, ProcRecord* rec) {
+    if (!m->cellOpen) {
+        ReadTextRun(rec, [](uint16_t) { return true; });
+        return;
+    }
+    CellLine l = TakeCellLine(m);
+    const uint32_t size = m->size;
+    const bool multiByte = m->multiByte;
+    ReadTextRun(rec, [&l, size, multiByte](uint16_t c) {
+        MeasureCellChar(l, c, size, multiByte);
+        return true;
+    });
+    PutCellLine(m, l);
 }
 
 void MeasureImage(Measure* m, uint8_t* buf, ProcRecord* rec) {
@@ -249,13 +377,10 @@ void MeasureStartTag(Measure* m, uint8_t id, uint8_t* buf, ProcRecord* rec) {
 void MeasureBody(Measure* m, Token* last, uint8_t* buf, ProcRecord* rec) {
     for (;;) {
         /* Plain text straight from the buffer, as its character tokens. */
-        if (!ReadingAheadEnds(rec)) ReadTextRun(rec, [m](uint16_t c) {
-            MeasureChar(m, c);
-            return true;
-        });
+        if (!ReadingAheadEnds(rec)) MeasureTextRun(m, rec);
         Token t;
         uint16_t ch = 0;
-        ReadToken(&t, &ch, buf, TEXT_SIZE, rec);
+        ReadAheadToken(&t, &ch, buf, rec);
         *last = t;
         if (ReadingAheadEnds(rec)) return;
         if (t.flags & TOKEN_CHAR) {
