@@ -227,7 +227,7 @@ void SkipToTableEnd(uint8_t* buf, ProcRecord* rec) {
     while (rec->readStatus == 0) {
         Token t;
         uint16_t ch = 0;
-        ReadAheadToken(&t, &ch, buf, rec);
+        ReadToken(&t, &ch, buf, TEXT_SIZE, rec);
         if (t.elementId == EL_TABLE && (t.flags & TOKEN_END) != 0) return;
     }
 }
