@@ -307,6 +307,10 @@ void MeasureChar(Measure* m, uint16_t c) {
 ** column, the size and the code stay as they are, and the run hands no
 ** character to anything but the measure. */
 void MeasureTextRun(Measure* m, ProcRecord* rec) {
+    /* A tag next: the run would end before its first byte, having read
+    ** nothing. Most runs of a table are so, between two of its tags. */
+    const InputStream* s = rec->stream;
+    if (s->remaining > 0 && *s->next == '<') return;
     if (!m->cellOpen) {
         ReadTextRun(rec, [](uint16_t) { return true; });
         return;
