@@ -107,7 +107,10 @@ uint16_t FindTable(ProcRecord* rec, uint32_t pos, uint16_t* lastFree) {
     if (rec->tableSortedCount > count) rec->tableSortedCount = static_cast<uint16_t>(count);
     const uint32_t sorted = rec->tableSortedCount;
 
+    /* A table met for the first time in a first read lies past every
+    ** record: the halving would end at the prefix's end, so start there. */
     uint32_t lo = 0, hi = sorted;
+    if (sorted > 0 && RecordAt(rec, sorted - 1)->startPos < pos) lo = sorted;
     while (lo < hi) {
         uint32_t mid = lo + (hi - lo) / 2;
         if (RecordAt(rec, mid)->startPos < pos)
