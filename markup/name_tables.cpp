@@ -224,11 +224,17 @@ constexpr bool StrictlySorted(const std::array<PackedName, N>& keys) {
 static_assert(StrictlySorted(kElementKeys), "element names out of order");
 static_assert(StrictlySorted(kAttributeKeys), "attribute names out of order");
 
+/* A name of length bytes, none of them zero and at most kPackedMax,
+** packed as PackName packs a C string. */
+constexpr PackedName PackBytes(const uint8_t* name, uint32_t length) {
+    uint64_t w[2] = {0, 0};
+    for (uint32_t i = 0; i < length; ++i) w[i / 8] |= static_cast<uint64_t>(AsciiFold(name[i])) << (56 - 8 * (i % 8));
+    return PackedName{w[0], w[1]};
+}
+
 /* The row whose packed name is key, or -1; the same halving as FindSorted. */
 template <size_t N>
-int FindPacked(const std::array<PackedName, N>& keys, const char* name) {
-    PackedName key{};
-    if (!PackName(name, &key)) return -1;
+int FindPackedKey(const std::array<PackedName, N>& keys, const PackedName& key) {
     int low = 0, high = static_cast<int>(N) - 1;
     while (low <= high) {
         int middle = (low + high) / 2;
@@ -239,6 +245,13 @@ int FindPacked(const std::array<PackedName, N>& keys, const char* name) {
             low = middle + 1;
     }
     return -1;
+}
+
+template <size_t N>
+int FindPacked(const std::array<PackedName, N>& keys, const char* name) {
+    PackedName key{};
+    if (!PackName(name, &key)) return -1;
+    return FindPackedKey(keys, key);
 }
 
 /* Element names, looked up for every tag, go one step further: every one
@@ -325,6 +338,30 @@ uint8_t LookupElementBytes(const uint8_t* name, uint32_t length) {
 
 uint16_t LookupAttribute(const char* name) {
     int row = FindPacked(kAttributeKeys, name);
+    return row < 0 ? 0 : AttributeTable[row].code;
+}
+
+namespace {
+/* The bytes some attribute name begins with, either case: most words that
+** are no attribute name (the link values the tag scanner looks up among
+** them) are told at their first byte. */
+constexpr std::array<bool, 256> MakeAttributeStarts() {
+    std::array<bool, 256> starts{};
+    for (const NameCode& a : AttributeTable) {
+        const uint8_t c = static_cast<uint8_t>(a.name[0]);
+        starts[c] = true;
+        if (c >= 'a' && c <= 'z') starts[c - ('a' - 'A')] = true;
+    }
+    return starts;
+}
+constexpr std::array<bool, 256> kAttributeStarts = MakeAttributeStarts();
+} // namespace
+
+uint16_t LookupAttributeBytes(const uint8_t* name, uint32_t length) {
+    for (uint32_t i = 0; i < length; ++i) /* a zero ends it, as it ends a C string */
+        if (name[i] == 0) length = i;
+    if (length == 0 || length > static_cast<uint32_t>(kPackedMax) || !kAttributeStarts[name[0]]) return 0;
+    int row = FindPackedKey(kAttributeKeys, PackBytes(name, length));
     return row < 0 ? 0 : AttributeTable[row].code;
 }
 

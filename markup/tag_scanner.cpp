@@ -20,6 +20,7 @@
 #include "filter/core/status.h"
 #include "input/decoder.h"
 #include "input/input_stream.h"
+#include "markup/attribute_tag.h"
 #include "markup/meta_declaration.h"
 #include "markup/name_tables.h"
 
@@ -214,7 +215,9 @@ void ScanTag(Token* token, uint8_t* text, uint16_t textSize, ProcRecord* rec) {
         return;
     }
 
-    if (ScanPlainTag(scan, token)) {
+    /* The common tags, read whole from the buffer where they stand in it;
+    ** the word-by-word scan below takes everything else. */
+    if (ScanPlainTag(scan, token) || ReadAttributeTag(token, text, &scan.textLen, textSize, WORD_MAX, rec)) {
         FinishToken(token, rec);
         HeapRelease(scan.word);
         return;
