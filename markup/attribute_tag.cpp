@@ -49,13 +49,11 @@ struct TagBytes {
 
     bool More() const { return at < n; }
     uint8_t Here() const { return p[at]; }
-    void SkipBlanks() {
-        while (at < n && IsBlank(p[at])) ++at;
-    }
+    void SkipBlanks() { at = BlankRun(p, at, n); }
     /* The run of plain word bytes from here; its length. */
     uint32_t SkipWord() {
         const uint32_t start = at;
-        while (at < n && IsPlainWordByte(p[at])) ++at;
+        at = RunOf(TAG_BYTE_WORD, p, at, n);
         return at - start;
     }
 };
@@ -71,7 +69,7 @@ bool ReadValue(TagBytes& t, uint32_t* start, uint32_t* len) {
         if (t.at + 1 >= t.n || (q == '"' && t.p[t.at + 1] == '>')) return false;
         ++t.at;
         *start = t.at;
-        while (t.at < t.n && t.p[t.at] != q && t.p[t.at] != '&' && IsSelfByte(t.p[t.at])) ++t.at;
+        t.at = QuotedRun(q, t.p, t.at, t.n);
         if (t.at >= t.n || t.p[t.at] != q) return false;
         *len = t.at - *start;
         ++t.at;
@@ -155,7 +153,12 @@ bool ReadAttributeTag(Token* token, uint8_t* raw, uint16_t* rawLen, uint16_t raw
     ** without attributes, and anything else goes the general way. */
     const uint32_t nameLen = t.SkipWord();
     if (nameLen == 0 || nameLen > ELEMENT_NAME_MAX || !t.More() || !IsBlank(t.Here())) return false;
-    const uint8_t id = LookupElementBytes(t.p, nameLen);
+    /* Looked up as the word the general scan reads; LookupElementBytes is
+    ** left to the plain tags' reader, whose hot path it is inlined into. */
+    char name[ELEMENT_NAME_MAX + 1];
+    for (uint32_t k = 0; k < nameLen; ++k) name[k] = static_cast<char>(t.p[k]);
+    name[nameLen] = 0;
+    const uint8_t id = LookupElement(name);
     if (id == EL_META) return false;
 
     FoundAttributes found;

@@ -35,16 +35,6 @@ void CloseRaw(BoundedText& sink, uint16_t* rawLen) {
     if (sink.buf != nullptr) *rawLen = sink.len;
 }
 
-/* A link value ends at these even inside quotes; a space ends it outside. */
-inline bool IsRawTerminator(uint16_t c) {
-    switch (c) {
-    case '<': case '=': case '>': case '!': case '\t': case '\n': case '\r':
-        return true;
-    default:
-        return false;
-    }
-}
-
 inline uint8_t Low8(uint16_t c) { return static_cast<uint8_t>(c & 0xFF); }
 
 /* The next character of a word. The decoder gives 0 for input that stands
@@ -140,8 +130,7 @@ bool ReadPlainRawValue(uint8_t* value, uint32_t valueMax, BoundedText& sink, uin
 /* A delimiter, a name ended by a blank or delimiter, or a value in quotes
 ** without references. Cost: a compare or two and a copy per byte. */
 uint32_t ReadBufferedTagWord(const uint8_t* p, uint32_t n, uint8_t* word, uint32_t wordMax, uint16_t* result) {
-    uint32_t i = 0;
-    while (i < n && IsBlank(p[i])) ++i;
+    const uint32_t i = BlankRun(p, 0, n);
     if (i >= n || !IsSelfByte(p[i])) return 0;
     const uint8_t first = p[i];
     uint32_t start, end, used;
@@ -150,8 +139,7 @@ uint32_t ReadBufferedTagWord(const uint8_t* p, uint32_t n, uint8_t* word, uint32
         ** treats it apart). */
         if (i + 1 >= n || (first == '"' && p[i + 1] == '>')) return 0;
         start = i + 1;
-        end = start;
-        while (end < n && p[end] != first && p[end] != '&' && IsSelfByte(p[end])) ++end;
+        end = QuotedRun(first, p, start, n);
         if (end >= n || p[end] != first) return 0;
         used = end + 1; /* the closing quote is read, and is not part of the word */
     } else if (first == '&') {
@@ -162,8 +150,7 @@ uint32_t ReadBufferedTagWord(const uint8_t* p, uint32_t n, uint8_t* word, uint32
         used = end; /* the word is the delimiter itself */
     } else {
         start = i;
-        end = i;
-        while (end < n && IsPlainWordByte(p[end])) ++end;
+        end = RunOf(TAG_BYTE_WORD, p, i, n);
         /* It must end at a delimiter, which is left for the next word. */
         if (end >= n || !IsSelfByte(p[end]) || !IsWordDelimiter(p[end])) return 0;
         used = end;
@@ -179,12 +166,15 @@ uint32_t ReadBufferedTagWord(const uint8_t* p, uint32_t n, uint8_t* word, uint32
 /* A value of bytes that are themselves, ended inside the range. Cost as
 ** for ReadBufferedTagWord. */
 uint32_t ReadBufferedRawValue(const uint8_t* p, uint32_t n, uint8_t* value, uint32_t valueMax, uint16_t* result) {
-    uint32_t j = 0;
-    while (j < n && IsBlank(p[j])) ++j;
+    uint32_t j = BlankRun(p, 0, n);
     uint32_t len = 0;
     bool quoted = false;
     uint32_t used;
-    for (;; ++j) {
+    for (;;) {
+        /* The ordinary characters up to the next byte that means more. */
+        const uint32_t end = RunOf(quoted ? TAG_BYTE_RAW_QUOTED : TAG_BYTE_RAW, p, j, n);
+        if (len + (end - j) > valueMax) return 0;
+        for (; j < end; ++j) value[len++] = p[j];
         if (j >= n || !IsSelfByte(p[j])) return 0;
         const uint8_t c = p[j];
         if (c == '"') {
@@ -194,21 +184,20 @@ uint32_t ReadBufferedRawValue(const uint8_t* p, uint32_t n, uint8_t* value, uint
             }
             quoted = true;
             len = 0;
-        } else if (IsRawTerminator(c) || (c == ' ' && !quoted)) {
-            if (len == 0) {
-                /* Nothing before it: the terminator is the value. */
-                if (valueMax == 0) return 0;
-                value[0] = c;
-                len = 1;
-                used = j + 1;
-            } else {
-                used = j; /* left for what follows */
-            }
-            break;
-        } else {
-            if (len >= valueMax) return 0;
-            value[len++] = c;
+            ++j;
+            continue;
         }
+        /* A terminator, or a space outside quotes. */
+        if (len == 0) {
+            /* Nothing before it: the terminator is the value. */
+            if (valueMax == 0) return 0;
+            value[0] = c;
+            len = 1;
+            used = j + 1;
+        } else {
+            used = j; /* left for what follows */
+        }
+        break;
     }
     value[len] = 0;
     *result = len == 1 ? value[0] : 0;
