@@ -272,12 +272,11 @@ constexpr PackedHash<Slots> MakePackedHash(const std::array<PackedName, N>& keys
     return h;
 }
 
-/* The row of the packed name key, or -1. */
+/* The row of the packed name key plus one; 0 when it is no name. */
 template <size_t Slots, size_t N>
-inline int FindHashed(const std::array<PackedName, N>& keys, const PackedHash<Slots>& hash, const PackedName& key) {
+inline uint8_t FindHashed(const std::array<PackedName, N>& keys, const PackedHash<Slots>& hash, const PackedName& key) {
     const uint8_t r = hash.rowPlusOne[hash.SlotOf(key.high)];
-    if (r == 0 || !(keys[r - 1u] == key)) return -1;
-    return r - 1;
+    return r != 0 && keys[r - 1u] == key ? r : uint8_t{0};
 }
 
 /* No element name is longer than 8 bytes: each fits the first word. */
@@ -295,8 +294,8 @@ static_assert(kAttributeHash.multiplier != 0, "no multiplier separates the attri
 
 /* The element whose packed name is the word high (the second word being 0). */
 inline uint8_t FindElementKey(uint64_t high) {
-    const int row = FindHashed(kElementKeys, kElementHash, PackedName{high, 0});
-    return row < 0 ? 0 : ElementTable[row].id;
+    const uint8_t r = FindHashed(kElementKeys, kElementHash, PackedName{high, 0});
+    return r == 0 ? 0 : ElementTable[r - 1u].id;
 }
 
 } // namespace
@@ -337,14 +336,14 @@ uint8_t LookupElementBytes(const uint8_t* name, uint32_t length) {
 uint16_t LookupAttribute(const char* name) {
     PackedName key{};
     if (!PackName(name, &key)) return 0;
-    int row = FindHashed(kAttributeKeys, kAttributeHash, key);
-    return row < 0 ? 0 : AttributeTable[row].code;
+    const uint8_t r = FindHashed(kAttributeKeys, kAttributeHash, key);
+    return r == 0 ? 0 : AttributeTable[r - 1u].code;
 }
 
 uint16_t LookupAttributeBytes(const uint8_t* name, uint32_t length) {
     if (length > static_cast<uint32_t>(kPackedMax)) return 0;
-    int row = FindHashed(kAttributeKeys, kAttributeHash, PackBytes(name, length));
-    return row < 0 ? 0 : AttributeTable[row].code;
+    const uint8_t r = FindHashed(kAttributeKeys, kAttributeHash, PackBytes(name, length));
+    return r == 0 ? 0 : AttributeTable[r - 1u].code;
 }
 
 uint16_t LookupCharsetName(const char* name) {
