@@ -201,27 +201,13 @@ bool ScanPlainTag(TagScan& scan, Token* token) {
     return true;
 }
 
-} // namespace
-
-void ScanTag(Token* token, uint8_t* text, uint16_t textSize, ProcRecord* rec) {
-    TagScan scan{rec, nullptr, text, 0, textSize};
-    if (scan.textLen < textSize) text[scan.textLen++] = '<';
-    text[scan.textLen] = 0;
-    rec->attrs.attrCount = 0;
-
-    scan.word = static_cast<uint8_t*>(HeapAllocate(WORD_BUFFER_SIZE));
-    if (scan.word == nullptr) {
-        SetOutOfMemory(rec);
-        return;
-    }
-
-    /* The common tags, read whole from the buffer where they stand in it;
-    ** the word-by-word scan below takes everything else. */
-    if (ScanPlainTag(scan, token) || ReadAttributeTag(token, text, &scan.textLen, textSize, WORD_MAX, rec)) {
-        FinishToken(token, rec);
-        HeapRelease(scan.word);
-        return;
-    }
+/* Every tag that is not a plain one: a start tag with attributes read
+** whole from the buffer where it can be, else the word-by-word scan. Out
+** of line, so that the token reader's path for the plain tags, the most
+** of a deck, carries one call in place of all of this. */
+[[gnu::noinline]] void ScanOtherTag(TagScan& scan, Token* token) {
+    ProcRecord* rec = scan.rec;
+    if (ReadAttributeTag(token, scan.text, &scan.textLen, scan.textSize, WORD_MAX, rec)) return;
 
     uint16_t r = scan.NextWord();
     uint8_t named = EL_NONE;
@@ -247,6 +233,23 @@ void ScanTag(Token* token, uint8_t* text, uint16_t textSize, ProcRecord* rec) {
         if (!EndsTag(r)) r = ScanAttributes(scan, token->flags == TOKEN_META);
     }
     FinishTag(scan, r, token);
+}
+
+} // namespace
+
+void ScanTag(Token* token, uint8_t* text, uint16_t textSize, ProcRecord* rec) {
+    TagScan scan{rec, nullptr, text, 0, textSize};
+    if (scan.textLen < textSize) text[scan.textLen++] = '<';
+    text[scan.textLen] = 0;
+    rec->attrs.attrCount = 0;
+
+    scan.word = static_cast<uint8_t*>(HeapAllocate(WORD_BUFFER_SIZE));
+    if (scan.word == nullptr) {
+        SetOutOfMemory(rec);
+        return;
+    }
+
+    if (!ScanPlainTag(scan, token)) ScanOtherTag(scan, token);
     FinishToken(token, rec);
     HeapRelease(scan.word);
 }
