@@ -191,7 +191,7 @@ void HandleNumericRef(ProcRecord* rec) {
 
 void HandleTag(Token* token, ProcRecord* rec) {
     if (token->elementId == EL_NONE) return;
-    if (EndFormatOnTop(token, rec)) return;
+    if (StartFormatInCard(token, rec) || EndFormatOnTop(token, rec)) return;
     CloseForTag(token, rec);
     if ((token->flags & TOKEN_START) != 0) {
         StartTag(token, rec);
