@@ -170,9 +170,19 @@ constexpr std::array<bool, 256> kPlainNameBytes = MakePlainNameBytes();
 enum : uint32_t { PLAIN_NAME_MAX = 32 };
 
 /* Appends n bytes to the tag's raw text as the words would, one by one
-** while there is room, and keeps it zero-terminated. */
-void AppendRaw(TagScan& scan, const uint8_t* bytes, uint32_t n) {
+** while there is room, and keeps it zero-terminated. readable bytes may
+** be read at bytes. */
+void AppendRaw(TagScan& scan, const uint8_t* bytes, uint32_t n, uint32_t readable) {
     const uint32_t room = static_cast<uint32_t>(scan.textSize - scan.textLen);
+    if (n <= 8 && readable >= 8 && room >= 8) {
+        /* Eight bytes at once, whatever the tag's length (a copy of a
+        ** varying length branches on it): the bytes past the terminator
+        ** are no part of the text, as after any shorter token. */
+        std::memcpy(scan.text + scan.textLen, bytes, 8);
+        scan.textLen = static_cast<uint16_t>(scan.textLen + n);
+        scan.text[scan.textLen] = 0;
+        return;
+    }
     const uint32_t kept = n < room ? n : room;
     std::memcpy(scan.text + scan.textLen, bytes, kept);
     scan.textLen = static_cast<uint16_t>(scan.textLen + kept);
@@ -211,7 +221,7 @@ bool ScanPlainTag(TagScan& scan, Token* token) {
     const uint8_t id = LookupElementBytes(p + nameStart, nameLen);
     if (id == EL_META) return false;
 
-    AppendRaw(scan, p, used);
+    AppendRaw(scan, p, used, avail);
     s->next += used;
     s->remaining -= static_cast<int32_t>(used);
 
