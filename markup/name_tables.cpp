@@ -45,6 +45,15 @@ constexpr ElementInfo ElementTable[ELEMENT_COUNT] = {
     {"wml", EL_WML, ELEM_CONTAINER, 0},
 };
 
+/* A character format is closed like a container and never implicitly like
+** a table part: the handlers' short ways for character formats rely on it. */
+constexpr bool FormatsAreNoTableParts() {
+    for (const ElementInfo& e : ElementTable)
+        if ((e.flags & ELEM_CHAR_FORMAT) != 0 && (e.flags & ~ELEM_CHAR_FORMAT) != 0) return false;
+    return true;
+}
+static_assert(FormatsAreNoTableParts(), "a character format with other element flags");
+
 constexpr NameCode AttributeTable[ATTRIBUTE_COUNT] = {
     {"action", 1},
     {"align", 2},
