@@ -156,3 +156,20 @@ void CloseForTag(Token* token, ProcRecord* rec) {
     /* br, img, p and the like are never on the stack: nothing to close. */
     token->elementId = EL_NONE;
 }
+
+/* What CloseForTag, EndTag and the pop of the read loop come to for such a
+** tag: CloseForTag finds the element on top and pops that one entry, the
+** end tag pops again when the entry below is the same element, and EndTag,
+** for the entry and for the tag, does nothing for a character format in
+** any place. So the two pops are all there is, in the same order. */
+bool EndFormatOnTop(Token* token, ProcRecord* rec) {
+    const uint8_t id = token->elementId;
+    if ((token->flags & TOKEN_END) == 0 || id >= ELEMENT_COUNT) return false;
+    if ((ElementById(id).flags & ELEM_CHAR_FORMAT) == 0) return false;
+    const int16_t top = StackTop(rec);
+    if (top < 0 || rec->save.stack[top].elementId != id) return false;
+    Token entry = rec->save.stack[top];
+    (void)PopElement(&entry, rec);
+    (void)PopElement(token, rec);
+    return true;
+}

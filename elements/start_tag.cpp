@@ -268,3 +268,19 @@ void StartTag(Token* token, ProcRecord* rec) {
         break;
     }
 }
+
+/* What CloseForTag, StartTag and the push of the read loop come to for
+** such a tag: CloseForTag leaves a start tag alone unless it is a table
+** part, which no character format is, and StartTag applies the format;
+** the push announces it. */
+bool StartFormatInCard(Token* token, ProcRecord* rec) {
+    const uint8_t id = token->elementId;
+    if ((token->flags & TOKEN_START) == 0 || id >= ELEMENT_COUNT) return false;
+    const ElementInfo& info = ElementById(id);
+    if ((info.flags & ELEM_CHAR_FORMAT) == 0) return false;
+    const uint32_t mode = rec->save.parseMode;
+    if ((mode & MODE_CARD) == 0 || (mode & MODE_HEAD) != 0) return false;
+    ApplyFormat(token, info, rec);
+    (void)PushElement(token, rec);
+    return true;
+}

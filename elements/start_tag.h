@@ -9,6 +9,10 @@
 #include "filter/core/proc_record.h"
 
 void StartTag(Token* token, ProcRecord* rec);
+/* The start tag of a character format (b, i, em and the like) inside a
+** card, handled whole, its push included: true when it was, false, with
+** nothing changed, for any other tag or place. */
+bool StartFormatInCard(Token* token, ProcRecord* rec);
 /* The host's string id for a byte string, 0xFFFFFFFF on failure. */
 uint32_t HostStringId(const uint8_t* s, ProcRecord* rec);
 

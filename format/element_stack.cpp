@@ -96,6 +96,12 @@ void SpreadAlignment(uint8_t code, ProcRecord* rec) {
     if (a == 0) return;
     const FormatRecord* top = TopFormat(rec);
     uint8_t old = top ? static_cast<uint8_t>(top->paraFlags & ALIGN_MASK) : 0;
+    /* The alignment in force again (most paragraphs are aligned as the one
+    ** before): every entry the loop below would visit has it already, and
+    ** interning a format equal to the entry's own gives the entry's index
+    ** back, since the store never holds two equal formats and needs no new
+    ** record for it. Nothing would change. */
+    if (a == old) return;
 
     for (int16_t i = StackTop(rec); i >= 1; --i) {
         const FormatRecord* f = FormatAt(rec->save.stack[i].formatIndex, rec);

@@ -19,6 +19,12 @@
 
 namespace {
 constexpr uint8_t kParaKindBits = PARA_NORMAL | PARA_PRE;
+
+/* One attribute switched on or off between the attributes o and n; called
+** for each in turn, bold, italic, underline. */
+inline void AnnounceAttr(uint32_t o, uint32_t n, uint32_t attr, uint32_t code, ProcRecord* rec) {
+    if ((o ^ n) & attr) CallHost<RTN_SET_PROPERTY>(rec, PROPERTY_CHAR_ATTR, code, (n & attr) ? 1u : 0u, 0u);
+}
 } // namespace
 
 void FormatChange(uint16_t oldIndex, uint16_t newIndex, uint8_t mode, ProcRecord* rec) {
@@ -29,11 +35,9 @@ void FormatChange(uint16_t oldIndex, uint16_t newIndex, uint8_t mode, ProcRecord
     uint32_t o = of ? of->attrs : 0;
     uint32_t n = nf->attrs;
     if (o != n) {
-        static constexpr uint32_t kAttrCodes[3][2] = {
-            {ATTR_BOLD, CHAR_ATTR_BOLD}, {ATTR_ITALIC, CHAR_ATTR_ITALIC}, {ATTR_UNDERLINE, CHAR_ATTR_UNDERLINE}};
-        for (const auto& ac : kAttrCodes)
-            if ((o ^ n) & ac[0])
-                CallHost<RTN_SET_PROPERTY>(rec, PROPERTY_CHAR_ATTR, ac[1], (n & ac[0]) ? 1u : 0u, 0u);
+        AnnounceAttr(o, n, ATTR_BOLD, CHAR_ATTR_BOLD, rec);
+        AnnounceAttr(o, n, ATTR_ITALIC, CHAR_ATTR_ITALIC, rec);
+        AnnounceAttr(o, n, ATTR_UNDERLINE, CHAR_ATTR_UNDERLINE, rec);
     }
 
     if (of == nullptr || of->pointSize != nf->pointSize)

@@ -81,16 +81,13 @@ void MergeFormat(const FormatRecord* templ, FormatRecord* target) {
     /* The low bits of a template switch attributes off; they are
     ** instructions, not state, so they never survive into the result. */
     uint32_t attrs = target->attrs & ~static_cast<uint32_t>(ATTR_LOW_BITS);
-    if (templ->attrs != 0) {
-        static constexpr uint32_t kPairs[3][2] = {
-            {ATTR_BOLD, 0x1}, {ATTR_ITALIC, 0x2}, {ATTR_UNDERLINE, 0x4}};
-        for (const auto& pair : kPairs) {
-            if (templ->attrs & pair[0])
-                attrs |= pair[0];
-            else if (templ->attrs & pair[1])
-                attrs &= ~pair[0];
-        }
-    }
+    /* Each attribute the template carries is switched on; each one it does
+    ** not carry but whose low bit (bold 0x1, italic 0x2, underline 0x4,
+    ** the attribute's own bit shifted down by 16) it has is switched off. */
+    const uint32_t on = templ->attrs & (ATTR_BOLD | ATTR_ITALIC | ATTR_UNDERLINE);
+    const uint32_t off = ((templ->attrs & 0x7u) << 16) & ~on;
+    static_assert(ATTR_BOLD == 0x1u << 16 && ATTR_ITALIC == 0x2u << 16 && ATTR_UNDERLINE == 0x4u << 16);
+    attrs = (attrs & ~off) | on;
     target->attrs = attrs;
 
     target->modeBits |= templ->modeBits;

@@ -13,9 +13,39 @@
 #include "filter/core/status.h"
 #include "input/input_stream.h"
 #include "markup/name_tables.h"
+#include "markup/tag_bytes.h"
 #include "markup/tag_scanner.h"
 
 enum : uint16_t { OUTPUT_BUFFER_SIZE = 1024 };
+
+namespace {
+
+bool IsLinkTarget(uint16_t attrId) { return attrId == ATTRID_HREF || attrId == ATTRID_SRC; }
+
+/* The value read where it stands in the input buffer, with the stream left
+** alone. The general route moves to the value, reads it and moves back;
+** when both moves land inside the buffer and the read there takes the
+** plain buffer reader, that is pointer work around the very read done
+** here, and the stream ends where it began. So this applies only when a
+** plain read is possible (no failure, no end of input, whose NO_POSITION
+** would leave the stream after the value; not JIS X 0208), the input is
+** not at the buffer's end (the move back there would go to the host) and
+** the value starts inside the buffer. False, with only value written,
+** where the general route must run. */
+bool ReadValueInBuffer(uint16_t attrId, uint32_t valuePos, uint8_t* value, uint16_t limit, const ProcRecord* rec) {
+    if (valuePos == NO_POSITION || !PlainReadPossible(rec)) return false;
+    const InputStream* s = rec->stream;
+    const uint32_t offset = valuePos - static_cast<uint32_t>(static_cast<uint64_t>(s->bufStart));
+    if (offset >= s->filled) return false;
+    const uint8_t* p = s->buffer + offset;
+    const uint32_t n = s->filled - offset;
+    uint16_t result = 0;
+    const uint32_t used = IsLinkTarget(attrId) ? ReadBufferedRawValue(p, n, value, limit, &result)
+                                               : ReadBufferedTagWord(p, n, value, limit, &result);
+    return used != 0;
+}
+
+} // namespace
 
 uint16_t GetAttrValue(uint16_t attrId, uint8_t* buf, uint16_t bufSize, ProcRecord* rec) {
     uint8_t* value = buf;
@@ -45,13 +75,15 @@ uint16_t GetAttrValue(uint16_t attrId, uint8_t* buf, uint16_t bufSize, ProcRecor
         return 0;
     }
 
-    uint32_t back = StreamPosOrNone(rec);
-    (void)StreamSetPos(found->valuePos, rec);
-    if (attrId == ATTRID_HREF || attrId == ATTRID_SRC)
-        (void)ReadRawValue(value, limit, nullptr, nullptr, 0, rec);
-    else
-        (void)ReadTagWord(value, limit, nullptr, nullptr, 0, rec);
-    (void)StreamSetPos(back, rec);
+    if (!ReadValueInBuffer(attrId, found->valuePos, value, limit, rec)) {
+        uint32_t back = StreamPosOrNone(rec);
+        (void)StreamSetPos(found->valuePos, rec);
+        if (IsLinkTarget(attrId))
+            (void)ReadRawValue(value, limit, nullptr, nullptr, 0, rec);
+        else
+            (void)ReadTagWord(value, limit, nullptr, nullptr, 0, rec);
+        (void)StreamSetPos(back, rec);
+    }
 
     if (buf != nullptr) return 1;
 

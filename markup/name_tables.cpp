@@ -45,6 +45,15 @@ constexpr ElementInfo ElementTable[ELEMENT_COUNT] = {
     {"wml", EL_WML, ELEM_CONTAINER, 0},
 };
 
+/* A character format is closed like a container and never implicitly like
+** a table part: the handlers' short ways for character formats rely on it. */
+constexpr bool FormatsAreNoTableParts() {
+    for (const ElementInfo& e : ElementTable)
+        if ((e.flags & ELEM_CHAR_FORMAT) != 0 && (e.flags & ~ELEM_CHAR_FORMAT) != 0) return false;
+    return true;
+}
+static_assert(FormatsAreNoTableParts(), "a character format with other element flags");
+
 constexpr NameCode AttributeTable[ATTRIBUTE_COUNT] = {
     {"action", 1},
     {"align", 2},
@@ -178,12 +187,11 @@ namespace {
 
 /* Element and attribute names are looked up for every tag, so those two
 ** tables are searched as numbers: a name of up to 16 bytes, folded and
-** packed big-endian into two words with zeros after its end, compares as
-** the name itself does (a shorter name is a prefix padded with zeros, which
-** sort first). The binary search over the packed names thus finds exactly
-** the row the search over the names would, with two integer compares a
-** step instead of a string compare. No name in either table is longer, so
-** a longer word is not found. */
+** packed big-endian into two words with zeros after its end, is equal to a
+** row's packed name exactly when it is equal to the name with case folded,
+** and compares as the name itself does (a shorter name is a prefix padded
+** with zeros, which sort first), which the tables' order is checked by. No
+** name in either table is longer, so a longer word is not found. */
 struct PackedName {
     uint64_t high;
     uint64_t low;
@@ -224,41 +232,36 @@ constexpr bool StrictlySorted(const std::array<PackedName, N>& keys) {
 static_assert(StrictlySorted(kElementKeys), "element names out of order");
 static_assert(StrictlySorted(kAttributeKeys), "attribute names out of order");
 
-/* The row whose packed name is key, or -1; the same halving as FindSorted. */
-template <size_t N>
-int FindPacked(const std::array<PackedName, N>& keys, const char* name) {
-    PackedName key{};
-    if (!PackName(name, &key)) return -1;
-    int low = 0, high = static_cast<int>(N) - 1;
-    while (low <= high) {
-        int middle = (low + high) / 2;
-        if (keys[static_cast<size_t>(middle)] == key) return middle;
-        if (key < keys[static_cast<size_t>(middle)])
-            high = middle - 1;
-        else
-            low = middle + 1;
-    }
-    return -1;
+/* A name of length bytes, none of them zero and at most kPackedMax,
+** packed as PackName packs a C string. */
+constexpr PackedName PackBytes(const uint8_t* name, uint32_t length) {
+    uint64_t w[2] = {0, 0};
+    for (uint32_t i = 0; i < length; ++i) w[i / 8] |= static_cast<uint64_t>(AsciiFold(name[i])) << (56 - 8 * (i % 8));
+    return PackedName{w[0], w[1]};
 }
 
-/* Element names, looked up for every tag, go one step further: every one
-** fits the first word of its packed name (no name is longer than 8 bytes),
-** and a multiplier found at compile time sends the 27 words to 27
-** different slots of 64. A name is then one multiplication and one compare
-** away from its row; a word that is not a name lands on a slot whose word
-** differs, or on an empty one. */
-struct ElementHash {
+/* Element names, looked up for every tag, and attribute names, looked up
+** for every attribute, go one step further: the first words of the packed
+** names of a table all differ, and a multiplier found at compile time sends
+** them to different slots of a small table. A name is then one
+** multiplication and one compare of its two words away from its row; a
+** word that is not a name lands on a slot whose name differs, or on an
+** empty one. */
+template <size_t Slots>
+struct PackedHash {
+    static_assert(Slots == 64 || Slots == 128 || Slots == 256);
+    static constexpr int kShift = Slots == 64 ? 58 : Slots == 128 ? 57 : 56;
     uint64_t multiplier;
-    uint8_t rowPlusOne[64]; /* 0: no row */
+    uint8_t rowPlusOne[Slots]; /* 0: no row */
+
+    size_t SlotOf(uint64_t high) const { return static_cast<size_t>((high * multiplier) >> kShift); }
 };
 
-constexpr int kElementHashShift = 58;
-
-constexpr bool TryMultiplier(uint64_t m, ElementHash* h) {
+template <size_t Slots, size_t N>
+constexpr bool TryMultiplier(const std::array<PackedName, N>& keys, uint64_t m, PackedHash<Slots>* h) {
     for (uint8_t& r : h->rowPlusOne) r = 0;
-    for (int i = 0; i < ELEMENT_COUNT; ++i) {
-        if (kElementKeys[static_cast<size_t>(i)].low != 0) return false; /* longer than a word */
-        size_t slot = static_cast<size_t>((kElementKeys[static_cast<size_t>(i)].high * m) >> kElementHashShift);
+    for (size_t i = 0; i < N; ++i) {
+        size_t slot = static_cast<size_t>((keys[i].high * m) >> PackedHash<Slots>::kShift);
         if (h->rowPlusOne[slot] != 0) return false;
         h->rowPlusOne[slot] = static_cast<uint8_t>(i + 1);
     }
@@ -266,26 +269,42 @@ constexpr bool TryMultiplier(uint64_t m, ElementHash* h) {
     return true;
 }
 
-constexpr ElementHash MakeElementHash() {
-    ElementHash h{};
+template <size_t Slots, size_t N>
+constexpr PackedHash<Slots> MakePackedHash(const std::array<PackedName, N>& keys) {
+    PackedHash<Slots> h{};
     uint64_t m = 0x9E3779B97F4A7C15ull;
     for (int tries = 0; tries < 100000; ++tries) {
-        if (TryMultiplier(m | 1u, &h)) return h;
+        if (TryMultiplier(keys, m | 1u, &h)) return h;
         m = m * 6364136223846793005ull + 1442695040888963407ull;
     }
     h.multiplier = 0;
     return h;
 }
 
-constexpr ElementHash kElementHash = MakeElementHash();
+/* The row of the packed name key plus one; 0 when it is no name. */
+template <size_t Slots, size_t N>
+inline uint8_t FindHashed(const std::array<PackedName, N>& keys, const PackedHash<Slots>& hash, const PackedName& key) {
+    const uint8_t r = hash.rowPlusOne[hash.SlotOf(key.high)];
+    return r != 0 && keys[r - 1u] == key ? r : uint8_t{0};
+}
+
+/* No element name is longer than 8 bytes: each fits the first word. */
+constexpr bool AllInOneWord(const std::array<PackedName, ELEMENT_COUNT>& keys) {
+    for (const PackedName& k : keys)
+        if (k.low != 0) return false;
+    return true;
+}
+static_assert(AllInOneWord(kElementKeys), "an element name longer than a word");
+
+constexpr PackedHash<64> kElementHash = MakePackedHash<64>(kElementKeys);
 static_assert(kElementHash.multiplier != 0, "no multiplier separates the element names");
+constexpr PackedHash<256> kAttributeHash = MakePackedHash<256>(kAttributeKeys);
+static_assert(kAttributeHash.multiplier != 0, "no multiplier separates the attribute names");
 
 /* The element whose packed name is the word high (the second word being 0). */
 inline uint8_t FindElementKey(uint64_t high) {
-    const size_t slot = static_cast<size_t>((high * kElementHash.multiplier) >> kElementHashShift);
-    const uint8_t r = kElementHash.rowPlusOne[slot];
-    if (r == 0 || kElementKeys[r - 1u].high != high || kElementKeys[r - 1u].low != 0) return 0;
-    return ElementTable[r - 1u].id;
+    const uint8_t r = FindHashed(kElementKeys, kElementHash, PackedName{high, 0});
+    return r == 0 ? 0 : ElementTable[r - 1u].id;
 }
 
 } // namespace
@@ -324,8 +343,16 @@ uint8_t LookupElementBytes(const uint8_t* name, uint32_t length) {
 }
 
 uint16_t LookupAttribute(const char* name) {
-    int row = FindPacked(kAttributeKeys, name);
-    return row < 0 ? 0 : AttributeTable[row].code;
+    PackedName key{};
+    if (!PackName(name, &key)) return 0;
+    const uint8_t r = FindHashed(kAttributeKeys, kAttributeHash, key);
+    return r == 0 ? 0 : AttributeTable[r - 1u].code;
+}
+
+uint16_t LookupAttributeBytes(const uint8_t* name, uint32_t length) {
+    if (length > static_cast<uint32_t>(kPackedMax)) return 0;
+    const uint8_t r = FindHashed(kAttributeKeys, kAttributeHash, PackBytes(name, length));
+    return r == 0 ? 0 : AttributeTable[r - 1u].code;
 }
 
 uint16_t LookupCharsetName(const char* name) {

@@ -64,6 +64,8 @@ uint8_t LookupElement(const char* name);
 /* The same for a name given as length bytes (cut at a zero byte, if any). */
 uint8_t LookupElementBytes(const uint8_t* name, uint32_t length);
 uint16_t LookupAttribute(const char* name);
+/* The same for a name given as length bytes, none of them zero. */
+uint16_t LookupAttributeBytes(const uint8_t* name, uint32_t length);
 uint16_t LookupCharsetName(const char* name);
 
 #endif

@@ -14,12 +14,16 @@
 */
 #include "markup/tag_scanner.h"
 
+#include <array>
+#include <cstring>
+
 #include "filter/core/charset.h"
 #include "filter/core/heap.h"
 #include "filter/core/stack_view.h"
 #include "filter/core/status.h"
 #include "input/decoder.h"
 #include "input/input_stream.h"
+#include "markup/attribute_tag.h"
 #include "markup/meta_declaration.h"
 #include "markup/name_tables.h"
 
@@ -155,7 +159,36 @@ constexpr bool IsPlainNameByte(uint8_t b) {
     }
 }
 
+/* The same as a table: the name loop below is run for nearly every tag,
+** and one load a byte beats the compares the switch becomes. */
+constexpr std::array<bool, 256> MakePlainNameBytes() {
+    std::array<bool, 256> t{};
+    for (int b = 0; b < 256; ++b) t[static_cast<size_t>(b)] = IsPlainNameByte(static_cast<uint8_t>(b));
+    return t;
+}
+constexpr std::array<bool, 256> kPlainNameBytes = MakePlainNameBytes();
+
 enum : uint32_t { PLAIN_NAME_MAX = 32 };
+
+/* Appends n bytes to the tag's raw text as the words would, one by one
+** while there is room, and keeps it zero-terminated. readable bytes may
+** be read at bytes. */
+void AppendRaw(TagScan& scan, const uint8_t* bytes, uint32_t n, uint32_t readable) {
+    const uint32_t room = static_cast<uint32_t>(scan.textSize - scan.textLen);
+    if (n <= 8 && readable >= 8 && room >= 8) {
+        /* Eight bytes at once, whatever the tag's length (a copy of a
+        ** varying length branches on it): the bytes past the terminator
+        ** are no part of the text, as after any shorter token. */
+        std::memcpy(scan.text + scan.textLen, bytes, 8);
+        scan.textLen = static_cast<uint16_t>(scan.textLen + n);
+        scan.text[scan.textLen] = 0;
+        return;
+    }
+    const uint32_t kept = n < room ? n : room;
+    std::memcpy(scan.text + scan.textLen, bytes, kept);
+    scan.textLen = static_cast<uint16_t>(scan.textLen + kept);
+    scan.text[scan.textLen] = 0;
+}
 
 /* The tags most of a deck is made of, "<name>", "</name>" and "<name/>"
 ** with a name of plain bytes, read straight from the buffer when the whole
@@ -174,7 +207,7 @@ bool ScanPlainTag(TagScan& scan, Token* token) {
     const bool endTag = limit > 0 && p[0] == '/';
     uint32_t i = endTag ? 1 : 0;
     const uint32_t nameStart = i;
-    while (i < limit && IsPlainNameByte(p[i])) ++i;
+    while (i < limit && kPlainNameBytes[p[i]]) ++i;
     const uint32_t nameLen = i - nameStart;
     if (nameLen == 0 || nameLen > PLAIN_NAME_MAX || i >= limit) return false;
     bool empty = false;
@@ -189,8 +222,7 @@ bool ScanPlainTag(TagScan& scan, Token* token) {
     const uint8_t id = LookupElementBytes(p + nameStart, nameLen);
     if (id == EL_META) return false;
 
-    for (uint32_t k = 0; k < used && scan.textLen < scan.textSize; ++k) scan.text[scan.textLen++] = p[k];
-    scan.text[scan.textLen] = 0;
+    AppendRaw(scan, p, used, avail);
     s->next += used;
     s->remaining -= static_cast<int32_t>(used);
 
@@ -200,25 +232,13 @@ bool ScanPlainTag(TagScan& scan, Token* token) {
     return true;
 }
 
-} // namespace
-
-void ScanTag(Token* token, uint8_t* text, uint16_t textSize, ProcRecord* rec) {
-    TagScan scan{rec, nullptr, text, 0, textSize};
-    if (scan.textLen < textSize) text[scan.textLen++] = '<';
-    text[scan.textLen] = 0;
-    rec->attrs.attrCount = 0;
-
-    scan.word = static_cast<uint8_t*>(HeapAllocate(WORD_BUFFER_SIZE));
-    if (scan.word == nullptr) {
-        SetOutOfMemory(rec);
-        return;
-    }
-
-    if (ScanPlainTag(scan, token)) {
-        FinishToken(token, rec);
-        HeapRelease(scan.word);
-        return;
-    }
+/* Every tag that is not a plain one: a start tag with attributes read
+** whole from the buffer where it can be, else the word-by-word scan. Out
+** of line, so that the token reader's path for the plain tags, the most
+** of a deck, carries one call in place of all of this. */
+[[gnu::noinline]] void ScanOtherTag(TagScan& scan, Token* token) {
+    ProcRecord* rec = scan.rec;
+    if (ReadAttributeTag(token, scan.text, &scan.textLen, scan.textSize, WORD_MAX, rec)) return;
 
     uint16_t r = scan.NextWord();
     uint8_t named = EL_NONE;
@@ -244,6 +264,23 @@ void ScanTag(Token* token, uint8_t* text, uint16_t textSize, ProcRecord* rec) {
         if (!EndsTag(r)) r = ScanAttributes(scan, token->flags == TOKEN_META);
     }
     FinishTag(scan, r, token);
+}
+
+} // namespace
+
+void ScanTag(Token* token, uint8_t* text, uint16_t textSize, ProcRecord* rec) {
+    TagScan scan{rec, nullptr, text, 0, textSize};
+    if (scan.textLen < textSize) text[scan.textLen++] = '<';
+    text[scan.textLen] = 0;
+    rec->attrs.attrCount = 0;
+
+    scan.word = static_cast<uint8_t*>(HeapAllocate(WORD_BUFFER_SIZE));
+    if (scan.word == nullptr) {
+        SetOutOfMemory(rec);
+        return;
+    }
+
+    if (!ScanPlainTag(scan, token)) ScanOtherTag(scan, token);
     FinishToken(token, rec);
     HeapRelease(scan.word);
 }

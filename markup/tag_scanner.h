@@ -24,6 +24,16 @@ uint16_t ReadTagWord(uint8_t* word, uint16_t wordMax, uint8_t* raw, uint16_t* ra
 uint16_t ReadRawValue(uint8_t* value, uint16_t valueMax, uint8_t* raw, uint16_t* rawLen, uint16_t rawMax,
                       ProcRecord* rec);
 
+/* ReadTagWord and ReadRawValue for a word standing whole in the n bytes at
+** p, without raw text, for a caller that has checked PlainReadPossible and
+** moves the input itself: word (wordMax + 1 bytes) and *result are set as
+** the machine sets them, and the result is the number of bytes the machine
+** would have taken from the input. 0, with *result untouched, where the
+** machine must read the word itself (a reference, a byte that is not
+** itself, a word that would not fit, the end of the bytes). */
+uint32_t ReadBufferedTagWord(const uint8_t* p, uint32_t n, uint8_t* word, uint32_t wordMax, uint16_t* result);
+uint32_t ReadBufferedRawValue(const uint8_t* p, uint32_t n, uint8_t* value, uint32_t valueMax, uint16_t* result);
+
 /* Called right after '<' with a reset token: fills elementId and flags,
 ** rewrites the attribute list, and may switch the encoding (META). */
 void ScanTag(Token* token, uint8_t* text, uint16_t textSize, ProcRecord* rec);

@@ -20,6 +20,7 @@
 #include "input/decoder.h"
 #include "input/input_stream.h"
 #include "markup/references.h"
+#include "markup/tag_bytes.h"
 
 namespace {
 
@@ -32,25 +33,6 @@ BoundedText OpenRaw(uint8_t* raw, const uint16_t* rawLen, uint16_t rawMax) {
 void CloseRaw(BoundedText& sink, uint16_t* rawLen) {
     sink.Terminate();
     if (sink.buf != nullptr) *rawLen = sink.len;
-}
-
-inline bool IsWordDelimiter(uint16_t c) {
-    switch (c) {
-    case '\t': case '\n': case '\r': case ' ': case '!': case '/': case '<': case '=': case '>':
-        return true;
-    default:
-        return false;
-    }
-}
-
-/* A link value ends at these even inside quotes; a space ends it outside. */
-inline bool IsRawTerminator(uint16_t c) {
-    switch (c) {
-    case '<': case '=': case '>': case '!': case '\t': case '\n': case '\r':
-        return true;
-    default:
-        return false;
-    }
 }
 
 inline uint8_t Low8(uint16_t c) { return static_cast<uint8_t>(c & 0xFF); }
@@ -123,88 +105,77 @@ void ReadWordReference(uint8_t* slot, BoundedText& sink, ProcRecord* rec) {
 ** word that would not fit, the end of the buffer) makes them give up
 ** before reading anything, and the machine reads the word as always. */
 
-/* A byte that decodes to itself whatever the current code (JIS X 0208
-** aside, which the callers rule out): a blank of markup or printable
-** ASCII. Controls may switch the code, NUL and C1 bytes are not
-** themselves, and bytes from 0x80 on may begin a pair. */
-inline bool IsSelfByte(uint8_t b) { return (b >= 0x20 && b < 0x80) || b == 0x09 || b == 0x0A || b == 0x0D; }
-
-/* Whether the next bytes may be read straight from the buffer at all: the
-** same conditions as NextChar's inline path, and no failure recorded. */
-inline bool PlainReadPossible(const ProcRecord* rec) {
-    return !ScanningMustStop(rec) && (rec->readStatus & READ_END_OF_INPUT) == 0 && rec->stream->remaining > 0 &&
-           rec->save.charset != CHARSET_JIS_X0208;
-}
-
-/* Takes used bytes from the buffer into the raw text, as the machines'
-** Append of each character read (and not pushed back) does. */
-inline void TakePlain(uint32_t used, BoundedText& sink, InputStream* s) {
-    for (uint32_t k = 0; k < used; ++k) sink.Append(s->next[k]);
-    s->next += used;
-    s->remaining -= static_cast<int32_t>(used);
-}
-
-/* ReadTagWord for a delimiter, a name ended by a blank or delimiter, or a
-** value in quotes without references. *result is set as the machine sets
-** its result. Cost: a compare or two and a copy per byte. */
+/* The plain readers on the stream: the word is read from the buffer and
+** taken into the raw text when the buffered reader can read it. */
 bool ReadPlainTagWord(uint8_t* word, uint32_t wordMax, BoundedText& sink, uint16_t* result, ProcRecord* rec) {
     if (!PlainReadPossible(rec)) return false;
     InputStream* s = rec->stream;
-    const uint8_t* p = s->next;
-    const uint32_t n = static_cast<uint32_t>(s->remaining);
-    uint32_t i = 0;
-    while (i < n && IsBlank(p[i])) ++i;
-    if (i >= n || !IsSelfByte(p[i])) return false;
+    const uint32_t used = ReadBufferedTagWord(s->next, static_cast<uint32_t>(s->remaining), word, wordMax, result);
+    if (used == 0) return false;
+    TakePlain(used, sink, s);
+    return true;
+}
+
+bool ReadPlainRawValue(uint8_t* value, uint32_t valueMax, BoundedText& sink, uint16_t* result, ProcRecord* rec) {
+    if (!PlainReadPossible(rec)) return false;
+    InputStream* s = rec->stream;
+    const uint32_t used = ReadBufferedRawValue(s->next, static_cast<uint32_t>(s->remaining), value, valueMax, result);
+    if (used == 0) return false;
+    TakePlain(used, sink, s);
+    return true;
+}
+
+} // namespace
+
+/* A delimiter, a name ended by a blank or delimiter, or a value in quotes
+** without references. Cost: a compare or two and a copy per byte. */
+uint32_t ReadBufferedTagWord(const uint8_t* p, uint32_t n, uint8_t* word, uint32_t wordMax, uint16_t* result) {
+    const uint32_t i = BlankRun(p, 0, n);
+    if (i >= n || !IsSelfByte(p[i])) return 0;
     const uint8_t first = p[i];
     uint32_t start, end, used;
     if (first == '"' || first == '\'') {
         /* A quoted value; a '"' right before '>' is not one (the machine
         ** treats it apart). */
-        if (i + 1 >= n || (first == '"' && p[i + 1] == '>')) return false;
+        if (i + 1 >= n || (first == '"' && p[i + 1] == '>')) return 0;
         start = i + 1;
-        end = start;
-        while (end < n && p[end] != first && p[end] != '&' && IsSelfByte(p[end])) ++end;
-        if (end >= n || p[end] != first) return false;
+        end = QuotedRun(first, p, start, n);
+        if (end >= n || p[end] != first) return 0;
         used = end + 1; /* the closing quote is read, and is not part of the word */
     } else if (first == '&') {
-        return false;
+        return 0;
     } else if (IsWordDelimiter(first)) {
         start = i;
         end = i + 1;
         used = end; /* the word is the delimiter itself */
     } else {
         start = i;
-        end = i;
-        while (end < n && IsSelfByte(p[end]) && !IsWordDelimiter(p[end]) && p[end] != '"' && p[end] != '\'' &&
-               p[end] != '&')
-            ++end;
+        end = RunOf(TAG_BYTE_WORD, p, i, n);
         /* It must end at a delimiter, which is left for the next word. */
-        if (end >= n || !IsSelfByte(p[end]) || !IsWordDelimiter(p[end])) return false;
+        if (end >= n || !IsSelfByte(p[end]) || !IsWordDelimiter(p[end])) return 0;
         used = end;
     }
     const uint32_t len = end - start;
-    if (len >= wordMax) return false;
+    if (len >= wordMax) return 0;
     for (uint32_t k = 0; k < len; ++k) word[k] = p[start + k];
     word[len] = 0;
-    TakePlain(used, sink, s);
     *result = len == 1 ? word[0] : 0;
-    return true;
+    return used;
 }
 
-/* ReadRawValue for a value of bytes that are themselves, ended inside the
-** buffer. Cost as for ReadPlainTagWord. */
-bool ReadPlainRawValue(uint8_t* value, uint32_t valueMax, BoundedText& sink, uint16_t* result, ProcRecord* rec) {
-    if (!PlainReadPossible(rec)) return false;
-    InputStream* s = rec->stream;
-    const uint8_t* p = s->next;
-    const uint32_t n = static_cast<uint32_t>(s->remaining);
-    uint32_t j = 0;
-    while (j < n && IsBlank(p[j])) ++j;
+/* A value of bytes that are themselves, ended inside the range. Cost as
+** for ReadBufferedTagWord. */
+uint32_t ReadBufferedRawValue(const uint8_t* p, uint32_t n, uint8_t* value, uint32_t valueMax, uint16_t* result) {
+    uint32_t j = BlankRun(p, 0, n);
     uint32_t len = 0;
     bool quoted = false;
     uint32_t used;
-    for (;; ++j) {
-        if (j >= n || !IsSelfByte(p[j])) return false;
+    for (;;) {
+        /* The ordinary characters up to the next byte that means more. */
+        const uint32_t end = RunOf(quoted ? TAG_BYTE_RAW_QUOTED : TAG_BYTE_RAW, p, j, n);
+        if (len + (end - j) > valueMax) return 0;
+        for (; j < end; ++j) value[len++] = p[j];
+        if (j >= n || !IsSelfByte(p[j])) return 0;
         const uint8_t c = p[j];
         if (c == '"') {
             if (quoted) {
@@ -213,29 +184,25 @@ bool ReadPlainRawValue(uint8_t* value, uint32_t valueMax, BoundedText& sink, uin
             }
             quoted = true;
             len = 0;
-        } else if (IsRawTerminator(c) || (c == ' ' && !quoted)) {
-            if (len == 0) {
-                /* Nothing before it: the terminator is the value. */
-                if (valueMax == 0) return false;
-                value[0] = c;
-                len = 1;
-                used = j + 1;
-            } else {
-                used = j; /* left for what follows */
-            }
-            break;
-        } else {
-            if (len >= valueMax) return false;
-            value[len++] = c;
+            ++j;
+            continue;
         }
+        /* A terminator, or a space outside quotes. */
+        if (len == 0) {
+            /* Nothing before it: the terminator is the value. */
+            if (valueMax == 0) return 0;
+            value[0] = c;
+            len = 1;
+            used = j + 1;
+        } else {
+            used = j; /* left for what follows */
+        }
+        break;
     }
     value[len] = 0;
-    TakePlain(used, sink, s);
     *result = len == 1 ? value[0] : 0;
-    return true;
+    return used;
 }
-
-} // namespace
 
 uint16_t ReadTagWord(uint8_t* word, uint16_t wordMax, uint8_t* raw, uint16_t* rawLen, uint16_t rawMax,
                      ProcRecord* rec) {

@@ -60,6 +60,15 @@ struct BoundedText {
         lastKept = buf != nullptr && len < max;
         if (lastKept) buf[len++] = static_cast<uint8_t>(c & 0xFF);
     }
+    /* The same as Append of each of the n bytes at p, in one copy. */
+    void AppendBytes(const uint8_t* p, uint32_t n) {
+        if (n == 0) return;
+        const uint32_t room = buf != nullptr && len < max ? static_cast<uint32_t>(max - len) : 0u;
+        const uint32_t kept = n < room ? n : room;
+        for (uint32_t k = 0; k < kept; ++k) buf[len + k] = p[k];
+        len = static_cast<uint16_t>(len + kept);
+        lastKept = n <= room;
+    }
     /* Takes back the character of the last Append (it was pushed back). */
     void Unappend() {
         if (lastKept && len > 0) len--;

@@ -231,6 +231,25 @@ TEST(DeckTrace, FormatsNestAndMisnestedEndsCloseBoth) {
                                      {"SOSetProperty 8 4 0 0"}}));
 }
 
+TEST(DeckTrace, FormatEndsOnTopNestedOutsideCardsAndInHead) {
+    const Lines kBoldOn = {"SOSetProperty 8 2 1 0"}, kBoldOff = {"SOSetProperty 8 2 0 0"};
+    /* a b inside a b: the end closes both, the one on top and the one
+    ** below it, and the second end finds nothing */
+    EXPECT_EQ(ReadLines("<wml><card><b><b>x</b>y</b>z</card></wml>"),
+              Read({CardMarks("0x0000000b"), kBoldOn, CharLines("x"), kBoldOff, CharLines("yz")}));
+    /* only the nearest b is closed when something else lies between */
+    EXPECT_EQ(ReadLines("<wml><card><b><i><b>x</b>y</i>z</b>w</card></wml>"),
+              Read({CardMarks("0x0000000b"), kBoldOn, {"SOSetProperty 8 3 1 0"}, CharLines("xy"),
+                    {"SOSetProperty 8 3 0 0"}, CharLines("z"), kBoldOff, CharLines("w")}));
+    /* outside a card a format opens and closes without a word to the host */
+    EXPECT_EQ(ReadLines("<wml><b><i>x</i></b><card><i>y</i></card></wml>"),
+              Read({CardMarks("0x0000001a"), {"SOSetProperty 8 3 1 0"}, CharLines("y"), {"SOSetProperty 8 3 0 0"}}));
+    /* a head that cannot close (its end is not on top) keeps the card's
+    ** formats from acting */
+    EXPECT_EQ(ReadLines("<wml><head><b></head><card><b>x</b></card></wml>"),
+              Read({CardMarks("0x0000001b"), CharLines("x")}));
+}
+
 TEST(DeckTrace, FullElementStackRefusesTheNextElement) {
     /* Bottom entry, wml, card and 37 bold elements fill the 40 entries. */
     std::string deck = "<wml><card>";

@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <string>
+#include <vector>
 
 #include "filter/core/charset.h"
 #include "filter/core/text_utils.h"
@@ -45,6 +46,10 @@ TEST(NameTables, EveryRowIsFoundInAnyCase) {
         }
         EXPECT_EQ(LookupAttribute(a.name), a.code) << a.name;
         EXPECT_EQ(LookupAttribute(Upper(a.name).c_str()), a.code) << a.name;
+        const std::string upper = Upper(a.name) + "Xy=";
+        const auto* bytes = reinterpret_cast<const uint8_t*>(upper.data());
+        EXPECT_EQ(LookupAttributeBytes(bytes, static_cast<uint32_t>(std::strlen(a.name))), a.code) << a.name;
+        EXPECT_EQ(LookupAttributeBytes(bytes, static_cast<uint32_t>(std::strlen(a.name)) + 1), 0) << a.name;
     }
     for (int i = 0; i < CHARSET_NAME_COUNT; i++) {
         const NameCode& c = CharsetNameTable[i];
@@ -103,6 +108,37 @@ TEST(NameTables, UnknownNames) {
     EXPECT_EQ(LookupCharsetName("ISO-8859-2"), 0x800D);
     EXPECT_EQ(LookupCharsetName("Shift_JIS"), 0x2005);
     EXPECT_EQ(LookupCharsetName("iso-8859-2 "), CHARSET_UTF8); /* whole name only */
+}
+
+/* The attribute lookups hash the name: words near the table's names (each
+** name cut short, run on by a byte, or with one byte changed) must find
+** what a plain search of the table finds, by C string and by bytes. */
+TEST(NameTables, AttributeLookupsAgreeWithASearchOfTheTable) {
+    auto search = [](const std::string& w) -> uint16_t {
+        for (const NameCode& a : AttributeTable)
+            if (CompareFolded(a.name, w.c_str()) == 0) return a.code;
+        return 0;
+    };
+    std::vector<std::string> words;
+    for (const NameCode& a : AttributeTable) {
+        const std::string name = a.name;
+        for (size_t n = 0; n <= name.size(); ++n) words.push_back(name.substr(0, n));
+        for (char c : std::string("aZ-:9#")) {
+            words.push_back(name + c);
+            for (size_t i = 0; i < name.size(); ++i) {
+                std::string changed = name;
+                changed[i] = c;
+                words.push_back(changed);
+            }
+        }
+    }
+    for (const std::string& w : words) {
+        const uint16_t want = search(w);
+        EXPECT_EQ(LookupAttribute(w.c_str()), want) << w;
+        EXPECT_EQ(LookupAttributeBytes(reinterpret_cast<const uint8_t*>(w.data()), static_cast<uint32_t>(w.size())),
+                  want)
+            << w;
+    }
 }
 
 TEST(NameTables, CompareFoldsOnlyAsciiLetters) {

@@ -12,6 +12,7 @@
 #include "input/decoder.h"
 #include "markup/name_tables.h"
 #include "markup/tag_scanner.h"
+#include "markup/token_reader.h"
 #include "tests/markup/markup_rig.h"
 
 namespace {
@@ -311,6 +312,73 @@ TEST(Tags, WordsOverTheBufferKeepTheirStart) {
     ProcFixture g("<p " + std::string(1023, 'a') + "lign=1 id=2>x");
     ReadOne(g);
     EXPECT_EQ(AttrList(g.rec), "13@" + std::to_string(3 + 1023 + 10));
+}
+
+/* ---- tags read straight from the buffer ---- */
+
+/* A tag read by ReadToken at offset at of a 1-KB buffer (the bytes before
+** it read first), with a text buffer of textSize: what it leaves. */
+struct TagRead {
+    std::string token, text, attrs;
+    uint32_t pos;
+    uint16_t status, lastStart;
+};
+
+TagRead ReadTagAt(const std::string& tag, size_t at, uint16_t textSize) {
+    ProcFixture f(std::string(at, 'x') + tag + "z", 1151, 1);
+    for (size_t i = 0; i < at; ++i) (void)NextChar(f.rec);
+    f.rec->attrs.attrCount = 3; /* whatever the tag before left */
+    f.rec->save.lastStartTagId = EL_WML;
+    uint8_t text[1024];
+    std::memset(text, 0xAB, sizeof text);
+    ReadResult r{};
+    ReadToken(&r.token, &r.ch, text, textSize, f.rec);
+    r.text.assign(reinterpret_cast<const char*>(text), strnlen(reinterpret_cast<const char*>(text), textSize + 1u));
+    return {Describe(r), r.text, AttrList(f.rec), Pos(f) - static_cast<uint32_t>(at), f.rec->readStatus,
+            f.rec->save.lastStartTagId};
+}
+
+/* The tags without attributes are read straight from the buffer when the
+** whole tag stands in it, and word by word when its end cuts them: both
+** must leave the same token, raw text, position and attribute list, with
+** the text buffer large or too small for the tag. Among the tags, names
+** in both cases and unknown ones, the longest name the short way takes and
+** one byte more, and shapes that must take the long way (META, blanks,
+** quotes, a '/' that is not "/>"). */
+TEST(Tags, PlainTagsWholeInTheBufferOrCutByItsEndReadTheSame) {
+    const std::vector<std::string> tags = {"<b>", "</b>", "<BR/>", "</Td>", "<strong>", "</STRONG>", "<xyzzy>",
+                                           "<" + std::string(32, 'q') + ">", "<" + std::string(33, 'q') + ">",
+                                           "</" + std::string(32, 'q') + ">", "<meta>", "<META/>", "<b >",
+                                           "<b/ >", "</b/>", "<b\"x\">", "<b&amp;>", "<b=1>", "<\x7f>",
+                                           "<b\x80>", "</>", "<>", "<b<i>", "<!x>"};
+    const uint16_t textSizes[] = {1023, 5, 2, 1, 0};
+    for (const std::string& tag : tags) {
+        for (uint16_t size : textSizes) {
+            const TagRead whole = ReadTagAt(tag, 1, size);
+            for (size_t left = 1; left <= tag.size() + 1; ++left) {
+                const TagRead cut = ReadTagAt(tag, 1024 - left, size);
+                const std::string what = tag + " text " + std::to_string(size) + " left " + std::to_string(left);
+                EXPECT_EQ(cut.token, whole.token) << what;
+                EXPECT_EQ(cut.text, whole.text) << what;
+                EXPECT_EQ(cut.attrs, whole.attrs) << what;
+                EXPECT_EQ(cut.pos, whole.pos) << what;
+                EXPECT_EQ(cut.status, whole.status) << what;
+                EXPECT_EQ(cut.lastStart, whole.lastStart) << what;
+            }
+        }
+    }
+    /* and what they leave, for a few */
+    const TagRead b = ReadTagAt("</Td>", 1, 1023);
+    EXPECT_EQ(b.token, "</td>");
+    EXPECT_EQ(b.text, "</Td>");
+    EXPECT_EQ(b.attrs, "");
+    EXPECT_EQ(b.pos, 5u);
+    EXPECT_EQ(b.lastStart, EL_WML);
+    const TagRead br = ReadTagAt("<BR/>", 1, 3);
+    EXPECT_EQ(br.token, "<br/>");
+    EXPECT_EQ(br.text, "<BR");
+    EXPECT_EQ(br.pos, 5u);
+    EXPECT_EQ(br.lastStart, EL_BR);
 }
 
 /* ---- preformatted text ---- */
