@@ -45,6 +45,7 @@
 #include "input/input_stream.h"
 #include "markup/attr_values.h"
 #include "markup/name_tables.h"
+#include "markup/tag_scanner.h"
 #include "markup/token_reader.h"
 
 /* In units of 1/5520 of a point size: a character of width W at size s
@@ -164,9 +165,6 @@ constexpr PlainTableTag kPlainTableTags[] = {
     {5, "</tr>", EL_TR, TOKEN_END}, {8, "</table>", EL_TABLE, TOKEN_END},
 };
 
-/* The word buffer the tag scanner takes, and gives back, for every tag. */
-constexpr size_t kTagWordBufferSize = 1024;
-
 /* The plain table tag standing whole in the input buffer, null when there
 ** is none. */
 const PlainTableTag* PlainTableTagAt(const InputStream* s) {
@@ -201,7 +199,7 @@ bool ReadPlainTableTag(Token* token, uint8_t* text, ProcRecord* rec) {
 
     *token = Token{0, 0, NONE16, 0, 0};
     rec->attrs.attrCount = 0;
-    void* word = HeapAllocate(kTagWordBufferSize);
+    void* word = HeapAllocate(TAG_WORD_BUFFER_SIZE);
     const uint32_t used = word != nullptr ? tag->length : 1u;
     std::memcpy(text, tag->bytes, used);
     text[used] = 0;

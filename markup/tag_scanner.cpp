@@ -29,8 +29,6 @@
 
 namespace {
 
-enum : uint16_t { WORD_BUFFER_SIZE = 1024, WORD_MAX = 1023 };
-
 /* One tag being scanned: the word buffer and the tag's raw text. */
 struct TagScan {
     ProcRecord* rec;
@@ -39,8 +37,8 @@ struct TagScan {
     uint16_t textLen;
     uint16_t textSize;
 
-    uint16_t NextWord() { return ReadTagWord(word, WORD_MAX, text, &textLen, textSize, rec); }
-    uint16_t NextRawPart() { return ReadRawValue(word, WORD_MAX, text, &textLen, textSize, rec); }
+    uint16_t NextWord() { return ReadTagWord(word, TAG_WORD_MAX, text, &textLen, textSize, rec); }
+    uint16_t NextRawPart() { return ReadRawValue(word, TAG_WORD_MAX, text, &textLen, textSize, rec); }
 };
 
 inline bool EndsTag(uint16_t r) { return r == '/' || r == '<' || r == '>'; }
@@ -238,7 +236,7 @@ bool ScanPlainTag(TagScan& scan, Token* token) {
 ** of a deck, carries one call in place of all of this. */
 [[gnu::noinline]] void ScanOtherTag(TagScan& scan, Token* token) {
     ProcRecord* rec = scan.rec;
-    if (ReadAttributeTag(token, scan.text, &scan.textLen, scan.textSize, WORD_MAX, rec)) return;
+    if (ReadAttributeTag(token, scan.text, &scan.textLen, scan.textSize, TAG_WORD_MAX, rec)) return;
 
     uint16_t r = scan.NextWord();
     uint8_t named = EL_NONE;
@@ -274,7 +272,7 @@ void ScanTag(Token* token, uint8_t* text, uint16_t textSize, ProcRecord* rec) {
     text[scan.textLen] = 0;
     rec->attrs.attrCount = 0;
 
-    scan.word = static_cast<uint8_t*>(HeapAllocate(WORD_BUFFER_SIZE));
+    scan.word = static_cast<uint8_t*>(HeapAllocate(TAG_WORD_BUFFER_SIZE));
     if (scan.word == nullptr) {
         SetOutOfMemory(rec);
         return;

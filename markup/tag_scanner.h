@@ -8,6 +8,12 @@
 
 #include "filter/core/proc_record.h"
 
+/* The word buffer the tag scanner takes from the heap for every tag, and
+** gives back before it returns: words of up to TAG_WORD_MAX characters.
+** A reader that reads a tag in the scanner's place takes it too, since
+** which allocation fails is what the host sees when memory runs out. */
+enum : uint16_t { TAG_WORD_BUFFER_SIZE = 1024, TAG_WORD_MAX = TAG_WORD_BUFFER_SIZE - 1 };
+
 /* Reads the next word of a tag into word (wordMax + 1 bytes). raw, when not
 ** null, receives every character read at *rawLen while below rawMax, and is
 ** zero-terminated there. Returns the word's character when it has exactly
