@@ -272,7 +272,9 @@ void StartTag(Token* token, ProcRecord* rec) {
 /* What CloseForTag, StartTag and the push of the read loop come to for
 ** such a tag: CloseForTag leaves a start tag alone unless it is a table
 ** part, which no character format is, and StartTag applies the format;
-** the push announces it. */
+** the push announces it. The read loop drops the token afterwards, so the
+** class and the index the format step would write into it are handed to
+** the push instead. */
 bool StartFormatInCard(Token* token, ProcRecord* rec) {
     const uint8_t id = token->elementId;
     if ((token->flags & TOKEN_START) == 0 || id >= ELEMENT_COUNT) return false;
@@ -280,7 +282,7 @@ bool StartFormatInCard(Token* token, ProcRecord* rec) {
     if ((info.flags & ELEM_CHAR_FORMAT) == 0) return false;
     const uint32_t mode = rec->save.parseMode;
     if ((mode & MODE_CARD) == 0 || (mode & MODE_HEAD) != 0) return false;
-    ApplyFormat(token, info, rec);
-    (void)PushElement(token, rec);
+    const uint8_t formatClass = token->formatClass != 0 ? token->formatClass : info.formatClass;
+    (void)PushClassElement(token, formatClass, rec);
     return true;
 }

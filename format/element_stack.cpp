@@ -33,12 +33,9 @@ FormatRecord* TopFormat(ProcRecord* rec) {
     return FormatAt(rec->save.stack[depth].formatIndex, rec);
 }
 
-void FormatForClass(Token* token, ProcRecord* rec) {
-    uint8_t k = token->formatClass;
-    if (k < 1 || k >= FORMAT_CLASS_COUNT) {
-        token->formatIndex = NONE16;
-        return;
-    }
+uint16_t ClassFormatIndex(uint8_t formatClass, ProcRecord* rec) {
+    const uint8_t k = formatClass;
+    if (k < 1 || k >= FORMAT_CLASS_COUNT) return NONE16;
     /* Work on a copy: interning may move the store's block. */
     const FormatRecord* top = TopFormat(rec);
     FormatRecord f = top ? *top : rec->defaultFormat;
@@ -48,8 +45,25 @@ void FormatForClass(Token* token, ProcRecord* rec) {
     ** before the store is searched. */
     uint16_t index = InternFormatGuessed(&f, rec->formatGuess[k], rec);
     if (index != NONE16) rec->formatGuess[k] = index;
-    token->formatIndex = index;
+    return index;
 }
+
+void FormatForClass(Token* token, ProcRecord* rec) { token->formatIndex = ClassFormatIndex(token->formatClass, rec); }
+
+namespace {
+/* The push proper, of entry onto a top at depth (below kTopMax) whose
+** format is cur. */
+inline int16_t PushEntry(const Token& entry, int16_t depth, uint16_t cur, ProcRecord* rec) {
+    if (entry.elementId < ELEMENT_COUNT && !(ElementById(entry.elementId).flags & ELEM_NOT_PUSHED)) {
+        ++depth;
+        rec->save.stack[depth] = entry;
+        rec->save.stackTop = depth;
+    }
+    /* Elements that are not pushed still announce their format. */
+    if (entry.formatIndex != cur) FormatChange(cur, entry.formatIndex, 0, rec);
+    return depth;
+}
+} // namespace
 
 int16_t PushElement(Token* token, ProcRecord* rec) {
     int16_t depth = StackTop(rec);
@@ -57,15 +71,24 @@ int16_t PushElement(Token* token, ProcRecord* rec) {
 
     uint16_t cur = FormatIndexAt(rec, depth);
     if (token->formatIndex == NONE16) token->formatIndex = cur;
+    return PushEntry(*token, depth, cur, rec);
+}
 
-    if (token->elementId < ELEMENT_COUNT && !(ElementById(token->elementId).flags & ELEM_NOT_PUSHED)) {
-        ++depth;
-        rec->save.stack[depth] = *token;
-        rec->save.stackTop = depth;
-    }
-    /* Elements that are not pushed still announce their format. */
-    if (token->formatIndex != cur) FormatChange(cur, token->formatIndex, 0, rec);
-    return depth;
+int16_t PushClassElement(const Token* token, uint8_t formatClass, ProcRecord* rec) {
+    /* The format step comes first, as FormatForClass before the push: a
+    ** full stack still leaves the class's guess (and the store) as the
+    ** format step left them. */
+    uint16_t index = ClassFormatIndex(formatClass, rec);
+    int16_t depth = StackTop(rec);
+    if (depth >= kTopMax) return -1;
+
+    uint16_t cur = FormatIndexAt(rec, depth);
+    if (index == NONE16) index = cur;
+    /* The entry is made of values in hand, not copied from the token as a
+    ** whole: the token was written a moment ago, byte by byte, and a read of
+    ** all six bytes at once would have to wait for those writes to land. */
+    const Token entry{token->elementId, token->flags, index, formatClass, token->pad};
+    return PushEntry(entry, depth, cur, rec);
 }
 
 int16_t PopElement(Token* token, ProcRecord* rec) {
