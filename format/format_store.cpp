@@ -9,7 +9,9 @@
 */
 #include "format/format_store.h"
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "format/record_array.h"
 
@@ -53,10 +55,35 @@ static bool SameFormat(const FormatRecord* a, const FormatRecord* b) {
            (a->sizeStep == b->sizeStep) & (a->fontSlot == b->fontSlot) & (a->paraFlags == b->paraFlags);
 }
 
+namespace {
+/* A format as two words that hold what SameFormat compares and nothing
+** else: the search below compares each record of the store in two steps
+** instead of six. The format in hand is read as words once, whatever the
+** wait for its last writes, and the records, written long before, never
+** make one wait. */
+struct FormatWords {
+    uint64_t low, high;
+    bool operator==(const FormatWords&) const = default;
+};
+/* The bits SameFormat looks at: every field but templateClass and pad2. */
+constexpr FormatRecord kComparedBits{0, 0xFF, {0, 0}, 0xFFFFFFFFu, 0xFFFFFFFFu, -1, 0xFF, 0xFF};
+constexpr FormatWords kComparedWords = std::bit_cast<FormatWords>(kComparedBits);
+
+FormatWords ComparedWords(const FormatRecord* f) {
+    FormatWords w;
+    std::memcpy(&w, f, sizeof w);
+    return FormatWords{w.low & kComparedWords.low, w.high & kComparedWords.high};
+}
+} // namespace
+
 uint16_t InternFormat(const FormatRecord* format, ProcRecord* rec) {
     RecordArray* store = &rec->formatStore;
+    static_assert(sizeof(FormatWords) == sizeof(FormatRecord));
+    /* Equal words are equal formats: the words hold exactly the fields
+    ** SameFormat compares. */
+    const FormatWords want = ComparedWords(format);
     for (uint16_t i = 0; i < store->count; ++i)
-        if (SameFormat(static_cast<const FormatRecord*>(RecordArrayAt(store, i)), format)) return i;
+        if (ComparedWords(static_cast<const FormatRecord*>(RecordArrayAt(store, i))) == want) return i;
 
     /* Copy before adding: the format may live in the block being resized. */
     FormatRecord copy = *format;
