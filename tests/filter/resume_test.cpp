@@ -110,4 +110,41 @@ TEST(Resume, ABlockWithoutABaseResumesInTheBaseOfTheOpen) {
     EXPECT_NE(std::find(got.begin(), got.end(), "SOEmitChar 0x201c"), got.end());
 }
 
+/* Stopping points that land among open formats: each format's start and
+** end, the guess its class left in the record before the stop, and the
+** format the resumed read announces must come out as in the straight read. */
+TEST(Resume, StopsAmongNestedFormatsGiveTheRestOfTheDocument) {
+    std::string deep = "<wml><card><p>";
+    for (int i = 0; i < 36; ++i) deep += i % 3 == 0 ? "<b>" : i % 3 == 1 ? "<i>a<br/>" : "<u>";
+    deep += "x<br/>y</p></card></wml>";
+    const std::vector<std::string> decks = {
+        "<wml><card><p>a<b>b<i>c<br/>d</i>e<br/>f</b>g<br/>h</p></card></wml>",
+        "<wml><card><p align=\"center\"><b>a<br/>b</b></p><p><b>c<br/>d<i>e</i></b></p>"
+        "<p align=\"right\"><i>f<br/><b>g</b></i></p></card></wml>",
+        "<wml><card><pre>a<b>b\nc<i>d\ne</i>f\n</b>g\nh</pre><p><b>i<br/>j</b></p></card></wml>",
+        "<wml><card><p><table columns=\"2\"><tr><td><b>a</b>b</td><td><i>c<u>d</u></i></td></tr>"
+        "<tr><td><small>e<br/>f</small></td><td><big>g</big></td></tr></table><b>h<br/>i</b></p></card></wml>",
+        "<wml><card><p><b>a<i>b<br/>c</b>d<br/>e</i>f</p><p><em>g<strong>h<br/></strong></em></p></card></wml>",
+        deep,
+    };
+    for (const std::string& deck : decks) {
+        StoppedDeck sd(deck);
+        ASSERT_TRUE(sd.Ok()) << deck;
+        EXPECT_GE(sd.Stops().size(), 2u) << deck;
+        EXPECT_EQ(StoppedCalls(deck), StraightCalls(deck)) << deck;
+        for (size_t k = sd.Stops().size(); k-- > 0;) {
+            /* Whatever the guesses of the format step hold when a read
+            ** starts, from another point of the document, they are only
+            ** guesses: any format of the store may stand in each. */
+            ProcRecord* rec = sd.Record();
+            for (size_t c = 0; c < std::size(rec->formatGuess) && rec->formatStore.count > 0; ++c)
+                rec->formatGuess[c] = static_cast<uint16_t>((k + c) % rec->formatStore.count);
+            bool finished = false;
+            Lines got = sd.RestFrom(k, &finished);
+            EXPECT_TRUE(finished) << deck << " stop " << k;
+            EXPECT_EQ(got, sd.StraightFrom(k)) << deck << " stop " << k;
+        }
+    }
+}
+
 } // namespace

@@ -413,3 +413,98 @@ TEST_F(ElementStackTest, DamagedSavedBlocksStayInBounds) {
 }
 
 } // namespace
+
+namespace {
+
+/* One situation for the two routes of a formatting element's start: the
+** elements already open (by the general route), then the one to open. */
+struct ClassPushCase {
+    const char* name;
+    std::vector<std::pair<uint8_t, uint8_t>> open; /* element, class */
+    uint8_t id, cls;
+    uint8_t align = 0;       /* spread before the last open, 0: none */
+    int16_t savedTop = 0;    /* stackTop forced before the last open, 0: as it is */
+    unsigned failNth = 0;    /* allocation to fail during the last open, 0: none */
+};
+
+/* Everything of the record either route can touch, and what the host got. */
+struct ClassPushResult {
+    int16_t depth;
+    std::vector<uint8_t> save;
+    std::vector<uint16_t> guesses;
+    std::vector<uint8_t> store;
+    uint16_t readStatus;
+    Lines lines;
+    bool operator==(const ClassPushResult&) const = default;
+};
+
+ClassPushResult OpenByRoute(const ClassPushCase& c, bool inOne) {
+    ProcFixture fx("<wml/>");
+    FormatRecord f = fx.rec->defaultFormat;
+    Token bottom{EL_NONE, 0, InternFormat(&f, fx.rec), 0, 0};
+    PushElement(&bottom, fx.rec);
+    for (auto [id, cls] : c.open) {
+        Token t{id, TOKEN_START, NONE16, cls, 0};
+        FormatForClass(&t, fx.rec);
+        PushElement(&t, fx.rec);
+    }
+    if (c.align != 0) SpreadAlignment(c.align, fx.rec);
+    if (c.savedTop != 0) fx.rec->save.stackTop = c.savedTop;
+    fx.TakeLines();
+
+    HeapFailNth(c.failNth);
+    Token t{c.id, TOKEN_START, NONE16, c.cls, 0x5A};
+    int16_t depth;
+    if (inOne) {
+        depth = PushClassElement(&t, c.cls, fx.rec);
+    } else {
+        FormatForClass(&t, fx.rec);
+        depth = PushElement(&t, fx.rec);
+    }
+    HeapFailNth(0);
+
+    const uint8_t* save = reinterpret_cast<const uint8_t*>(&fx.rec->save);
+    const uint8_t* store = static_cast<const uint8_t*>(fx.rec->formatStore.data);
+    return ClassPushResult{depth,
+                           std::vector<uint8_t>(save, save + sizeof(SaveData)),
+                           std::vector<uint16_t>(std::begin(fx.rec->formatGuess), std::end(fx.rec->formatGuess)),
+                           std::vector<uint8_t>(store, store + fx.rec->formatStore.count * sizeof(FormatRecord)),
+                           fx.rec->readStatus,
+                           fx.TakeLines()};
+}
+
+std::vector<std::pair<uint8_t, uint8_t>> Bolds(int n) { return std::vector<std::pair<uint8_t, uint8_t>>(n, {EL_B, 6}); }
+
+TEST(PushClassElement, LeavesWhatTheFormatStepAndThePushLeave) {
+    const std::vector<ClassPushCase> cases = {
+        {"first bold", {}, EL_B, 6},
+        {"bold in bold", {{EL_B, 6}}, EL_STRONG, 6},
+        {"italic after a bold closed", {{EL_B, 6}, {EL_I, 7}}, EL_EM, 7},
+        {"every class nested", {{EL_B, 6}, {EL_I, 7}, {EL_U, 8}, {EL_SMALL, 9}, {EL_BIG, 15}}, EL_PRE, 14},
+        {"inside pre", {{EL_PRE, 14}}, EL_I, 7},
+        {"inside a cell", {{EL_TABLE, 0}, {EL_TR, 0}, {EL_TD, 5}}, EL_B, 6},
+        {"the guess of another alignment", {{EL_B, 6}}, EL_B, 6, ALIGN_CENTER},
+        {"a class without a template", {{EL_B, 6}}, EL_B, 10},
+        {"no class at all", {{EL_I, 7}}, EL_I, 0},
+        {"an element never pushed", {{EL_B, 6}}, EL_BR, 7},
+        {"an id beyond the table", {}, 200, 6},
+        {"the last free entry", Bolds(38), EL_I, 7},
+        {"a full stack", Bolds(39), EL_I, 7},
+        {"a saved depth past the stack", {{EL_B, 6}}, EL_I, 7, 0, 400},
+        {"a saved depth below empty", {{EL_B, 6}}, EL_I, 7, 0, -7},
+        {"the store cannot grow", {{EL_B, 6}, {EL_I, 7}, {EL_U, 8}}, EL_BIG, 15, 0, 0, 1},
+    };
+    for (const ClassPushCase& c : cases) {
+        const ClassPushResult general = OpenByRoute(c, false);
+        const ClassPushResult inOne = OpenByRoute(c, true);
+        EXPECT_TRUE(inOne == general) << c.name;
+        EXPECT_EQ(inOne.lines, general.lines) << c.name;
+        EXPECT_EQ(inOne.depth, general.depth) << c.name;
+    }
+    /* The cases reach what they are named for. */
+    EXPECT_EQ(OpenByRoute(cases[12], true).depth, -1);
+    EXPECT_EQ(OpenByRoute(cases[15], true).readStatus & READ_OUT_OF_MEMORY, READ_OUT_OF_MEMORY);
+    EXPECT_EQ(OpenByRoute(cases[11], true).depth, 39);
+}
+
+} // namespace
