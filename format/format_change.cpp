@@ -10,6 +10,7 @@
 */
 #include "format/format_change.h"
 
+#include <bit>
 #include <cstdint>
 
 #include "filter/core/host_call.h"
@@ -20,10 +21,22 @@
 namespace {
 constexpr uint8_t kParaKindBits = PARA_NORMAL | PARA_PRE;
 
-/* One attribute switched on or off between the attributes o and n; called
-** for each in turn, bold, italic, underline. */
-inline void AnnounceAttr(uint32_t o, uint32_t n, uint32_t attr, uint32_t code, ProcRecord* rec) {
-    if ((o ^ n) & attr) CallHost<RTN_SET_PROPERTY>(rec, PROPERTY_CHAR_ATTR, code, (n & attr) ? 1u : 0u, 0u);
+/* Each attribute switched on or off between the attributes o and n, in
+** the order bold, italic, underline: the order of their bits, whose codes
+** follow one another as the bits do. Taken bit by bit from the changed
+** ones rather than tested one attribute after another, so that which
+** attribute changed (bold and italic come and go in no order a branch
+** could learn) is worked out rather than guessed. */
+inline void AnnounceAttrs(uint32_t o, uint32_t n, ProcRecord* rec) {
+    static_assert(ATTR_ITALIC == ATTR_BOLD << 1 && ATTR_UNDERLINE == ATTR_BOLD << 2);
+    static_assert(CHAR_ATTR_ITALIC == CHAR_ATTR_BOLD + 1 && CHAR_ATTR_UNDERLINE == CHAR_ATTR_BOLD + 2);
+    constexpr int kBoldBit = std::countr_zero(static_cast<uint32_t>(ATTR_BOLD));
+    for (uint32_t changed = (o ^ n) & (ATTR_BOLD | ATTR_ITALIC | ATTR_UNDERLINE); changed != 0;
+         changed &= changed - 1u) {
+        const int bit = std::countr_zero(changed);
+        const uint32_t code = CHAR_ATTR_BOLD + static_cast<uint32_t>(bit - kBoldBit);
+        CallHost<RTN_SET_PROPERTY>(rec, PROPERTY_CHAR_ATTR, code, (n >> bit) & 1u, 0u);
+    }
 }
 } // namespace
 
@@ -34,11 +47,7 @@ void FormatChange(uint16_t oldIndex, uint16_t newIndex, uint8_t mode, ProcRecord
 
     uint32_t o = of ? of->attrs : 0;
     uint32_t n = nf->attrs;
-    if (o != n) {
-        AnnounceAttr(o, n, ATTR_BOLD, CHAR_ATTR_BOLD, rec);
-        AnnounceAttr(o, n, ATTR_ITALIC, CHAR_ATTR_ITALIC, rec);
-        AnnounceAttr(o, n, ATTR_UNDERLINE, CHAR_ATTR_UNDERLINE, rec);
-    }
+    if (o != n) AnnounceAttrs(o, n, rec);
 
     if (of == nullptr || of->pointSize != nf->pointSize)
         CallHost<RTN_SET_CHAR_HEIGHT>(rec, static_cast<uint32_t>(nf->pointSize) * 2u);
