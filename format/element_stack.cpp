@@ -33,11 +33,13 @@ FormatRecord* TopFormat(ProcRecord* rec) {
     return FormatAt(rec->save.stack[depth].formatIndex, rec);
 }
 
-uint16_t ClassFormatIndex(uint8_t formatClass, ProcRecord* rec) {
-    const uint8_t k = formatClass;
+namespace {
+/* The format step inside the format at index cur (none: the default
+** format), the format in force. */
+uint16_t ClassFormatIn(uint16_t cur, uint8_t k, ProcRecord* rec) {
     if (k < 1 || k >= FORMAT_CLASS_COUNT) return NONE16;
     /* Work on a copy: interning may move the store's block. */
-    const FormatRecord* top = TopFormat(rec);
+    const FormatRecord* top = FormatAt(cur, rec);
     FormatRecord f = top ? *top : rec->defaultFormat;
     MergeFormat(&kFormatClassTable[k], &f);
     /* Elements of a class mostly open in the format the last one opened
@@ -46,6 +48,11 @@ uint16_t ClassFormatIndex(uint8_t formatClass, ProcRecord* rec) {
     uint16_t index = InternFormatGuessed(&f, rec->formatGuess[k], rec);
     if (index != NONE16) rec->formatGuess[k] = index;
     return index;
+}
+} // namespace
+
+uint16_t ClassFormatIndex(uint8_t formatClass, ProcRecord* rec) {
+    return ClassFormatIn(FormatIndexAt(rec, StackTop(rec)), formatClass, rec);
 }
 
 void FormatForClass(Token* token, ProcRecord* rec) { token->formatIndex = ClassFormatIndex(token->formatClass, rec); }
@@ -78,11 +85,10 @@ int16_t PushClassElement(const Token* token, uint8_t formatClass, ProcRecord* re
     /* The format step comes first, as FormatForClass before the push: a
     ** full stack still leaves the class's guess (and the store) as the
     ** format step left them. */
-    uint16_t index = ClassFormatIndex(formatClass, rec);
-    int16_t depth = StackTop(rec);
+    const int16_t depth = StackTop(rec);
+    const uint16_t cur = FormatIndexAt(rec, depth);
+    uint16_t index = ClassFormatIn(cur, formatClass, rec);
     if (depth >= kTopMax) return -1;
-
-    uint16_t cur = FormatIndexAt(rec, depth);
     if (index == NONE16) index = cur;
     /* The entry is made of values in hand, not copied from the token as a
     ** whole: the token was written a moment ago, byte by byte, and a read of
