@@ -19,25 +19,10 @@
 #include "input/input_stream.h"
 #include "markup/name_tables.h"
 #include "markup/token_reader.h"
+#include "tests/elements/tables/table_rig.h"
 #include "tests/support/proc_fixture.h"
 
 namespace {
-
-/* Reads tokens up to the next table start tag, so that the input stands
-** just after it with its attributes current, as when a table starts. */
-bool ReadToTable(ProcFixture& f) {
-    uint8_t text[SCRATCH_SIZE];
-    for (int guard = 0; guard < 100000; ++guard) {
-        Token t;
-        uint16_t ch = 0;
-        ReadToken(&t, &ch, text, TEXT_SIZE, f.rec);
-        if (f.rec->readStatus != 0) return false;
-        if ((t.flags & (TOKEN_CHAR | TOKEN_ENTITY | TOKEN_NUMREF)) == 0 && (t.flags & TOKEN_START) != 0 &&
-            t.elementId == EL_TABLE)
-            return true;
-    }
-    return false;
-}
 
 /* The next token's character, or its element id negated for a tag. */
 int NextTokenAsInt(ProcFixture& f) {

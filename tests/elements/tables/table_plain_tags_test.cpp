@@ -42,20 +42,6 @@ std::string UpperTableTags(std::string deck) {
     return deck;
 }
 
-bool ReadToTable(ProcFixture& f) {
-    uint8_t text[SCRATCH_SIZE];
-    for (int guard = 0; guard < 100000; ++guard) {
-        Token t;
-        uint16_t ch = 0;
-        ReadToken(&t, &ch, text, TEXT_SIZE, f.rec);
-        if (f.rec->readStatus != 0) return false;
-        if ((t.flags & (TOKEN_CHAR | TOKEN_ENTITY | TOKEN_NUMREF | TOKEN_START)) == TOKEN_START &&
-            t.elementId == EL_TABLE)
-            return true;
-    }
-    return false;
-}
-
 uint64_t Fnv(const void* data, size_t n) {
     uint64_t h = 1469598103934665603ull;
     for (size_t i = 0; i < n; ++i) h = (h ^ static_cast<const uint8_t*>(data)[i]) * 1099511628211ull;

@@ -8,6 +8,8 @@
 #include <cstdio>
 
 #include "filter/entry_points.h"
+#include "markup/name_tables.h"
+#include "markup/token_reader.h"
 
 std::string Hex(uint32_t v) {
     char buf[16];
@@ -75,4 +77,18 @@ Lines CardBody(const std::string& deck) {
     EXPECT_EQ(got[got.size() - 2], kDocEnd) << deck;
     EXPECT_EQ(got.back(), "= VwStreamClose") << deck;
     return Lines(got.begin() + static_cast<long>(head.size()), got.end() - 2);
+}
+
+bool ReadToTable(ProcFixture& f) {
+    uint8_t text[SCRATCH_SIZE];
+    for (int guard = 0; guard < 100000; ++guard) {
+        Token t;
+        uint16_t ch = 0;
+        ReadToken(&t, &ch, text, TEXT_SIZE, f.rec);
+        if (f.rec->readStatus != 0) return false;
+        if ((t.flags & (TOKEN_CHAR | TOKEN_ENTITY | TOKEN_NUMREF | TOKEN_START)) == TOKEN_START &&
+            t.elementId == EL_TABLE)
+            return true;
+    }
+    return false;
 }

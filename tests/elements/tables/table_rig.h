@@ -44,5 +44,9 @@ Lines Join(std::initializer_list<Lines> parts);
 ** the card's marks and the end of the document (both checked). */
 Lines CardBody(const std::string& deck);
 
+/* Reads tokens up to and including the deck's next table start tag, so
+** that the input stands just after it with its attributes current, as when
+** a table starts. False when the read ends (or fails) first. */
+bool ReadToTable(ProcFixture& f);
 
 #endif

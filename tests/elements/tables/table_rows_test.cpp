@@ -34,22 +34,9 @@ Token CellToken() {
     return t;
 }
 
-/* Reads up to and including the deck's first table start tag. */
-void ReadTableTag(ProcFixture& f) {
-    uint8_t text[SCRATCH_SIZE];
-    for (int guard = 0; guard < 1000; ++guard) {
-        Token t;
-        uint16_t ch = 0;
-        ReadToken(&t, &ch, text, TEXT_SIZE, f.rec);
-        ASSERT_EQ(f.rec->readStatus, 0);
-        if (t.elementId == EL_TABLE && (t.flags & (TOKEN_CHAR | TOKEN_START)) == TOKEN_START) return;
-    }
-    FAIL() << "no table start tag";
-}
-
 /* A fixture whose first table has been started: its calls taken. */
 void StartFirstTable(ProcFixture& f) {
-    ReadTableTag(f);
+    ASSERT_TRUE(ReadToTable(f));
     Token table = TableToken();
     TableStart(&table, f.rec);
     ASSERT_TRUE(f.rec->save.parseMode & MODE_TABLE);
@@ -61,7 +48,7 @@ const std::string kTwoColumns = "<wml><card><table columns=2><td>a</td><td>b</td
 
 TEST(TableRows, RefusedMeasuringLeavesTheTableUnstarted) {
     ProcFixture f(kTwoColumns);
-    ReadTableTag(f);
+    ASSERT_TRUE(ReadToTable(f));
     Token table = TableToken();
     HeapFailNth(1);
     TableStart(&table, f.rec);
