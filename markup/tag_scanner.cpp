@@ -103,7 +103,12 @@ uint16_t ScanAttributes(TagScan& scan, bool meta) {
                 r = scan.NextWord();
         }
         if (attrId != 0) RecordAttribute(rec, attrId, valuePos);
-        if (EndsTag(r) || ScanningMustStop(rec) || rec->attrs.attrCount >= ATTR_POS_MAX) break;
+        /* The end of the input ends the walk as well, even with a stop
+        ** asked (which lets the scanners read on): every word after it is
+        ** empty, so the loop would otherwise never end. */
+        if (EndsTag(r) || ScanningMustStop(rec) || (rec->readStatus & READ_END_OF_INPUT) != 0 ||
+            rec->attrs.attrCount >= ATTR_POS_MAX)
+            break;
     }
     ApplyMetaDeclaration(declaration, rec);
     return r;

@@ -122,10 +122,6 @@ TEST(TablePlainTags, TableCutByTheInputBufferAtEveryByte) {
 
 TEST(TablePlainTags, InputEndingAtEveryByteOfTheTable) {
     for (const AheadCase& c : kCases) {
-        /* A stop pending while the input ends inside a tag's attributes
-        ** keeps the tag scanner reading for ever; a read never measures
-        ** a table with a stop pending. */
-        if (c.status != 0) continue;
         const std::string deck = Deck(c, 3);
         const std::string upper = UpperTableTags(deck);
         const size_t start = kBefore.size() + 3 + kTableStart.size();
