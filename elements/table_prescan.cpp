@@ -30,9 +30,7 @@
 */
 #include "elements/table_prescan.h"
 
-#include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "elements/keywords.h"
 #include "filter/core/charset.h"
@@ -45,7 +43,6 @@
 #include "input/input_stream.h"
 #include "markup/attr_values.h"
 #include "markup/name_tables.h"
-#include "markup/tag_scanner.h"
 #include "markup/token_reader.h"
 
 /* In units of 1/5520 of a point size: a character of width W at size s
@@ -154,73 +151,18 @@ inline bool ReadingAheadEnds(const ProcRecord* rec) {
 }
 
 /* The tags a plain table is built of, written exactly so. */
-struct PlainTableTag {
-    uint8_t length;
-    char bytes[9];
-    uint8_t elementId;
-    uint8_t flags;
-};
-constexpr PlainTableTag kPlainTableTags[] = {
+constexpr ExactTag kPlainTableTags[] = {
     {4, "<td>", EL_TD, TOKEN_START},   {5, "</td>", EL_TD, TOKEN_END}, {4, "<tr>", EL_TR, TOKEN_START},
     {5, "</tr>", EL_TR, TOKEN_END}, {8, "</table>", EL_TABLE, TOKEN_END},
 };
+constexpr uint32_t kPlainTableTagCount = sizeof kPlainTableTags / sizeof kPlainTableTags[0];
 
-/* The plain table tag standing whole in the input buffer, null when there
-** is none. */
-const PlainTableTag* PlainTableTagAt(const InputStream* s) {
-    if (s->remaining < 4 || s->next[0] != '<') return nullptr;
-    const uint32_t avail = static_cast<uint32_t>(s->remaining);
-    for (const PlainTableTag& tag : kPlainTableTags) {
-        if (tag.length <= avail && std::memcmp(s->next, tag.bytes, tag.length) == 0) return &tag;
-    }
-    return nullptr;
-}
-
-/* A table's own tags read ahead without the token reader: "<td>", "</td>",
-** "<tr>", "</tr>" and "</table>", written so, standing whole in the input
-** buffer, in any code but JIS X 0208, outside preformatted text, with
-** nothing but perhaps a stop request in ReadStatus. For such a tag
-** ReadToken takes its '<' by the inline path of NextChar and the tag
-** scanner its name straight from the buffer, so what it leaves is known:
-** the token (character 0), the tag's raw text in text, the input just
-** after the '>', an empty attribute list, the last start tag, and one
-** allocation and release of the scanner's word buffer, which stays even
-** though nothing is written into it, since which allocation fails is what
-** the host sees when memory runs out. A failed allocation leaves what the
-** scanner leaves then: the '<' read, text "<", an empty token, and the
-** read out of memory. Returns false, having touched nothing, for anything
-** else; ReadToken then reads it. */
-bool ReadPlainTableTag(Token* token, uint8_t* text, ProcRecord* rec) {
-    if (ReadingAheadEnds(rec) || rec->save.charset == CHARSET_JIS_X0208 || (rec->save.parseMode & MODE_PRE) != 0)
-        return false;
-    InputStream* s = rec->stream;
-    const PlainTableTag* tag = PlainTableTagAt(s);
-    if (tag == nullptr) return false;
-
-    *token = Token{0, 0, NONE16, 0, 0};
-    rec->attrs.attrCount = 0;
-    void* word = HeapAllocate(TAG_WORD_BUFFER_SIZE);
-    const uint32_t used = word != nullptr ? tag->length : 1u;
-    std::memcpy(text, tag->bytes, used);
-    text[used] = 0;
-    s->next += used;
-    s->remaining -= static_cast<int32_t>(used);
-    if (word == nullptr) {
-        SetOutOfMemory(rec);
-        return true;
-    }
-    HeapRelease(word);
-    token->elementId = tag->elementId;
-    token->flags = tag->flags;
-    if (tag->flags & TOKEN_START) rec->save.lastStartTagId = tag->elementId;
-    return true;
-}
-
-/* The next token of the table read ahead: a plain table tag by the short
-** way above, anything else by ReadToken. */
+/* The next token of the table read ahead: a table's own plain tags, most
+** of what it holds, by the token reader's short way for them. */
 void ReadAheadToken(Token* token, uint16_t* ch, uint8_t* text, ProcRecord* rec) {
     *ch = 0;
-    if (!ReadPlainTableTag(token, text, rec)) ReadToken(token, ch, text, TEXT_SIZE, rec);
+    if (!ReadExactTag(kPlainTableTags, kPlainTableTagCount, token, text, rec))
+        ReadToken(token, ch, text, TEXT_SIZE, rec);
 }
 
 /* Reads on to the table's end tag, or until anything stops the reading. */
@@ -308,10 +250,7 @@ void MeasureChar(Measure* m, uint16_t c) {
 ** column, the size and the code stay as they are, and the run hands no
 ** character to anything but the measure. */
 void MeasureTextRun(Measure* m, ProcRecord* rec) {
-    /* A tag next: the run would end before its first byte, having read
-    ** nothing. Most runs of a table are so, between two of its tags. */
-    const InputStream* s = rec->stream;
-    if (s->remaining > 0 && *s->next == '<') return;
+    if (TagIsNext(rec)) return; /* most runs of a table, between two of its tags */
     if (!m->cellOpen) {
         ReadTextRun(rec, [](uint16_t) { return true; });
         return;

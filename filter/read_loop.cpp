@@ -120,20 +120,8 @@ inline void ShowInRun(uint16_t out, uint16_t& last, ProcRecord* rec) {
     last = out;
 }
 
-/* Every code's run table ends a run at '<' (no code has it as a lead
-** byte), which the early return below relies on. */
-constexpr bool RunsEndAtTag() {
-    for (const token_reader_detail::RunTable& t : token_reader_detail::kRunTables)
-        if (t['<'] != RUN_ENDS) return false;
-    return true;
-}
-static_assert(RunsEndAtTag(), "a code reads '<' as text");
-
 void HandlePlainText(ProcRecord* rec) {
-    /* Tags follow tags more often than not: a run that would end before
-    ** its first byte (a '<' ends a run in every code) reads nothing. */
-    const InputStream* s = rec->stream;
-    if (s->remaining > 0 && *s->next == '<') return;
+    if (TagIsNext(rec)) return;
     const uint32_t mode = rec->save.parseMode;
     const bool plainPlace = (mode & MODE_PRE) == 0 && (rec->save.flags & FLAG_SINGLE_SHIFT) == 0;
     const bool dropped = (mode & MODE_HEAD) != 0 && (mode & MODE_WML) != 0 && (mode & MODE_CARD) == 0;

@@ -9,7 +9,10 @@
 */
 #include "markup/token_reader.h"
 
+#include <cstring>
 
+#include "filter/core/charset.h"
+#include "filter/core/heap.h"
 #include "filter/core/stack_view.h"
 #include "filter/core/status.h"
 #include "input/decoder.h"
@@ -97,4 +100,38 @@ void ReadToken(Token* token, uint16_t* ch, uint8_t* text, uint16_t textSize, Pro
         token->flags = TOKEN_CHAR;
         return;
     }
+}
+
+bool ReadExactTag(const ExactTag* tags, uint32_t count, Token* token, uint8_t* text, ProcRecord* rec) {
+    if ((rec->readStatus & static_cast<uint16_t>(~READ_STOP_REQUESTED)) != 0 ||
+        rec->save.charset == CHARSET_JIS_X0208 || (rec->save.parseMode & MODE_PRE) != 0)
+        return false;
+    InputStream* s = rec->stream;
+    if (s->remaining < 1 || s->next[0] != '<') return false;
+    const uint32_t avail = static_cast<uint32_t>(s->remaining);
+    const ExactTag* tag = nullptr;
+    for (uint32_t i = 0; i < count && tag == nullptr; ++i)
+        if (tags[i].length <= avail && std::memcmp(s->next, tags[i].bytes, tags[i].length) == 0) tag = &tags[i];
+    if (tag == nullptr) return false;
+
+    /* What ReadToken and the tag scanner leave for such a tag. The word
+    ** buffer is taken and released though nothing is written into it:
+    ** which allocation fails is what the host sees when memory runs out. */
+    *token = Token{0, 0, NONE16, 0, 0};
+    rec->attrs.attrCount = 0;
+    void* word = HeapAllocate(TAG_WORD_BUFFER_SIZE);
+    const uint32_t used = word != nullptr ? tag->length : 1u; /* a failure leaves the '<' read */
+    std::memcpy(text, tag->bytes, used);
+    text[used] = 0;
+    s->next += used;
+    s->remaining -= static_cast<int32_t>(used);
+    if (word == nullptr) {
+        SetOutOfMemory(rec);
+        return true;
+    }
+    HeapRelease(word);
+    token->elementId = tag->elementId;
+    token->flags = tag->flags;
+    if (tag->flags & TOKEN_START) rec->save.lastStartTagId = tag->elementId;
+    return true;
 }

@@ -14,6 +14,26 @@
 /* text holds textSize + 1 bytes. */
 void ReadToken(Token* token, uint16_t* ch, uint8_t* text, uint16_t textSize, ProcRecord* rec);
 
+/* A tag written exactly so ("<td>", "</tr>", ...), with the element id and
+** the flags (TOKEN_START or TOKEN_END) the tag scanner gives it. */
+struct ExactTag {
+    uint8_t length;
+    char bytes[9];
+    uint8_t elementId;
+    uint8_t flags;
+};
+
+/* ReadToken for a caller that expects one of a few tags: when one of tags
+** stands whole at the input, written exactly so, it is read as ReadToken
+** would read it (the token, its raw text in text, which holds at least 9
+** bytes, the input after its '>', the attribute list emptied, the last
+** start tag, and the tag scanner's word buffer taken and released; on a
+** failed allocation what the scanner leaves then), without the scan. False,
+** having touched nothing, for anything else, and whenever ReadToken might
+** not take its plain route (anything but a stop request in ReadStatus, JIS
+** X 0208, preformatted text); the caller then calls ReadToken. */
+bool ReadExactTag(const ExactTag* tags, uint32_t count, Token* token, uint8_t* text, ProcRecord* rec);
+
 /* ---- Runs of plain text ---- */
 
 /* What a byte at the input is to a run of plain text. */
@@ -46,6 +66,23 @@ constexpr std::array<RunTable, DECODE_FAMILIES> MakeRunTables() {
 }
 inline constexpr std::array<RunTable, DECODE_FAMILIES> kRunTables = MakeRunTables();
 } // namespace token_reader_detail
+
+/* Every code's run table ends a run at '<' (no code has it as a lead
+** byte), which TagIsNext relies on. */
+constexpr bool RunsEndAtTag() {
+    for (const token_reader_detail::RunTable& t : token_reader_detail::kRunTables)
+        if (t['<'] != RUN_ENDS) return false;
+    return true;
+}
+static_assert(RunsEndAtTag(), "a code reads '<' as text");
+
+/* A '<' is next: a run of text would end before its first byte, having
+** read nothing. Tags follow tags more often than not, so the callers of
+** ReadTextRun ask this first and skip setting the run up. */
+inline bool TagIsNext(const ProcRecord* rec) {
+    const InputStream* s = rec->stream;
+    return s->remaining > 0 && *s->next == '<';
+}
 
 /* Reads the run of plain text at the input: the characters that ReadToken
 ** would give one by one as character tokens (element 0), decoded straight
