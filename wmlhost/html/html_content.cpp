@@ -228,9 +228,7 @@ void HtmlRenderer::EndTitle() {
     if (!inTitle_) return;
     FlushPending();
     inTitle_ = false;
-    std::u32string title = Trimmed(title_);
-    for (char32_t& c : title)
-        if (c == U'\n' || c == U'\t') c = U' ';
+    std::u32string title = OneLineTitle(title_);
     title_.clear();
     Card().title = title;
 }

@@ -18,4 +18,13 @@ inline std::u32string Trimmed(const std::u32string& s) {
     return s.substr(b, e - b);
 }
 
+/* A card title as one line: trimmed, its inner line feeds and tabs turned
+** into spaces. */
+inline std::u32string OneLineTitle(const std::u32string& s) {
+    std::u32string title = Trimmed(s);
+    for (char32_t& c : title)
+        if (c == U'\n' || c == U'\t') c = U' ';
+    return title;
+}
+
 #endif
