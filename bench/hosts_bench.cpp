@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-#include "filter/core/routine_sigs.h"
+#include "core/routine_sigs.h"
 #include "filter/entry_points.h"
 #include "wmlhost/session/host_driver.h"
 #include "wmlhost/streams/memory_stream.h"

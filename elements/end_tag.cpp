@@ -20,8 +20,8 @@
 #include <cstdint>
 
 #include "elements/tables.h"
-#include "filter/core/host_call.h"
-#include "filter/core/stack_view.h"
+#include "core/host_call.h"
+#include "core/stack_view.h"
 #include "format/element_stack.h"
 #include "markup/name_tables.h"
 

@@ -4,7 +4,7 @@
 #ifndef WML_ELEMENTS_END_TAG_H
 #define WML_ELEMENTS_END_TAG_H
 
-#include "filter/core/proc_record.h"
+#include "core/proc_record.h"
 
 void EndTag(Token* token, ProcRecord* rec);
 /* Closes the open elements that the tag ends; may cancel it (elementId 0). */

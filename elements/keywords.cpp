@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "filter/core/text_utils.h"
+#include "core/text_utils.h"
 #include "markup/attr_values.h"
 #include "markup/name_tables.h"
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "filter/core/proc_record.h"
+#include "core/proc_record.h"
 
 void StartTag(Token* token, ProcRecord* rec);
 /* The start tag of a character format (b, i, em and the like) inside a

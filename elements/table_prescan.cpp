@@ -33,12 +33,12 @@
 #include <cstdint>
 
 #include "elements/keywords.h"
-#include "filter/core/charset.h"
-#include "filter/core/heap.h"
-#include "filter/core/status.h"
-#include "filter/core/text_utils.h"
+#include "core/charset.h"
+#include "core/heap.h"
+#include "core/status.h"
+#include "core/text_utils.h"
 #include "format/element_stack.h"
-#include "format/record_array.h"
+#include "core/record_array.h"
 #include "input/decoder.h"
 #include "input/input_stream.h"
 #include "markup/attr_values.h"

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "filter/core/proc_record.h"
+#include "core/proc_record.h"
 
 /* Average widths of the characters 0x20-0x7F; everything else is 700. */
 extern const uint16_t kCharWidthTable[96];

@@ -20,13 +20,13 @@
 #include <cstdint>
 
 #include "elements/table_prescan.h"
-#include "filter/core/host_call.h"
-#include "filter/core/output_helpers.h"
-#include "filter/core/stack_view.h"
-#include "filter/core/status.h"
+#include "core/host_call.h"
+#include "core/output_helpers.h"
+#include "core/stack_view.h"
+#include "core/status.h"
 #include "format/element_stack.h"
 #include "format/format_change.h"
-#include "format/record_array.h"
+#include "core/record_array.h"
 #include "input/input_stream.h"
 #include "markup/name_tables.h"
 

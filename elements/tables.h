@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "filter/core/proc_record.h"
+#include "core/proc_record.h"
 
 /* A table start tag: measures the table, moves the input back to its
 ** start and opens it at the host; a table inside a table only stands on

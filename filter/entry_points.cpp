@@ -11,8 +11,8 @@
 
 #include <cstring>
 
-#include "filter/core/heap.h"
-#include "filter/core/host_call.h"
+#include "core/heap.h"
+#include "core/host_call.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "filter/core/export.h"
-#include "filter/core/proc_record.h"
+#include "core/export.h"
+#include "core/proc_record.h"
 #include "host/filter_api.h"
 
 extern "C" {

@@ -4,7 +4,7 @@
 */
 #include "filter/file_types.h"
 
-#include "filter/core/charset.h"
+#include "core/charset.h"
 
 const FileTypeEntry kFileTypeTable[FILE_TYPE_ENTRIES] = {
     {1151, 0x78, "Internet WML"},

@@ -5,13 +5,13 @@
 */
 #include <cstring>
 
-#include "filter/core/charset.h"
-#include "filter/core/host_call.h"
-#include "filter/core/host_option.h"
+#include "core/charset.h"
+#include "core/host_call.h"
+#include "core/host_option.h"
 #include "filter/entry_points.h"
 #include "filter/file_types.h"
 #include "format/format_store.h"
-#include "format/record_array.h"
+#include "core/record_array.h"
 #include "host/quarnel.h"
 
 namespace {

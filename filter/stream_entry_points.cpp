@@ -7,7 +7,7 @@
 */
 #include "filter/entry_points.h"
 
-#include "filter/core/host_call.h"
+#include "core/host_call.h"
 #include "input/input_stream.h"
 
 extern "C" WML_EXPORT void VwLocalUp(HostStream* host, InputStream** handle, ProcRecord* rec) {

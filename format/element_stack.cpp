@@ -4,7 +4,7 @@
 **
 ** The stack lives in SaveData, which the host copies out and back between
 ** reads, so its depth and entries are only as trustworthy as the host's
-** copy. Every access therefore goes through StackTop (filter/core/
+** copy. Every access therefore goes through StackTop (core/
 ** stack_view.h), which reads a depth above the last slot as a full stack
 ** and one below -1 as an empty one;
 ** element ids and format indexes of entries are only ever compared or
@@ -14,7 +14,7 @@
 
 #include <cstdint>
 
-#include "filter/core/stack_view.h"
+#include "core/stack_view.h"
 #include "format/format_change.h"
 #include "format/format_store.h"
 #include "markup/name_tables.h"

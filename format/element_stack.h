@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "filter/core/proc_record.h"
+#include "core/proc_record.h"
 
 /* The top entry's format, or null (empty stack, or no valid index). */
 FormatRecord* TopFormat(ProcRecord* rec);

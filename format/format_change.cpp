@@ -13,8 +13,8 @@
 #include <bit>
 #include <cstdint>
 
-#include "filter/core/host_call.h"
-#include "filter/core/output_helpers.h"
+#include "core/host_call.h"
+#include "core/output_helpers.h"
 #include "format/format_store.h"
 #include "host/filter_api.h"
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "filter/core/proc_record.h"
+#include "core/proc_record.h"
 
 /* Mode bit: the old format counts as absent, the whole format is announced. */
 enum : uint8_t { FORMAT_ANNOUNCE_ALL = 0x02 };

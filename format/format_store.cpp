@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "format/record_array.h"
+#include "core/record_array.h"
 
 namespace {
 /* A template row: only the fields a template can carry. */

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "filter/core/proc_record.h"
+#include "core/proc_record.h"
 
 enum : int { FORMAT_CLASS_COUNT = 16 };
 extern const FormatRecord kFormatClassTable[FORMAT_CLASS_COUNT];

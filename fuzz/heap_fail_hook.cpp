@@ -5,8 +5,8 @@
 ** the shipped one and reaches it, too, only through its entry table and
 ** these three names.
 */
-#include "filter/core/export.h"
-#include "filter/core/heap.h"
+#include "core/export.h"
+#include "core/heap.h"
 
 extern "C" {
 /* Makes the nth allocation or resize from now fail; 0 turns failures off. */

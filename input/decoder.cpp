@@ -17,8 +17,8 @@
 */
 #include "input/decoder.h"
 
-#include "filter/core/charset.h"
-#include "filter/core/host_call.h"
+#include "core/charset.h"
+#include "core/host_call.h"
 #include "input/input_stream.h"
 
 namespace {

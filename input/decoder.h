@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "filter/core/charset.h"
-#include "filter/core/proc_record.h"
+#include "core/charset.h"
+#include "core/proc_record.h"
 #include "input/input_stream.h"
 
 /* Flags of an EscapeTable entry. */

@@ -16,8 +16,8 @@
 
 #include <cstring>
 
-#include "filter/core/heap.h"
-#include "filter/core/host_option.h"
+#include "core/heap.h"
+#include "core/host_option.h"
 #include "host/quarnel.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "filter/core/proc_record.h"
+#include "core/proc_record.h"
 
 enum : uint16_t { END_OF_INPUT = 0xFFFF };
 enum : uint16_t { SEEK_FROM_START = 0, SEEK_RELATIVE = 1, SEEK_FROM_END = 2 };

@@ -8,9 +8,9 @@
 */
 #include "markup/attr_values.h"
 
-#include "filter/core/heap.h"
-#include "filter/core/output_helpers.h"
-#include "filter/core/status.h"
+#include "core/heap.h"
+#include "core/output_helpers.h"
+#include "core/status.h"
 #include "input/input_stream.h"
 #include "markup/name_tables.h"
 #include "markup/tag_bytes.h"

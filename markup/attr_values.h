@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "filter/core/proc_record.h"
+#include "core/proc_record.h"
 
 /* 1 when the current tag has the attribute with a value, else 0. With buf,
 ** the value (at most bufSize - 1 bytes) is stored there; without (null), it

@@ -32,7 +32,7 @@
 */
 #include "markup/attribute_tag.h"
 
-#include "filter/core/text_utils.h"
+#include "core/text_utils.h"
 #include "input/input_stream.h"
 #include "markup/name_tables.h"
 #include "markup/tag_bytes.h"

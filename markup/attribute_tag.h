@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "filter/core/proc_record.h"
+#include "core/proc_record.h"
 
 /* Called by ScanTag right after '<', with a reset token, an empty attribute
 ** list and the raw text so far in raw (*rawLen bytes, at most rawMax, as

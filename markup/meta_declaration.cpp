@@ -8,10 +8,10 @@
 
 #include <cstring>
 
-#include "filter/core/charset.h"
-#include "filter/core/heap.h"
-#include "filter/core/status.h"
-#include "filter/core/text_utils.h"
+#include "core/charset.h"
+#include "core/heap.h"
+#include "core/status.h"
+#include "core/text_utils.h"
 #include "markup/name_tables.h"
 
 namespace {

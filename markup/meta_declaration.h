@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "filter/core/proc_record.h"
+#include "core/proc_record.h"
 
 struct MetaDeclaration {
     uint16_t declared = 0;    /* charset named by a content value, 0 for none */

@@ -11,8 +11,8 @@
 #include <array>
 #include <cstddef>
 
-#include "filter/core/charset.h"
-#include "filter/core/text_utils.h"
+#include "core/charset.h"
+#include "core/text_utils.h"
 
 /* name, id, flags, format class */
 constexpr ElementInfo ElementTable[ELEMENT_COUNT] = {

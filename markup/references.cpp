@@ -12,7 +12,7 @@
 
 #include <cstring>
 
-#include "filter/core/text_utils.h"
+#include "core/text_utils.h"
 #include "input/decoder.h"
 #include "input/input_stream.h"
 #include "markup/entity_table.h"

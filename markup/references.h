@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "filter/core/proc_record.h"
+#include "core/proc_record.h"
 
 /* With the input on the first character after '&': the code point, or 0
 ** when the name resolves to nothing; text gets '&', the characters consumed

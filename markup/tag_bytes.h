@@ -14,10 +14,10 @@
 #include <array>
 #include <cstdint>
 
-#include "filter/core/charset.h"
-#include "filter/core/proc_record.h"
-#include "filter/core/status.h"
-#include "filter/core/text_utils.h"
+#include "core/charset.h"
+#include "core/proc_record.h"
+#include "core/status.h"
+#include "core/text_utils.h"
 
 /* The delimiters that end a word of a tag outside quotes (and are a word of
 ** their own when nothing comes before them). */

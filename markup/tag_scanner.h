@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "filter/core/proc_record.h"
+#include "core/proc_record.h"
 
 /* The word buffer the tag scanner takes from the heap for every tag, and
 ** gives back before it returns: words of up to TAG_WORD_MAX characters.

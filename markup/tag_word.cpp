@@ -13,10 +13,10 @@
 */
 #include "markup/tag_scanner.h"
 
-#include "filter/core/charset.h"
-#include "filter/core/heap.h"
-#include "filter/core/status.h"
-#include "filter/core/text_utils.h"
+#include "core/charset.h"
+#include "core/heap.h"
+#include "core/status.h"
+#include "core/text_utils.h"
 #include "input/decoder.h"
 #include "input/input_stream.h"
 #include "markup/references.h"

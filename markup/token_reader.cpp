@@ -11,10 +11,10 @@
 
 #include <cstring>
 
-#include "filter/core/charset.h"
-#include "filter/core/heap.h"
-#include "filter/core/stack_view.h"
-#include "filter/core/status.h"
+#include "core/charset.h"
+#include "core/heap.h"
+#include "core/stack_view.h"
+#include "core/status.h"
 #include "input/decoder.h"
 #include "input/input_stream.h"
 #include "markup/references.h"

@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "filter/core/proc_record.h"
+#include "core/proc_record.h"
 #include "input/decoder.h"
 #include "input/input_stream.h"
 

@@ -4,7 +4,7 @@
 # Builds everything with clang's source coverage in build-cov/, runs every
 # test, replays the fuzz corpus (build-fuzz/corpus, or the directories
 # given) through the fuzzer's checks, and prints llvm-cov's report for the
-# library's own files (filter/, input/, markup/, format/, elements/), for
+# library's own files (the folders floors.txt marks as its floors), for
 # the tests and the corpus together; then the totals of each alone. The
 # test decks, the examples and the shared corpus (WML_SHARED_DIR, ../shared
 # by default) are replayed with the corpus, as the fuzzer's seeds.
@@ -47,8 +47,8 @@ $profdata merge -sparse build-cov/tests.profdata build-cov/fuzz.profdata -o buil
 
 objects=(build-cov/libwmlfilter.so -object build-cov/fuzz/libwmlfilter_heapfail.so)
 for t in build-cov/tests/test_*; do objects+=(-object "$t"); done
-mapfile -t sources < <(find "$PWD/filter" "$PWD/input" "$PWD/markup" "$PWD/format" "$PWD/elements" \
-  \( -name '*.cpp' -o -name '*.h' \) | sort)
+mapfile -t floors < <(awk '$2 == "library" { print ENVIRON["PWD"] "/" $1 }' floors.txt)
+mapfile -t sources < <(find "${floors[@]}" -maxdepth 1 \( -name '*.cpp' -o -name '*.h' \) | sort)
 # The heap layer is built twice, with and without its test hook: llvm-cov
 # warns that those functions' data differ between the builds.
 report() { $cov report "${objects[@]}" -instr-profile "$1" "${sources[@]}" 2>/dev/null; }

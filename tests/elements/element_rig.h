@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "filter/core/proc_record.h"
+#include "core/proc_record.h"
 #include "format/element_stack.h"
 #include "format/format_store.h"
 #include "markup/name_tables.h"

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "elements/keywords.h"
-#include "filter/core/proc_record.h"
-#include "filter/core/text_utils.h"
+#include "core/proc_record.h"
+#include "core/text_utils.h"
 #include "markup/name_tables.h"
 #include "tests/support/proc_fixture.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "elements/start_tag.h"
-#include "filter/core/heap.h"
+#include "core/heap.h"
 #include "tests/elements/element_rig.h"
 
 namespace {

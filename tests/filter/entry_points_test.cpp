@@ -7,8 +7,8 @@
 #include <set>
 #include <string>
 
-#include "filter/core/heap.h"
-#include "filter/core/host_call.h"
+#include "core/heap.h"
+#include "core/host_call.h"
 #include "filter/entry_points.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "filter/core/charset.h"
-#include "filter/core/heap.h"
+#include "core/charset.h"
+#include "core/heap.h"
 #include "filter/entry_points.h"
-#include "format/record_array.h"
+#include "core/record_array.h"
 #include "tests/support/proc_fixture.h"
 #include "wmlhost/trace/trace_recorder.h"
 

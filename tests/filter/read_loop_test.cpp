@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "filter/core/heap.h"
+#include "core/heap.h"
 #include "filter/entry_points.h"
 #include "tests/support/proc_fixture.h"
 #include "tests/support/resume_rig.h"

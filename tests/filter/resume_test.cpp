@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "filter/core/proc_record.h"
+#include "core/proc_record.h"
 #include "filter/entry_points.h"
 #include "tests/support/decks.h"
 #include "tests/support/proc_fixture.h"

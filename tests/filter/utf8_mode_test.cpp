@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "filter/core/charset.h"
+#include "core/charset.h"
 #include "filter/entry_points.h"
 #include "quarnel/quarnel_control.h"
 #include "tests/support/proc_fixture.h"

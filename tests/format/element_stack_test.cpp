@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "filter/core/heap.h"
-#include "filter/core/proc_record.h"
+#include "core/heap.h"
+#include "core/proc_record.h"
 #include "format/element_stack.h"
 #include "format/format_store.h"
 #include "markup/name_tables.h"

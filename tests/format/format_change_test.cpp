@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "filter/core/proc_record.h"
+#include "core/proc_record.h"
 #include "format/format_change.h"
 #include "format/format_store.h"
-#include "format/record_array.h"
+#include "core/record_array.h"
 #include "tests/support/proc_fixture.h"
 
 namespace {

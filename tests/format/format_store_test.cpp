@@ -6,10 +6,10 @@
 
 #include <cstdint>
 
-#include "filter/core/heap.h"
-#include "filter/core/proc_record.h"
+#include "core/heap.h"
+#include "core/proc_record.h"
 #include "format/format_store.h"
-#include "format/record_array.h"
+#include "core/record_array.h"
 
 namespace {
 

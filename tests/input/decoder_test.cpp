@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "filter/core/charset.h"
+#include "core/charset.h"
 #include "input/decoder.h"
 #include "tests/input/stream_rig.h"
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "filter/core/heap.h"
-#include "filter/core/host_call.h"
+#include "core/heap.h"
+#include "core/host_call.h"
 #include "tests/input/stream_rig.h"
 
 namespace {

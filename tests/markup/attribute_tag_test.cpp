@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "filter/core/proc_record.h"
+#include "core/proc_record.h"
 #include "input/decoder.h"
 #include "markup/attr_values.h"
 #include "markup/attribute_tag.h"

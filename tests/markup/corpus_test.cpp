@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "filter/core/heap.h"
+#include "core/heap.h"
 #include "markup/attr_values.h"
 #include "markup/name_tables.h"
 #include "tests/markup/markup_rig.h"

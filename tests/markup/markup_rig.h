@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "filter/core/proc_record.h"
+#include "core/proc_record.h"
 #include "tests/support/proc_fixture.h"
 
 struct ReadResult {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "filter/core/charset.h"
-#include "filter/core/text_utils.h"
+#include "core/charset.h"
+#include "core/text_utils.h"
 #include "markup/name_tables.h"
 
 namespace {

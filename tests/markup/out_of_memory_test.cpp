@@ -8,7 +8,7 @@
 
 #include <cstring>
 
-#include "filter/core/heap.h"
+#include "core/heap.h"
 #include "markup/attr_values.h"
 #include "markup/name_tables.h"
 #include "tests/markup/markup_rig.h"

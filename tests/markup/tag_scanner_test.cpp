@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "filter/core/charset.h"
+#include "core/charset.h"
 #include "input/decoder.h"
 #include "markup/name_tables.h"
 #include "markup/tag_scanner.h"

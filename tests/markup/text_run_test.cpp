@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "filter/core/charset.h"
+#include "core/charset.h"
 #include "input/input_stream.h"
 #include "markup/token_reader.h"
 #include "tests/markup/markup_rig.h"

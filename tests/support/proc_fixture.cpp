@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "filter/entry_points.h"
-#include "filter/core/heap.h"
+#include "core/heap.h"
 #include "quarnel/quarnel_control.h"
 
 ProcFixture::ProcFixture(const std::string& deck, int16_t fileType, uint32_t bufferKb) : memory(deck) {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "filter/core/proc_record.h"
+#include "core/proc_record.h"
 #include "tests/support/trace_lines.h"
 #include "wmlhost/streams/memory_stream.h"
 #include "wmlhost/trace/trace_recorder.h"

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "elements/table_prescan.h"
-#include "filter/core/heap.h"
+#include "core/heap.h"
 #include "filter/entry_points.h"
 #include "format/element_stack.h"
-#include "format/record_array.h"
+#include "core/record_array.h"
 #include "input/input_stream.h"
 #include "markup/name_tables.h"
 #include "markup/token_reader.h"

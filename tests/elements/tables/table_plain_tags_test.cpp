@@ -21,8 +21,8 @@
 #include <string>
 
 #include "elements/table_prescan.h"
-#include "filter/core/heap.h"
-#include "format/record_array.h"
+#include "core/heap.h"
+#include "core/record_array.h"
 #include "input/input_stream.h"
 #include "markup/name_tables.h"
 #include "markup/token_reader.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "elements/tables.h"
-#include "filter/core/heap.h"
+#include "core/heap.h"
 #include "markup/name_tables.h"
 #include "markup/token_reader.h"
 #include "tests/elements/tables/table_rig.h"

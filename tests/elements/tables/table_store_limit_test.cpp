@@ -13,7 +13,7 @@
 #include <string>
 
 #include "filter/entry_points.h"
-#include "format/record_array.h"
+#include "core/record_array.h"
 #include "tests/elements/tables/table_rig.h"
 #include "wmlhost/streams/memory_stream.h"
 

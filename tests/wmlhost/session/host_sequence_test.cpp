@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "filter/entry_points.h"
-#include "filter/core/host_call.h"
+#include "core/host_call.h"
 #include "tests/wmlhost/program_runner.h"
 #include "wmlhost/session/host_driver.h"
 #include "wmlhost/streams/memory_stream.h"

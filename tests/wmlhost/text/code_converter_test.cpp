@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "filter/core/charset.h"
+#include "core/charset.h"
 #include "markup/name_tables.h"
 #include "wmlhost/text/code_converter.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "filter/entry_points.h"
-#include "filter/core/host_call.h"
+#include "core/host_call.h"
 #include "wmlhost/text/text_renderer.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "filter/entry_points.h"
-#include "filter/core/host_call.h"
+#include "core/host_call.h"
 #include "tests/support/decks.h"
 #include "tests/wmlhost/program_runner.h"
 #include "wmlhost/session/host_driver.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "filter/entry_points.h"
-#include "filter/core/host_call.h"
+#include "core/host_call.h"
 #include "wmlhost/trace/trace_recorder.h"
 
 namespace {

@@ -6,9 +6,9 @@
 ** announced, so every announcement goes through this one mapping. Codes the
 ** host has no identifier for are announced as the host's default set.
 */
-#include "filter/core/charset.h"
+#include "core/charset.h"
 
-#include "filter/core/host_call.h"
+#include "core/host_call.h"
 
 uint32_t HostCharsetOf(uint16_t code) {
     if (code == CHARSET_UTF8_WHOLE) return HOST_CHARSET_UTF8;

@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "filter/core/proc_record.h"
+#include "core/proc_record.h"
 
 /* Charset codes the decoder knows by value. */
 enum : uint16_t {

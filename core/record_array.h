@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "filter/core/proc_record.h"
+#include "core/proc_record.h"
 
 /* An empty array of records of recordSize bytes, growing by growBy
 ** records at a time, or (GROW_GEOMETRIC) by half its capacity and at least

@@ -1,7 +1,7 @@
 /*
 ** host_option.cpp: one call of UTGetGlobalOption.
 */
-#include "filter/core/host_option.h"
+#include "core/host_option.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 /*
 ** host_call.cpp: the routine table's slots, looked up at run time.
 */
-#include "filter/core/host_call.h"
+#include "core/host_call.h"
 
 int RoutineSlotOf(int id) { return routine_map::SlotOf(id); }
 

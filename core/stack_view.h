@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "filter/core/proc_record.h"
+#include "core/proc_record.h"
 
 inline int16_t StackTop(const ProcRecord* rec) {
     int16_t top = rec->save.stackTop;

@@ -13,8 +13,8 @@
 
 #include <cstdint>
 
-#include "filter/core/proc_record.h"
-#include "filter/core/routine_sigs.h"
+#include "core/proc_record.h"
+#include "core/routine_sigs.h"
 #include "host/routines.h"
 
 extern "C" uint32_t SODummy(void) noexcept;

@@ -1,7 +1,7 @@
 /*
 ** text_utils.cpp: the out-of-line pieces of the shared text tools.
 */
-#include "filter/core/text_utils.h"
+#include "core/text_utils.h"
 
 int CompareFolded(const char* a, const char* b) {
     const auto* pa = reinterpret_cast<const uint8_t*>(a);

@@ -8,13 +8,13 @@
 ** whose block could not grow, and a failed add leaves the array untouched,
 ** so a caller can always go on with what it had.
 */
-#include "format/record_array.h"
+#include "core/record_array.h"
 
 #include <cstddef>
 #include <cstdint>
 
-#include "filter/core/heap.h"
-#include "filter/core/status.h"
+#include "core/heap.h"
+#include "core/status.h"
 
 namespace {
 /* Most records an array may hold; one less than the "none" index. */

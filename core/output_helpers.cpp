@@ -7,11 +7,11 @@
 ** encoding that was to hold only until the end of the line falls back to
 ** the base encoding.
 */
-#include "filter/core/output_helpers.h"
+#include "core/output_helpers.h"
 
-#include "filter/core/charset.h"
-#include "filter/core/host_call.h"
-#include "filter/core/status.h"
+#include "core/charset.h"
+#include "core/host_call.h"
+#include "core/status.h"
 
 uint16_t ParagraphBreak(ProcRecord* rec) {
     rec->save.lastChar = 0;

@@ -1,7 +1,7 @@
 /*
 ** heap.cpp: the process heap, and in test builds a way to make it fail.
 */
-#include "filter/core/heap.h"
+#include "core/heap.h"
 
 #include <cstdlib>
 

@@ -5,7 +5,7 @@
 ** surrogates (ED) and code points above U+10FFFF (F4); every other
 ** continuation byte is 80-BF.
 */
-#include "filter/core/utf8.h"
+#include "core/utf8.h"
 
 #include <cstring>
 

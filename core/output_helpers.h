@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "filter/core/proc_record.h"
+#include "core/proc_record.h"
 
 /* Ends a paragraph; a host answer of 1 (low 16 bits) requests a stop.
 ** Returns the low 16 bits of the answer. */

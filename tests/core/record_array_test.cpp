@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "filter/core/heap.h"
-#include "filter/core/proc_record.h"
-#include "format/record_array.h"
+#include "core/heap.h"
+#include "core/proc_record.h"
+#include "core/record_array.h"
 
 namespace {
 

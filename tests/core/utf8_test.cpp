@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "filter/core/utf8.h"
+#include "core/utf8.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 */
 #include <gtest/gtest.h>
 
-#include "filter/core/charset.h"
-#include "filter/core/output_helpers.h"
+#include "core/charset.h"
+#include "core/output_helpers.h"
 #include "filter/entry_points.h"
 #include "tests/support/proc_fixture.h"
 
