@@ -213,10 +213,10 @@ constexpr bool PackName(const char* name, PackedName* out) {
     return true;
 }
 
-template <typename Row, int N>
+template <typename Row, size_t N>
 constexpr std::array<PackedName, N> PackTable(const Row (&rows)[N]) {
     std::array<PackedName, N> keys{};
-    for (int i = 0; i < N; ++i) PackName(rows[i].name, &keys[i]);
+    for (size_t i = 0; i < N; ++i) PackName(rows[i].name, &keys[i]);
     return keys;
 }
 

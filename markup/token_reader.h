@@ -5,6 +5,7 @@
 #define WML_MARKUP_TOKEN_READER_H
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "core/proc_record.h"
@@ -60,8 +61,8 @@ constexpr uint8_t RunKind(DecodeFamily f, uint8_t b) {
 using RunTable = std::array<uint8_t, 256>;
 constexpr std::array<RunTable, DECODE_FAMILIES> MakeRunTables() {
     std::array<RunTable, DECODE_FAMILIES> t{};
-    for (int f = 0; f < DECODE_FAMILIES; ++f)
-        for (int b = 0; b < 256; ++b) t[f][b] = RunKind(static_cast<DecodeFamily>(f), static_cast<uint8_t>(b));
+    for (size_t f = 0; f < DECODE_FAMILIES; ++f)
+        for (size_t b = 0; b < 256; ++b) t[f][b] = RunKind(static_cast<DecodeFamily>(f), static_cast<uint8_t>(b));
     return t;
 }
 inline constexpr std::array<RunTable, DECODE_FAMILIES> kRunTables = MakeRunTables();
