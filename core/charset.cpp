@@ -12,7 +12,7 @@
 
 uint32_t HostCharsetOf(uint16_t code) {
     if (code == CHARSET_UTF8_WHOLE) return HOST_CHARSET_UTF8;
-    /* UTF-8, US-ASCII and JIS X 0201 Roman all reach the host as its default. */
+    /* An unknown name's code, US-ASCII and JIS X 0201 Roman all reach the host as its default. */
     if ((code & 0x1000u) != 0) return HOST_CHARSET_DEFAULT;
     if (code >= 0x800C && code <= 0x8014) return 0x00080101u + (code - 0x800Cu);
     if (code >= 0x8015 && code <= 0x8019) return 0x14E50100u + (code - 0x8015u) * 0x10000u;

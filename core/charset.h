@@ -17,7 +17,11 @@
 /* Charset codes the decoder knows by value. */
 enum : uint16_t {
     CHARSET_NONE = 0x0000,
-    CHARSET_UTF8 = 0x1000,
+    /* What a charset name the name table does not know selects (and its
+    ** one spelling of UTF-8, UNICODE-1-1-UTF-8, which is not decoded as
+    ** UTF-8 either): bytes as in US-ASCII, 0x80-0x9F through the C1 table,
+    ** announced as the host's default set. No file type starts in it. */
+    CHARSET_UNKNOWN_NAME = 0x1000,
     CHARSET_US_ASCII = 0x9000,
     CHARSET_JIS_ROMAN = 0x9002,
     CHARSET_WINDOWS_1250 = 0x8001,

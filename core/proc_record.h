@@ -72,7 +72,10 @@ enum : uint32_t {
     ATTR_LOW_BITS = 0x3FF,
 };
 
-enum : uint16_t { NONE16 = 0xFFFF };
+/* No entry: a 16-bit index into the FormatStore or the TableStore that
+** names none (no format of its own, no table measured), and what a lookup
+** in either gives when it finds or makes none. */
+enum : uint16_t { NO_INDEX = 0xFFFF };
 enum : uint32_t { NO_POSITION = 0xFFFFFFFFu, HOST_CHARSET_DEFAULT = 0x14B00000u };
 
 enum : int { ELEMENT_STACK_SIZE = 40, ELEMENT_STACK_SLOTS = 41, ATTR_POS_MAX = 17, TABLE_COLUMNS_MAX = 64 };
@@ -83,7 +86,7 @@ enum : int { ELEMENT_STACK_SIZE = 40, ELEMENT_STACK_SLOTS = 41, ATTR_POS_MAX = 1
 struct Token {
     uint8_t elementId;
     uint8_t flags;
-    uint16_t formatIndex; /* FormatStore index, NONE16 when none */
+    uint16_t formatIndex; /* FormatStore index, NO_INDEX when none */
     uint8_t formatClass;
     uint8_t pad;
 };
@@ -199,7 +202,7 @@ struct SaveData {
     uint16_t lastStartTagId;   /* 308 */
     uint16_t reserved310;
     uint32_t rowColor;         /* 312 */
-    uint16_t tableIndex;       /* 316: NONE16 when none */
+    uint16_t tableIndex;       /* 316: NO_INDEX when none */
     uint16_t rowsStarted;      /* 318 */
     uint16_t cellsStarted;     /* 320 */
     uint8_t reserved322[192];

@@ -95,8 +95,8 @@ TableRecord* RecordAt(ProcRecord* rec, uint32_t index) {
     return static_cast<TableRecord*>(RecordArrayAt(&rec->tableStore, static_cast<uint16_t>(index)));
 }
 
-/* The record of the table at pos, NONE16 when there is none; *lastFree gets
-** the last free record (NONE16 when none), for a table met the first time.
+/* The record of the table at pos, NO_INDEX when there is none; *lastFree gets
+** the last free record (NO_INDEX when none), for a table met the first time.
 ** The sorted prefix is searched by halving: the first record not below pos
 ** is the first with pos, and its free records, holding the largest
 ** position, are all at its end. The rest is walked in order. */
@@ -118,7 +118,7 @@ uint16_t FindTable(ProcRecord* rec, uint32_t pos, uint16_t* lastFree) {
     }
     if (lo < sorted && RecordAt(rec, lo)->startPos == pos) return static_cast<uint16_t>(lo);
 
-    *lastFree = NONE16;
+    *lastFree = NO_INDEX;
     if (sorted > 0 && RecordAt(rec, sorted - 1)->startPos == NO_POSITION)
         *lastFree = static_cast<uint16_t>(sorted - 1);
     for (uint32_t i = sorted; i < count; ++i) {
@@ -126,7 +126,7 @@ uint16_t FindTable(ProcRecord* rec, uint32_t pos, uint16_t* lastFree) {
         if (p == pos) return static_cast<uint16_t>(i);
         if (p == NO_POSITION) *lastFree = static_cast<uint16_t>(i);
     }
-    return NONE16;
+    return NO_INDEX;
 }
 
 /* Keeps the sorted prefix true after record index took position pos. */
@@ -400,27 +400,27 @@ void MeasureTable(TableRecord* t, uint8_t* buf, ProcRecord* rec) {
 uint16_t TablePrescan(ProcRecord* rec) {
     const uint32_t pos = StreamPosOrNone(rec);
 
-    uint16_t freeIndex = NONE16;
+    uint16_t freeIndex = NO_INDEX;
     uint16_t index = FindTable(rec, pos, &freeIndex);
-    if (index != NONE16) return index; /* measured before: nothing is read */
+    if (index != NO_INDEX) return index; /* measured before: nothing is read */
 
     /* The buffer is taken before the record, so that a failure leaves no
     ** record behind claiming this position with nothing measured. */
     uint8_t* buf = static_cast<uint8_t*>(HeapAllocate(SCRATCH_SIZE));
     if (buf == nullptr) {
         SetOutOfMemory(rec);
-        return NONE16;
+        return NO_INDEX;
     }
 
     TableRecord* t;
-    if (freeIndex != NONE16) {
+    if (freeIndex != NO_INDEX) {
         index = freeIndex;
         t = RecordAt(rec, index);
     } else {
         t = static_cast<TableRecord*>(RecordArrayAdd(&index, &rec->tableStore, rec));
         if (t == nullptr) {
             HeapRelease(buf);
-            return NONE16;
+            return NO_INDEX;
         }
     }
 

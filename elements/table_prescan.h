@@ -12,7 +12,7 @@
 extern const uint16_t kCharWidthTable[96];
 
 /* With the input just after a table's start tag: the index of its record in
-** the TableStore, NONE16 when none could be had. The input is left wherever
+** the TableStore, NO_INDEX when none could be had. The input is left wherever
 ** the reading ahead ended (the caller moves it back); the decoder's state
 ** and the last start tag are left as they were, and nothing reaches the
 ** host. */

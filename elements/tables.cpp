@@ -87,7 +87,7 @@ void TableStart(Token* token, ProcRecord* rec) {
     TableRecord* t = i < rec->tableStore.count ? static_cast<TableRecord*>(RecordArrayAt(&rec->tableStore, i)) : nullptr;
     if (t == nullptr) {
         /* Refused: its rows and cells have no effect, its text flows on. */
-        s.tableIndex = NONE16;
+        s.tableIndex = NO_INDEX;
         s.parseMode &= ~static_cast<uint32_t>(MODE_TABLE);
         return;
     }
@@ -180,7 +180,7 @@ bool CellStartWithRow(Token* token, ProcRecord* rec) {
         Token tr{};
         tr.elementId = EL_TR;
         tr.flags = 0;
-        tr.formatIndex = NONE16;
+        tr.formatIndex = NO_INDEX;
         tr.formatClass = 0;
         RowStart(&tr, rec);
         PushElement(&tr, rec);
@@ -194,7 +194,7 @@ void TableEnd(ProcRecord* rec) {
         s.parseMode &= ~static_cast<uint32_t>(MODE_TABLE);
         FillAndEndRow(rec, true);
         (void)CallHost<RTN_TABLE_END>(rec);
-        s.tableIndex = NONE16;
+        s.tableIndex = NO_INDEX;
         rec->table = nullptr;
         ParagraphBreak(rec);
     } else {

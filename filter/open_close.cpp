@@ -65,7 +65,7 @@ WML_EXPORT int32_t VwStreamOpen(InputStream* stream, int16_t fileType, void* /*r
     s.textColor = 0x000000;
     s.linkColor = 0xFF0000;
     s.defaultRowColor = 0xFFFFFF;
-    s.tableIndex = NONE16;
+    s.tableIndex = NO_INDEX;
     s.parseMode = 0;
 
     const FileTypeSetup* type = FindFileType(fileType);

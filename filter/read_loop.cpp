@@ -198,12 +198,12 @@ void AnnounceFormat(ProcRecord* rec) {
     if (s.stackTop < 0) {
         FormatRecord f = rec->defaultFormat;
         uint16_t index = InternFormat(&f, rec);
-        if (index == NONE16) return;
+        if (index == NO_INDEX) return;
         Token bottom{};
         bottom.formatIndex = index;
         PushElement(&bottom, rec);
     } else {
-        FormatChange(NONE16, s.stack[s.stackTop].formatIndex, FORMAT_ANNOUNCE_ALL, rec);
+        FormatChange(NO_INDEX, s.stack[s.stackTop].formatIndex, FORMAT_ANNOUNCE_ALL, rec);
     }
 }
 
@@ -215,7 +215,7 @@ void CloseOpenElements(ProcRecord* rec) {
         if (top < 0) break;
         Token t{};
         t.elementId = rec->save.stack[top].elementId;
-        t.formatIndex = NONE16;
+        t.formatIndex = NO_INDEX;
         if (PopElement(&t, rec) >= 0) EndTag(&t, rec);
     }
 }

@@ -23,7 +23,7 @@ namespace {
 constexpr int16_t kTopMax = ELEMENT_STACK_SIZE - 1;
 
 uint16_t FormatIndexAt(const ProcRecord* rec, int16_t depth) {
-    return depth >= 0 ? rec->save.stack[depth].formatIndex : static_cast<uint16_t>(NONE16);
+    return depth >= 0 ? rec->save.stack[depth].formatIndex : static_cast<uint16_t>(NO_INDEX);
 }
 } // namespace
 
@@ -37,7 +37,7 @@ namespace {
 /* The format step inside the format at index cur (none: the default
 ** format), the format in force. */
 uint16_t ClassFormatIn(uint16_t cur, uint8_t k, ProcRecord* rec) {
-    if (k < 1 || k >= FORMAT_CLASS_COUNT) return NONE16;
+    if (k < 1 || k >= FORMAT_CLASS_COUNT) return NO_INDEX;
     /* Work on a copy: interning may move the store's block. */
     const FormatRecord* top = FormatAt(cur, rec);
     FormatRecord f = top ? *top : rec->defaultFormat;
@@ -46,7 +46,7 @@ uint16_t ClassFormatIn(uint16_t cur, uint8_t k, ProcRecord* rec) {
     ** in (bold after bold in the same paragraph): its result is tried
     ** before the store is searched. */
     uint16_t index = InternFormatGuessed(&f, rec->formatGuess[k], rec);
-    if (index != NONE16) rec->formatGuess[k] = index;
+    if (index != NO_INDEX) rec->formatGuess[k] = index;
     return index;
 }
 } // namespace
@@ -77,7 +77,7 @@ int16_t PushElement(Token* token, ProcRecord* rec) {
     if (depth >= kTopMax) return -1;
 
     uint16_t cur = FormatIndexAt(rec, depth);
-    if (token->formatIndex == NONE16) token->formatIndex = cur;
+    if (token->formatIndex == NO_INDEX) token->formatIndex = cur;
     return PushEntry(*token, depth, cur, rec);
 }
 
@@ -89,7 +89,7 @@ int16_t PushClassElement(const Token* token, uint8_t formatClass, ProcRecord* re
     const uint16_t cur = FormatIndexAt(rec, depth);
     uint16_t index = ClassFormatIn(cur, formatClass, rec);
     if (depth >= kTopMax) return -1;
-    if (index == NONE16) index = cur;
+    if (index == NO_INDEX) index = cur;
     /* The entry is made of values in hand, not copied from the token as a
     ** whole: the token was written a moment ago, byte by byte, and a read of
     ** all six bytes at once would have to wait for those writes to land. */
@@ -99,7 +99,7 @@ int16_t PushClassElement(const Token* token, uint8_t formatClass, ProcRecord* re
 
 int16_t PopElement(Token* token, ProcRecord* rec) {
     int16_t depth = StackTop(rec);
-    Token top = depth >= 0 ? rec->save.stack[depth] : Token{EL_NONE, 0, NONE16, 0, 0};
+    Token top = depth >= 0 ? rec->save.stack[depth] : Token{EL_NONE, 0, NO_INDEX, 0, 0};
     if (token->elementId != top.elementId) return -1;
 
     /* The bottom entry carries the default format and stays for good. */
@@ -139,7 +139,7 @@ void SpreadAlignment(uint8_t code, ProcRecord* rec) {
         copy.paraFlags = static_cast<uint8_t>((copy.paraFlags & ~ALIGN_MASK) | a);
         uint16_t index = InternFormat(&copy, rec);
         /* Out of memory: the entry keeps the format it has. */
-        if (index == NONE16) break;
+        if (index == NO_INDEX) break;
         rec->save.stack[i].formatIndex = index;
     }
 }

@@ -12,7 +12,7 @@
 /* The top entry's format, or null (empty stack, or no valid index). */
 FormatRecord* TopFormat(ProcRecord* rec);
 /* The index of the format a class opens in the format in force: its
-** template merged into the top entry's format and interned; NONE16 for a
+** template merged into the top entry's format and interned; NO_INDEX for a
 ** class without a template, or when memory runs out. */
 uint16_t ClassFormatIndex(uint8_t formatClass, ProcRecord* rec);
 /* Sets the token's formatIndex from its formatClass. */

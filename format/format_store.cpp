@@ -88,9 +88,9 @@ uint16_t InternFormat(const FormatRecord* format, ProcRecord* rec) {
     /* Copy before adding: the format may live in the block being resized. */
     FormatRecord copy = *format;
     copy.pad2[0] = copy.pad2[1] = 0;
-    uint16_t index = NONE16;
+    uint16_t index = NO_INDEX;
     void* slot = RecordArrayAdd(&index, store, rec);
-    if (slot == nullptr) return NONE16;
+    if (slot == nullptr) return NO_INDEX;
     *static_cast<FormatRecord*>(slot) = copy;
     return index;
 }
@@ -134,6 +134,6 @@ void MergeFormat(const FormatRecord* templ, FormatRecord* target) {
 }
 
 FormatRecord* FormatAt(uint16_t index, ProcRecord* rec) {
-    if (index == NONE16) return nullptr;
+    if (index == NO_INDEX) return nullptr;
     return static_cast<FormatRecord*>(RecordArrayAt(&rec->formatStore, index));
 }

@@ -11,7 +11,7 @@
 enum : int { FORMAT_CLASS_COUNT = 16 };
 extern const FormatRecord kFormatClassTable[FORMAT_CLASS_COUNT];
 
-/* Index of an equal entry, or of a new copy; NONE16 on out of memory. */
+/* Index of an equal entry, or of a new copy; NO_INDEX on out of memory. */
 uint16_t InternFormat(const FormatRecord* format, ProcRecord* rec);
 /* The same, trying guess first: the store never holds two equal entries,
 ** so an entry at guess that equals the format is the one InternFormat
@@ -19,7 +19,7 @@ uint16_t InternFormat(const FormatRecord* format, ProcRecord* rec);
 uint16_t InternFormatGuessed(const FormatRecord* format, uint16_t guess, ProcRecord* rec);
 /* Applies a template to a format in place. */
 void MergeFormat(const FormatRecord* templ, FormatRecord* target);
-/* The format at index, or null for NONE16 or an index not in the store. */
+/* The format at index, or null for NO_INDEX or an index not in the store. */
 FormatRecord* FormatAt(uint16_t index, ProcRecord* rec);
 
 #endif

@@ -151,7 +151,7 @@ uint16_t DecodeNextChar(ProcRecord* rec) {
 
     uint16_t charset = rec->save.charset;
     if ((charset & CHARSET_MULTI_BYTE_BITS) == 0) {
-        if (b >= 0x80 && b <= 0x9F && (charset == CHARSET_UTF8 || charset == CHARSET_US_ASCII))
+        if (b >= 0x80 && b <= 0x9F && (charset == CHARSET_UNKNOWN_NAME || charset == CHARSET_US_ASCII))
             return C1Table[b - 0x80];
         return b;
     }

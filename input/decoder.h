@@ -37,8 +37,8 @@ enum : int { ESCAPE_ENTRIES = 16, ESCAPE_LOOKAHEAD = 4 };
 /* Searched in order; the first entry whose bytes follow the ESC wins. */
 extern const EscapeEntry EscapeTable[ESCAPE_ENTRIES];
 
-/* What the bytes 0x80-0x9F mean in the two codes that map them (CHARSET_UTF8
-** and CHARSET_US_ASCII); 0 = no character. */
+/* What the bytes 0x80-0x9F mean in the two codes that map them
+** (CHARSET_UNKNOWN_NAME and CHARSET_US_ASCII); 0 = no character. */
 extern const uint16_t C1Table[32];
 
 /* Everything of the decoder that reading moves: the current and base codes,
@@ -108,7 +108,7 @@ enum DecodeFamily : uint8_t {
 
 constexpr DecodeFamily DecodeFamilyOf(uint16_t charset) {
     if ((charset & CHARSET_MULTI_BYTE_BITS) == 0)
-        return charset == CHARSET_UTF8 || charset == CHARSET_US_ASCII ? DECODE_SINGLE_C1 : DECODE_SINGLE;
+        return charset == CHARSET_UNKNOWN_NAME || charset == CHARSET_US_ASCII ? DECODE_SINGLE_C1 : DECODE_SINGLE;
     if (charset > CHARSET_JIS_X0208) return DECODE_SINGLE;
     switch (charset) {
     case CHARSET_JIS_X0208: return DECODE_JIS;

@@ -357,5 +357,5 @@ uint16_t LookupAttributeBytes(const uint8_t* name, uint32_t length) {
 
 uint16_t LookupCharsetName(const char* name) {
     int row = FindRow(CharsetNameTable, CHARSET_NAME_COUNT, name);
-    return row < 0 ? static_cast<uint16_t>(CHARSET_UTF8) : CharsetNameTable[row].code;
+    return row < 0 ? static_cast<uint16_t>(CHARSET_UNKNOWN_NAME) : CharsetNameTable[row].code;
 }

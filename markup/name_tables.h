@@ -3,7 +3,7 @@
 **
 ** All three tables are sorted for binary search; names compare with only
 ** A-Z folded to a-z. An unknown element or attribute gives 0, an unknown
-** charset name selects CHARSET_UTF8.
+** charset name selects CHARSET_UNKNOWN_NAME.
 */
 #ifndef WML_MARKUP_NAME_TABLES_H
 #define WML_MARKUP_NAME_TABLES_H

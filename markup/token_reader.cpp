@@ -21,7 +21,7 @@
 #include "markup/tag_scanner.h"
 
 void ReadToken(Token* token, uint16_t* ch, uint8_t* text, uint16_t textSize, ProcRecord* rec) {
-    *token = Token{0, 0, NONE16, 0, 0};
+    *token = Token{0, 0, NO_INDEX, 0, 0};
     *ch = 0;
     /* Every scanner zero-terminates what it writes, and readers stop at the
     ** terminator, so an empty text is all the reset needs (clearing the
@@ -117,7 +117,7 @@ bool ReadExactTag(const ExactTag* tags, uint32_t count, Token* token, uint8_t* t
     /* What ReadToken and the tag scanner leave for such a tag. The word
     ** buffer is taken and released though nothing is written into it:
     ** which allocation fails is what the host sees when memory runs out. */
-    *token = Token{0, 0, NONE16, 0, 0};
+    *token = Token{0, 0, NO_INDEX, 0, 0};
     rec->attrs.attrCount = 0;
     void* word = HeapAllocate(TAG_WORD_BUFFER_SIZE);
     const uint32_t used = word != nullptr ? tag->length : 1u; /* a failure leaves the '<' read */

@@ -40,7 +40,7 @@ public:
 
     /* An element opened as the read loop opens it, without its handler. */
     void Open(uint8_t id) {
-        Token t{id, TOKEN_START, NONE16, ElementById(id).formatClass, 0};
+        Token t{id, TOKEN_START, NO_INDEX, ElementById(id).formatClass, 0};
         FormatForClass(&t, fx.rec);
         PushElement(&t, fx.rec);
     }

@@ -19,8 +19,8 @@ namespace {
 using Ids = std::vector<uint8_t>;
 const Lines kNone;
 
-Token EndOf(uint8_t id) { return Token{id, TOKEN_END, NONE16, 0, 0}; }
-Token StartOf(uint8_t id) { return Token{id, TOKEN_START, NONE16, 0, 0}; }
+Token EndOf(uint8_t id) { return Token{id, TOKEN_END, NO_INDEX, 0, 0}; }
+Token StartOf(uint8_t id) { return Token{id, TOKEN_START, NO_INDEX, 0, 0}; }
 
 TEST(EndTagTest, LinkClosesOnceWithTheCountedId) {
     ElementRig r("<wml/>", MODE_WML | MODE_CARD | MODE_ANCHOR);
@@ -218,7 +218,7 @@ TEST_F(DamagedStackTest, DepthBeyondTheEntries) {
         CloseForTag(&t, r.rec());
     }
     /* An element found deep down closes everything above it, once. */
-    r.rec()->save.stack[5] = Token{EL_B, TOKEN_START, NONE16, 6, 0};
+    r.rec()->save.stack[5] = Token{EL_B, TOKEN_START, NO_INDEX, 6, 0};
     Token b = EndOf(EL_B);
     CloseForTag(&b, r.rec());
     EXPECT_EQ(b.elementId, EL_B);
@@ -227,7 +227,7 @@ TEST_F(DamagedStackTest, DepthBeyondTheEntries) {
 
 TEST_F(DamagedStackTest, CellWalkOverUnknownIds) {
     Fill(39);
-    r.rec()->save.stack[10] = Token{EL_TD, TOKEN_START, NONE16, 5, 0};
+    r.rec()->save.stack[10] = Token{EL_TD, TOKEN_START, NO_INDEX, 5, 0};
     Token td = StartOf(EL_TD);
     CloseForTag(&td, r.rec());
     EXPECT_EQ(r.rec()->save.stackTop, 38);
@@ -249,8 +249,8 @@ TEST_F(DamagedStackTest, NegativeDepthIsAnEmptyStack) {
 
 TEST_F(DamagedStackTest, UnknownEntriesAboveAnOpenElementArePopped) {
     Fill(2);
-    r.rec()->save.stack[0] = Token{EL_NONE, 0, NONE16, 0, 0};
-    r.rec()->save.stack[1] = Token{EL_B, TOKEN_START, NONE16, 6, 0};
+    r.rec()->save.stack[0] = Token{EL_NONE, 0, NO_INDEX, 0, 0};
+    r.rec()->save.stack[1] = Token{EL_B, TOKEN_START, NO_INDEX, 6, 0};
     Token b = EndOf(EL_B);
     CloseForTag(&b, r.rec());
     EXPECT_EQ(r.StackIds(), (Ids{EL_NONE}));

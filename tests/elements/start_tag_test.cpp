@@ -57,7 +57,7 @@ TEST(CardStart, OpensOutsideWmlAndInsideHeadWithItsOwnTextColor) {
                                "SOMarkEnd 0xa0010004 0x00000006"}));
     EXPECT_EQ(r.Mode(), uint32_t{MODE_HEAD | MODE_CARD});
     /* The card itself gets no format of its own. */
-    EXPECT_EQ(t.formatIndex, NONE16);
+    EXPECT_EQ(t.formatIndex, NO_INDEX);
 }
 
 TEST(CardStart, PositionIsNoneOnceTheInputHasEnded) {
@@ -80,8 +80,8 @@ TEST(StructureStart, HeadAndWmlOnlySetTheirBitsWherever) {
     StartTag(&head, r.rec());
     EXPECT_EQ(r.Mode(), uint32_t{MODE_WML | MODE_HEAD});
     EXPECT_EQ(r.Take(), kNone);
-    EXPECT_EQ(wml.formatIndex, NONE16);
-    EXPECT_EQ(head.formatIndex, NONE16);
+    EXPECT_EQ(wml.formatIndex, NO_INDEX);
+    EXPECT_EQ(head.formatIndex, NO_INDEX);
 }
 
 TEST(StartOutsideCards, ElementsOutsideACardOrInsideHeadDoNothing) {
@@ -96,7 +96,7 @@ TEST(StartOutsideCards, ElementsOutsideACardOrInsideHeadDoNothing) {
             StartTag(&t, r.rec());
             EXPECT_EQ(r.Take(), kNone) << deck << " in mode " << mode;
             EXPECT_EQ(r.Mode(), mode) << deck;
-            EXPECT_EQ(t.formatIndex, NONE16) << deck;
+            EXPECT_EQ(t.formatIndex, NO_INDEX) << deck;
             EXPECT_EQ(r.rec()->save.paraAlign, ALIGN_LEFT) << deck;
         }
     }
@@ -411,7 +411,7 @@ TEST(FormatStep, ElementsWithoutACaseGetNoFormat) {
         ElementRig r(deck);
         Token t = r.Next();
         StartTag(&t, r.rec());
-        EXPECT_EQ(t.formatIndex, NONE16) << deck;
+        EXPECT_EQ(t.formatIndex, NO_INDEX) << deck;
         EXPECT_EQ(t.formatClass, 0) << deck;
         EXPECT_EQ(r.Take(), kNone) << deck;
         EXPECT_EQ(r.Mode(), uint32_t{MODE_WML | MODE_CARD}) << deck;
@@ -420,9 +420,9 @@ TEST(FormatStep, ElementsWithoutACaseGetNoFormat) {
 
 TEST(FormatStep, ElementIdsBeyondTheTableAreUnknown) {
     ElementRig r("<wml/>");
-    Token t{200, TOKEN_START, NONE16, 0, 0};
+    Token t{200, TOKEN_START, NO_INDEX, 0, 0};
     StartTag(&t, r.rec());
-    EXPECT_EQ(t.formatIndex, NONE16);
+    EXPECT_EQ(t.formatIndex, NO_INDEX);
     EXPECT_EQ(r.Take(), kNone);
 }
 

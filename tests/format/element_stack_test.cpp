@@ -22,7 +22,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-Token Start(uint8_t id, uint8_t cls, uint16_t formatIndex = NONE16) {
+Token Start(uint8_t id, uint8_t cls, uint16_t formatIndex = NO_INDEX) {
     return Token{id, TOKEN_START, formatIndex, cls, 0};
 }
 
@@ -57,7 +57,7 @@ protected:
     const Token& Entry(int i) const { return fx.rec->save.stack[i]; }
 
     ProcFixture fx{"<wml/>"};
-    uint16_t defaultIndex = NONE16;
+    uint16_t defaultIndex = NO_INDEX;
 };
 
 TEST_F(ElementStackTest, BoldInsideBoldAnnouncesOnce) {
@@ -95,10 +95,10 @@ TEST_F(ElementStackTest, PreReachesParseModeAndLeavesIt) {
 TEST_F(ElementStackTest, FormatForClassStartsFromTheFormatInForce) {
     Token none = Start(EL_P, 0);
     FormatForClass(&none, fx.rec);
-    EXPECT_EQ(none.formatIndex, NONE16);
+    EXPECT_EQ(none.formatIndex, NO_INDEX);
     Token outside = Start(EL_P, 16, 3);
     FormatForClass(&outside, fx.rec);
-    EXPECT_EQ(outside.formatIndex, NONE16);
+    EXPECT_EQ(outside.formatIndex, NO_INDEX);
 
     /* Empty stack: the default format is the base. */
     Token pre = Start(EL_PRE, 14);
@@ -119,7 +119,7 @@ TEST_F(ElementStackTest, FormatForClassStartsFromTheFormatInForce) {
     EXPECT_EQ(f->templateClass, 7);
 
     /* A top without a valid format falls back to the default. */
-    fx.rec->save.stack[1].formatIndex = NONE16;
+    fx.rec->save.stack[1].formatIndex = NO_INDEX;
     EXPECT_EQ(TopFormat(fx.rec), nullptr);
     Token u = Start(EL_U, 8);
     FormatForClass(&u, fx.rec);
@@ -157,7 +157,7 @@ TEST_F(ElementStackTest, OutOfMemoryKeepsTheFormatInForce) {
     HeapFailFrom(1);
     Token big = Start(EL_BIG, 15);
     FormatForClass(&big, fx.rec);
-    EXPECT_EQ(big.formatIndex, NONE16);
+    EXPECT_EQ(big.formatIndex, NO_INDEX);
     EXPECT_EQ(fx.rec->readStatus & READ_OUT_OF_MEMORY, READ_OUT_OF_MEMORY);
     EXPECT_EQ(PushElement(&big, fx.rec), 1);
     EXPECT_EQ(Entry(1).formatIndex, defaultIndex);
@@ -190,7 +190,7 @@ TEST_F(ElementStackTest, PopRefusesAnotherElementAndKeepsTheBottom) {
     Token wrong = Start(EL_B, 0);
     EXPECT_EQ(PopElement(&wrong, fx.rec), -1);
     EXPECT_EQ(wrong.elementId, EL_B);
-    EXPECT_EQ(wrong.formatIndex, NONE16);
+    EXPECT_EQ(wrong.formatIndex, NO_INDEX);
     EXPECT_EQ(std::memcmp(&before, &fx.rec->save, sizeof before), 0);
     EXPECT_TRUE(fx.TakeLines().empty());
 
@@ -210,7 +210,7 @@ TEST_F(ElementStackTest, PopOnAnEmptyStack) {
     /* Element 0 matches the stand-in entry, which has no format. */
     Token bottom = Start(EL_NONE, 0, 5);
     EXPECT_EQ(PopElement(&bottom, fx.rec), -1);
-    EXPECT_EQ(bottom.formatIndex, NONE16);
+    EXPECT_EQ(bottom.formatIndex, NO_INDEX);
     EXPECT_EQ(Depth(), -1);
     EXPECT_TRUE(fx.TakeLines().empty());
 }
@@ -297,10 +297,10 @@ TEST_F(ElementStackTest, SpreadAlignmentRealignsTheRunBelowTheTop) {
     for (int i = 0; i < 3; ++i) EXPECT_EQ(Entry(2 + i).formatIndex, centered[i]);
 
     /* An entry without a format ends the walk. */
-    fx.rec->save.stack[3].formatIndex = NONE16;
+    fx.rec->save.stack[3].formatIndex = NO_INDEX;
     SpreadAlignment(ALIGN_JUSTIFY, fx.rec);
     EXPECT_EQ(FormatAt(Entry(4).formatIndex, fx.rec)->paraFlags, ALIGN_JUSTIFY | PARA_NORMAL);
-    EXPECT_EQ(Entry(3).formatIndex, NONE16);
+    EXPECT_EQ(Entry(3).formatIndex, NO_INDEX);
     EXPECT_EQ(Entry(2).formatIndex, centered[0]);
 }
 
@@ -342,7 +342,7 @@ TEST_F(ElementStackTest, DamagedSavedBlocksStayInBounds) {
     auto randomIndex = [&]() -> uint16_t {
         switch (rng() % 3) {
         case 0: return static_cast<uint16_t>(rng() % stored);
-        case 1: return NONE16;
+        case 1: return NO_INDEX;
         default: return static_cast<uint16_t>(rng());
         }
     };
@@ -380,7 +380,7 @@ TEST_F(ElementStackTest, DamagedSavedBlocksStayInBounds) {
         case 1: {
             Token t = randomToken();
             FormatForClass(&t, fx.rec);
-            if (t.formatIndex != NONE16) {
+            if (t.formatIndex != NO_INDEX) {
                 EXPECT_LT(t.formatIndex, fx.rec->formatStore.count);
             }
             break;
@@ -444,7 +444,7 @@ ClassPushResult OpenByRoute(const ClassPushCase& c, bool inOne) {
     Token bottom{EL_NONE, 0, InternFormat(&f, fx.rec), 0, 0};
     PushElement(&bottom, fx.rec);
     for (auto [id, cls] : c.open) {
-        Token t{id, TOKEN_START, NONE16, cls, 0};
+        Token t{id, TOKEN_START, NO_INDEX, cls, 0};
         FormatForClass(&t, fx.rec);
         PushElement(&t, fx.rec);
     }
@@ -453,7 +453,7 @@ ClassPushResult OpenByRoute(const ClassPushCase& c, bool inOne) {
     fx.TakeLines();
 
     HeapFailNth(c.failNth);
-    Token t{c.id, TOKEN_START, NONE16, c.cls, 0x5A};
+    Token t{c.id, TOKEN_START, NO_INDEX, c.cls, 0x5A};
     int16_t depth;
     if (inOne) {
         depth = PushClassElement(&t, c.cls, fx.rec);

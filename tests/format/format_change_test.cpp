@@ -37,7 +37,7 @@ const FormatRecord kBold = Fmt(12, ATTR_BOLD, 0, 1, kNormal, 6);
 /* Stores a record as it is, bypassing interning, so that tests can hold two
 ** indexes of formats that interning would have merged. */
 uint16_t Store(ProcRecord* rec, const FormatRecord& f) {
-    uint16_t index = NONE16;
+    uint16_t index = NO_INDEX;
     void* slot = RecordArrayAdd(&index, &rec->formatStore, rec);
     EXPECT_NE(slot, nullptr);
     if (slot) *static_cast<FormatRecord*>(slot) = f;
@@ -95,16 +95,16 @@ TEST(FormatChange, AnnouncesOnlyWhatDiffers) {
          {"SOSetProperty 8 2 1 0", "SOSetCharHeight 24", "SOSetProperty 88 540 0 0", "SOSelectFontByIndex 1",
           "SOEmitBreak 1 0"},
          MODE_PRE},
-        {"no old format", kPre, Fmt(12, 0, MODE_CELL, 1, kNormal), NONE16, 1, 0, 1151, MODE_CARD, 0, kFullDefault,
+        {"no old format", kPre, Fmt(12, 0, MODE_CELL, 1, kNormal), NO_INDEX, 1, 0, 1151, MODE_CARD, 0, kFullDefault,
          MODE_CARD | MODE_CELL},
         {"old index not in the store", kBold, kPre, 7, 1, 0, 1151, 0, 'x',
          {"SOSetCharHeight 20", "SOSetProperty 88 1170 0 0", "SOSelectFontByIndex 3", "SOEmitBreak 1 0"}, MODE_PRE},
-        {"no break when nothing was shown", kBold, kBold, NONE16, 1, 0, 1151, 0, 0,
+        {"no break when nothing was shown", kBold, kBold, NO_INDEX, 1, 0, 1151, 0, 0,
          {"SOSetProperty 8 2 1 0", "SOSetCharHeight 24", "SOSetProperty 88 540 0 0", "SOSelectFontByIndex 1"}, 0},
         {"no break between two known formats", kDefault, kPre, 0, 1, 0, 1151, 0, 'x',
          {"SOSetCharHeight 20", "SOSetProperty 88 1170 0 0", "SOSelectFontByIndex 3"}, MODE_PRE},
-        {"no new format", kDefault, kPre, 0, NONE16, 0, 1151, MODE_CARD, 'x', {}, MODE_CARD},
-        {"new index not in the store", kDefault, kPre, NONE16, 2, FORMAT_ANNOUNCE_ALL, 1151, MODE_CARD, 'x', {},
+        {"no new format", kDefault, kPre, 0, NO_INDEX, 0, 1151, MODE_CARD, 'x', {}, MODE_CARD},
+        {"new index not in the store", kDefault, kPre, NO_INDEX, 2, FORMAT_ANNOUNCE_ALL, 1151, MODE_CARD, 'x', {},
          MODE_CARD},
     };
     for (const ChangeCase& c : cases) {

@@ -151,7 +151,7 @@ TEST_F(FormatStoreTest, AGuessIsTakenOnlyWhenItHoldsTheFormat) {
     FormatRecord italic = kDefault;
     MergeFormat(&kFormatClassTable[7], &italic);
     /* right, wrong, outside the store, none: always what InternFormat gives */
-    for (uint16_t guess : {uint16_t{1}, uint16_t{0}, uint16_t{5}, uint16_t{NONE16}})
+    for (uint16_t guess : {uint16_t{1}, uint16_t{0}, uint16_t{5}, uint16_t{NO_INDEX}})
         EXPECT_EQ(InternFormatGuessed(&bold, guess, &rec), 1) << guess;
     EXPECT_EQ(InternFormatGuessed(&italic, 1, &rec), 2); /* a new format is still added */
     EXPECT_EQ(rec.formatStore.count, 3);
@@ -162,7 +162,7 @@ TEST_F(FormatStoreTest, FormatAtRefusesIndexesOutsideTheStore) {
     ASSERT_EQ(InternFormat(&kDefault, &rec), 0);
     EXPECT_NE(FormatAt(0, &rec), nullptr);
     EXPECT_EQ(FormatAt(1, &rec), nullptr);
-    EXPECT_EQ(FormatAt(NONE16, &rec), nullptr);
+    EXPECT_EQ(FormatAt(NO_INDEX, &rec), nullptr);
 }
 
 TEST_F(FormatStoreTest, OutOfMemoryGivesNoneAndKeepsTheStore) {
@@ -174,7 +174,7 @@ TEST_F(FormatStoreTest, OutOfMemoryGivesNoneAndKeepsTheStore) {
     HeapFailFrom(1);
     FormatRecord fresh = kDefault;
     fresh.pointSize = 40;
-    EXPECT_EQ(InternFormat(&fresh, &rec), NONE16);
+    EXPECT_EQ(InternFormat(&fresh, &rec), NO_INDEX);
     EXPECT_EQ(rec.readStatus, READ_OUT_OF_MEMORY);
     EXPECT_EQ(rec.formatStore.count, 4);
     EXPECT_EQ(rec.formatStore.capacity, 4);

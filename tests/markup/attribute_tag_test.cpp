@@ -117,7 +117,7 @@ TEST(AttributeTags, TakenWhereTheyStandWholeInTheBuffer) {
     for (const TagCase& c : Cases()) {
         ProcFixture f(c.tag + "z");
         ASSERT_EQ(NextChar(f.rec), '<');
-        Token token{0, 0, NONE16, 0, 0};
+        Token token{0, 0, NO_INDEX, 0, 0};
         uint8_t raw[1024] = {'<', 0};
         uint16_t rawLen = 1;
         f.rec->attrs.attrCount = 0;

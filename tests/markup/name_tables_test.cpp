@@ -102,12 +102,12 @@ TEST(NameTables, UnknownNames) {
     EXPECT_EQ(LookupAttribute("encoding"), 0);
     EXPECT_EQ(LookupAttribute(""), 0);
     EXPECT_EQ(LookupAttribute("XML:LANG"), 38);
-    EXPECT_EQ(LookupCharsetName("utf-8"), CHARSET_UTF8);
-    EXPECT_EQ(LookupCharsetName(""), CHARSET_UTF8);
-    EXPECT_EQ(LookupCharsetName("unicode-1-1-utf-8"), CHARSET_UTF8);
+    EXPECT_EQ(LookupCharsetName("utf-8"), CHARSET_UNKNOWN_NAME);
+    EXPECT_EQ(LookupCharsetName(""), CHARSET_UNKNOWN_NAME);
+    EXPECT_EQ(LookupCharsetName("unicode-1-1-utf-8"), CHARSET_UNKNOWN_NAME);
     EXPECT_EQ(LookupCharsetName("ISO-8859-2"), 0x800D);
     EXPECT_EQ(LookupCharsetName("Shift_JIS"), 0x2005);
-    EXPECT_EQ(LookupCharsetName("iso-8859-2 "), CHARSET_UTF8); /* whole name only */
+    EXPECT_EQ(LookupCharsetName("iso-8859-2 "), CHARSET_UNKNOWN_NAME); /* whole name only */
 }
 
 /* The attribute lookups hash the name: words near the table's names (each

@@ -497,7 +497,7 @@ TEST(Meta, InTheUtf8ModeUtf8NamesSelectUtf8ReadWhole) {
         {"utf-8", CHARSET_UTF8_WHOLE, "SOSetCharset 0x55544638\n"},
         {"UTF8", CHARSET_UTF8_WHOLE, "SOSetCharset 0x55544638\n"},
         {"Unicode-1-1-UTF-8", CHARSET_UTF8_WHOLE, "SOSetCharset 0x55544638\n"},
-        {"utf-8x", CHARSET_UTF8, "SOSetCharset 0x14b00000\n"}, /* unknown: as before */
+        {"utf-8x", CHARSET_UNKNOWN_NAME, "SOSetCharset 0x14b00000\n"}, /* unknown: as before */
         {"iso-8859-2", 0x800D, "SOSetCharset 0x00080102\n"},
     };
     for (const auto& c : cases) {

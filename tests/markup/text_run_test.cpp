@@ -104,7 +104,7 @@ std::string RandomText(std::mt19937& rng, size_t size) {
 }
 
 TEST(TextRun, GivesWhatReadTokenGivesInEveryCode) {
-    const uint16_t codes[] = {CHARSET_US_ASCII, CHARSET_UTF8,      CHARSET_WINDOWS_1250, CHARSET_KOI8_R,
+    const uint16_t codes[] = {CHARSET_US_ASCII, CHARSET_UNKNOWN_NAME, CHARSET_WINDOWS_1250, CHARSET_KOI8_R,
                               CHARSET_UTF8_WHOLE, CHARSET_NONE,    CHARSET_JIS_ROMAN,    CHARSET_SHIFT_JIS,
                               CHARSET_BIG5,     CHARSET_GB2312,    CHARSET_EUC_KR,       CHARSET_EUC_JP,
                               CHARSET_CHINESE_EUC, CHARSET_ISO_2022_KR, CHARSET_ISO_2022_JP, CHARSET_JIS_X0208};

@@ -64,7 +64,7 @@ TEST(TokenReader, SlashGreaterWithTopNotEmptyIsDropped) {
 TEST(TokenReader, FreshTokenAndClearedText) {
     ProcFixture f("a");
     ReadResult r = ReadOne(f);
-    EXPECT_EQ(r.token.formatIndex, NONE16);
+    EXPECT_EQ(r.token.formatIndex, NO_INDEX);
     EXPECT_EQ(r.token.formatClass, 0);
     EXPECT_EQ(r.text, ""); /* ReadOne fills the buffer with 0xAB first */
 }

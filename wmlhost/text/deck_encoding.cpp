@@ -51,8 +51,8 @@ std::string DeclaredEncoding(const std::string& bytes) {
 }
 
 int16_t FileTypeForEncoding(const std::string& name) {
-    /* Names the table does not know come back as the UTF-8 code, which no
-    ** file type starts in. */
+    /* Names the table does not know come back as the unknown name's code,
+    ** which no file type starts in. */
     if (name.empty() || name.find('\0') != std::string::npos) return FILE_TYPE_WML;
     uint16_t code = LookupCharsetName(name.c_str());
     for (const auto& t : kTypes)

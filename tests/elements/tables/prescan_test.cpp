@@ -39,7 +39,7 @@ const TableRecord* RecordOf(ProcFixture& f, uint16_t index) {
 }
 
 struct Measured {
-    uint16_t index = NONE16;
+    uint16_t index = NO_INDEX;
     uint16_t columns = 0;
     uint16_t flags = 0;
     std::vector<uint32_t> widths;
@@ -119,10 +119,10 @@ TEST(TablePrescan, TextAtTheSizeInForceWhereTheTableStarts) {
     Token big{};
     big.elementId = EL_BIG;
     big.flags = TOKEN_START;
-    big.formatIndex = NONE16;
+    big.formatIndex = NO_INDEX;
     big.formatClass = 15;
     FormatForClass(&big, f.rec);
-    ASSERT_NE(big.formatIndex, NONE16);
+    ASSERT_NE(big.formatIndex, NO_INDEX);
     PushElement(&big, f.rec);
     Measured m = MeasureFirst(f, 1);
     EXPECT_EQ(m.widths, (std::vector<uint32_t>{1339}));
@@ -396,7 +396,7 @@ TEST(TablePrescan, FreeRecordFirstInTheStoreOrAfterItsOrderIsTakenFirst) {
     EXPECT_EQ(MeasureAt(f, at[4]), 2);
     EXPECT_EQ(MeasureAt(f, at[1]), 3);
     EXPECT_EQ(f.rec->tableStore.count, 4);
-    const uint16_t expect[] = {1, 3, 0, NONE16, 2};
+    const uint16_t expect[] = {1, 3, 0, NO_INDEX, 2};
     for (int i : {0, 1, 2, 4}) EXPECT_EQ(MeasureAt(f, at[i]), expect[i]) << i;
     EXPECT_EQ(RecordOf(f, 2)->columnWidth[0], 832u); /* five a */
 }
@@ -424,7 +424,7 @@ TEST(TablePrescan, OutOfMemoryLeavesNoRecordBehind) {
         ASSERT_TRUE(ReadToTable(f));
         uint32_t start = StreamPos(f.stream);
         HeapFailNth(nth);
-        EXPECT_EQ(TablePrescan(f.rec), NONE16) << nth;
+        EXPECT_EQ(TablePrescan(f.rec), NO_INDEX) << nth;
         HeapFailNth(0);
         EXPECT_EQ(f.rec->readStatus, READ_OUT_OF_MEMORY) << nth;
         EXPECT_EQ(f.rec->tableStore.count, 0) << nth;

@@ -22,7 +22,7 @@ Token TableToken() {
     Token t{};
     t.elementId = EL_TABLE;
     t.flags = TOKEN_START;
-    t.formatIndex = NONE16;
+    t.formatIndex = NO_INDEX;
     return t;
 }
 
@@ -30,7 +30,7 @@ Token CellToken() {
     Token t{};
     t.elementId = EL_TD;
     t.flags = TOKEN_START;
-    t.formatIndex = NONE16;
+    t.formatIndex = NO_INDEX;
     return t;
 }
 
@@ -55,7 +55,7 @@ TEST(TableRows, RefusedMeasuringLeavesTheTableUnstarted) {
     HeapFailNth(0);
     EXPECT_TRUE(f.rec->readStatus & READ_OUT_OF_MEMORY);
     EXPECT_FALSE(f.rec->save.parseMode & MODE_TABLE);
-    EXPECT_EQ(f.rec->save.tableIndex, NONE16);
+    EXPECT_EQ(f.rec->save.tableIndex, NO_INDEX);
     EXPECT_EQ(f.rec->table, nullptr);
     EXPECT_TRUE(f.TakeLines().empty());
 
@@ -148,7 +148,7 @@ TEST(TableRows, TableTheStoreDoesNotHoldIsOneOfNoColumns) {
     EXPECT_EQ(f.TakeLines(), (Lines{Row(0), kRowBreak}));
     TableEnd(f.rec);
     EXPECT_EQ(f.TakeLines(), Join({{kCellBreak, Row(0), kRowBreak}, TableEnd()}));
-    EXPECT_EQ(f.rec->save.tableIndex, NONE16);
+    EXPECT_EQ(f.rec->save.tableIndex, NO_INDEX);
 }
 
 } // namespace
