@@ -20,6 +20,8 @@
 #include "wmlhost/text/text_renderer.h"
 #include "wmlhost/trace/trace_recorder.h"
 
+using namespace wml;
+
 namespace {
 
 /* Cards of paragraphs with styles, links, entities and an image; a small
@@ -65,7 +67,7 @@ struct Counter<uint32_t (*)(A...)> {
 ** string gets an id. */
 class CountingHost : public HostSide {
 public:
-    void Install(VwSetSoRtnFn setSoRtn, VwSetUserFn setUser, ProcRecord* rec) override {
+    void Install(VwSetSoRtnFn setSoRtn, VwSetUserFn setUser, ::ProcRecord* rec) override {
         gActive = this;
         Put<RTN_EMIT_CHAR, RTN_EMIT_SPECIAL_CHAR, RTN_SET_CHAR_HEIGHT, RTN_SET_SECTION_KIND, RTN_ABORT,
             RTN_SELECT_FONT_BY_INDEX, RTN_FONT_TABLE_BEGIN, RTN_FONT_TABLE_ADD, RTN_FONT_TABLE_END, RTN_TABLE_BEGIN,
@@ -79,7 +81,7 @@ public:
 
 private:
     template <uint16_t... Id>
-    static void Put(VwSetSoRtnFn setSoRtn, ProcRecord* rec) {
+    static void Put(VwSetSoRtnFn setSoRtn, ::ProcRecord* rec) {
         (setSoRtn(static_cast<int16_t>(Id), reinterpret_cast<SoProc>(&Counter<typename RoutineSig<Id>::Fn>::Call), rec),
          ...);
     }

@@ -18,6 +18,8 @@
 #include "wmlhost/streams/memory_stream.h"
 #include "quarnel/quarnel_control.h"
 
+using namespace wml;
+
 namespace {
 
 std::string TablesDeck(int64_t tables) {
@@ -30,9 +32,9 @@ std::string TablesDeck(int64_t tables) {
 
 void ConvertWithoutRoutines(const std::string& deck) {
     MemoryStream stream(deck);
-    ProcRecord* rec = VwAllocProc();
+    wml::ProcRecord* rec = RecordOf(VwAllocProc());
     QuarnelSetOption(OPTION_INPUT_BUFFER_KB, 2);
-    InputStream* in = nullptr;
+    ::InputStream* in = nullptr;
     VwLocalUp(stream.Host(), &in, rec);
     FileTypeInfo info;
     std::memset(&info, 0, sizeof info);

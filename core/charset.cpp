@@ -10,6 +10,8 @@
 
 #include "core/host_call.h"
 
+namespace wml {
+
 uint32_t HostCharsetOf(uint16_t code) {
     if (code == CHARSET_UTF8_WHOLE) return HOST_CHARSET_UTF8;
     /* An unknown name's code, US-ASCII and JIS X 0201 Roman all reach the host as its default. */
@@ -59,3 +61,5 @@ void EndLineShift(ProcRecord* rec) {
     AnnounceCharset(rec);
     s.flags = static_cast<uint16_t>(s.flags & ~FLAG_BASE_AT_BREAK);
 }
+
+} // namespace wml

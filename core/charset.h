@@ -14,6 +14,8 @@
 
 #include "core/proc_record.h"
 
+namespace wml {
+
 /* Charset codes the decoder knows by value. */
 enum : uint16_t {
     CHARSET_NONE = 0x0000,
@@ -72,5 +74,7 @@ inline void EndSingleShift(ProcRecord* rec) {
 /* At a paragraph break: a code that was to hold to the end of the line
 ** gives way to the base code (announced). Nothing when none is pending. */
 void EndLineShift(ProcRecord* rec);
+
+} // namespace wml
 
 #endif

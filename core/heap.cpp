@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 
+namespace wml {
+
 #if defined(WML_HEAP_TESTING)
 namespace {
 unsigned long gCalls = 0;
@@ -61,3 +63,5 @@ void HeapRelease(void* block) {
 #endif
     std::free(block);
 }
+
+} // namespace wml

@@ -12,6 +12,8 @@
 
 #include <cstddef>
 
+namespace wml {
+
 void* HeapAllocate(size_t size);
 /* Like realloc: null on failure, and the old block is then untouched. */
 void* HeapResize(void* block, size_t size);
@@ -27,5 +29,7 @@ void HeapFailFrom(unsigned long n);
 unsigned long HeapCallCount();
 long HeapLiveBlocks();
 #endif
+
+} // namespace wml
 
 #endif

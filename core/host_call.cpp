@@ -3,6 +3,8 @@
 */
 #include "core/host_call.h"
 
+namespace wml {
+
 int RoutineSlotOf(int id) { return routine_map::SlotOf(id); }
 
 void ResetRoutineTable(ProcRecord* rec) {
@@ -12,3 +14,5 @@ void ResetRoutineTable(ProcRecord* rec) {
         if (slot >= 0) rec->routines[slot] = dummy;
     }
 }
+
+} // namespace wml

@@ -17,7 +17,11 @@
 #include "core/routine_sigs.h"
 #include "host/routines.h"
 
+/* The exported do-nothing routine (filter/entry_points.cpp), global as
+** every entry point is. */
 extern "C" uint32_t SODummy(void) noexcept;
+
+namespace wml {
 
 /* Slot of a routine id, -1 for ids that have none (0, 119, 120, >150). */
 int RoutineSlotOf(int id);
@@ -68,5 +72,7 @@ inline uint32_t CallHost(ProcRecord* rec, A... args) {
     if (p == nullptr || p == reinterpret_cast<SoProc>(&SODummy)) return 0;
     return reinterpret_cast<Fn>(p)(args..., rec->user1, rec->user2);
 }
+
+} // namespace wml
 
 #endif

@@ -7,6 +7,8 @@
 
 #include "host/quarnel.h"
 
+namespace wml {
+
 bool HostOptionWord(int32_t option, uint32_t* word) {
     uint8_t area[16] = {};
     uint32_t areaSize = sizeof area;
@@ -14,3 +16,5 @@ bool HostOptionWord(int32_t option, uint32_t* word) {
     std::memcpy(word, area, sizeof *word);
     return true;
 }
+
+} // namespace wml

@@ -10,8 +10,12 @@
 
 #include <cstdint>
 
+namespace wml {
+
 /* The option's first 32-bit word in *word; false (and *word untouched)
 ** when the host refuses the option. */
 bool HostOptionWord(int32_t option, uint32_t* word);
+
+} // namespace wml
 
 #endif

@@ -13,6 +13,8 @@
 #include "core/host_call.h"
 #include "core/status.h"
 
+namespace wml {
+
 uint16_t ParagraphBreak(ProcRecord* rec) {
     rec->save.lastChar = 0;
     uint32_t answer = CallHost<RTN_EMIT_BREAK>(rec, uint32_t{BREAK_PARAGRAPH}, uint32_t{0});
@@ -51,3 +53,5 @@ void EmitRawText(const uint8_t* text, ProcRecord* rec) {
     }
     rec->save.lastChar = 0;
 }
+
+} // namespace wml

@@ -9,6 +9,8 @@
 
 #include "core/proc_record.h"
 
+namespace wml {
+
 /* Ends a paragraph; a host answer of 1 (low 16 bits) requests a stop.
 ** Returns the low 16 bits of the answer. */
 uint16_t ParagraphBreak(ProcRecord* rec);
@@ -20,5 +22,7 @@ void EmitCellBreaks(uint16_t n, ProcRecord* rec);
 void EmitUnicodeChar(uint16_t code, ProcRecord* rec);
 /* A zero-terminated byte string as characters of the current encoding. */
 void EmitRawText(const uint8_t* text, ProcRecord* rec);
+
+} // namespace wml
 
 #endif

@@ -18,6 +18,16 @@
 #include "host/host_stream.h"
 #include "host/routines.h"
 
+/* The host's two handles (host/filter_api.h), opaque to it, are completed
+** here as empty bases of the records they stand for: the record and the
+** stream are the library's own, in its namespace, and go out to the host
+** as its handles with no cast; RecordOf and StreamOf take them back. An
+** empty base takes no byte, so every offset below stays where it was. */
+struct ProcRecord {};
+struct InputStream {};
+
+namespace wml {
+
 /* ---- Bit constants ---- */
 
 /* ReadStatus */
@@ -147,7 +157,7 @@ static_assert(offsetof(TableRecord, tableFlags) == 272);
 enum : uint16_t { TABLE_ALIGN_LEFT = 0x0100, TABLE_ALIGN_RIGHT = 0x0200, TABLE_ALIGN_CENTER = 0x0400 };
 
 /* The buffered stream over the host's file object. */
-struct InputStream {
+struct InputStream : ::InputStream {
     int32_t remaining;  /* unread bytes left in the buffer */
     uint32_t filled;    /* valid bytes in the buffer */
     int64_t bufStart;   /* file offset of the buffer's first byte */
@@ -235,7 +245,7 @@ static_assert(offsetof(SaveData, reserved514) == 514);
 enum : int { ROUTINE_SLOTS = 150 };
 
 /* ---- The ProcRecord, 2448 bytes ---- */
-struct ProcRecord {
+struct ProcRecord : ::ProcRecord {
     SaveData save;                     /* 0 */
     /* working state, not saved */
     InputStream* stream;               /* 520 */
@@ -283,6 +293,12 @@ static_assert(offsetof(ProcRecord, user2) == 2424);
 static_assert(offsetof(ProcRecord, self) == 2440);
 static_assert(sizeof(ProcRecord) == 2448);
 
+/* The record or stream behind a handle the host hands back (null for null). */
+inline ProcRecord* RecordOf(::ProcRecord* handle) { return static_cast<ProcRecord*>(handle); }
+inline InputStream* StreamOf(::InputStream* handle) { return static_cast<InputStream*>(handle); }
+
 enum : uint16_t { SCRATCH_SIZE = 1024, TEXT_SIZE = 1023 };
+
+} // namespace wml
 
 #endif

@@ -16,6 +16,8 @@
 #include "core/heap.h"
 #include "core/status.h"
 
+namespace wml {
+
 namespace {
 /* Most records an array may hold; one less than the "none" index. */
 constexpr uint32_t kMaxRecords = 0xFFFFu;
@@ -77,3 +79,5 @@ void* RecordArrayAdd(uint16_t* outIndex, RecordArray* array, ProcRecord* rec) {
     *outIndex = n;
     return static_cast<uint8_t*>(array->data) + static_cast<size_t>(n) * array->recordSize;
 }
+
+} // namespace wml

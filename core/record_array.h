@@ -11,6 +11,8 @@
 
 #include "core/proc_record.h"
 
+namespace wml {
+
 /* An empty array of records of recordSize bytes, growing by growBy
 ** records at a time, or (GROW_GEOMETRIC) by half its capacity and at least
 ** growBy, so that filling it takes a number of resizes that grows with the
@@ -23,5 +25,7 @@ void* RecordArrayAt(RecordArray* array, uint16_t index);
 /* A new uncleared record at index count; null (READ_OUT_OF_MEMORY set, the
 ** array unchanged) when the block cannot grow. */
 void* RecordArrayAdd(uint16_t* outIndex, RecordArray* array, ProcRecord* rec);
+
+} // namespace wml
 
 #endif

@@ -10,6 +10,8 @@
 
 #include "host/routines.h"
 
+namespace wml {
+
 template <uint16_t Id> struct RoutineSig;
 template <> struct RoutineSig<RTN_EMIT_CHAR> { using Fn = SOEmitCharFn; };
 template <> struct RoutineSig<RTN_EMIT_SPECIAL_CHAR> { using Fn = SOEmitSpecialCharFn; };
@@ -36,5 +38,7 @@ template <> struct RoutineSig<RTN_SET_PROPERTY> { using Fn = SOSetPropertyFn; };
 template <> struct RoutineSig<RTN_SET_SECTION_OPTIONS> { using Fn = SOSetSectionOptionsFn; };
 template <> struct RoutineSig<RTN_OBJECT_INFO_ADD> { using Fn = SOObjectInfoAddFn; };
 template <> struct RoutineSig<RTN_OBJECT_INFO_END> { using Fn = SONoArgFn; };
+
+} // namespace wml
 
 #endif

@@ -13,6 +13,8 @@
 
 #include "core/proc_record.h"
 
+namespace wml {
+
 inline int16_t StackTop(const ProcRecord* rec) {
     int16_t top = rec->save.stackTop;
     if (top > ELEMENT_STACK_SIZE - 1) return ELEMENT_STACK_SIZE - 1;
@@ -25,5 +27,7 @@ inline const Token* TopEntry(const ProcRecord* rec) {
     int16_t top = StackTop(rec);
     return top >= 0 ? &rec->save.stack[top] : nullptr;
 }
+
+} // namespace wml
 
 #endif

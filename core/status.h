@@ -14,6 +14,8 @@
 
 #include "core/proc_record.h"
 
+namespace wml {
+
 inline void SetOutOfMemory(ProcRecord* rec) {
     rec->readStatus = static_cast<uint16_t>(rec->readStatus | READ_OUT_OF_MEMORY);
 }
@@ -35,5 +37,7 @@ inline uint16_t HeedBreakAnswer(uint32_t answer, ProcRecord* rec) {
     if (low == 1) rec->readStatus = static_cast<uint16_t>(rec->readStatus | READ_STOP_REQUESTED);
     return low;
 }
+
+} // namespace wml
 
 #endif

@@ -3,6 +3,8 @@
 */
 #include "core/text_utils.h"
 
+namespace wml {
+
 int CompareFolded(const char* a, const char* b) {
     const auto* pa = reinterpret_cast<const uint8_t*>(a);
     const auto* pb = reinterpret_cast<const uint8_t*>(b);
@@ -11,3 +13,5 @@ int CompareFolded(const char* a, const char* b) {
         if (ca != cb || ca == 0) return static_cast<int>(ca) - static_cast<int>(cb);
     }
 }
+
+} // namespace wml

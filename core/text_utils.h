@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+namespace wml {
+
 /* The four blanks of markup: tab, line feed, carriage return, space. */
 inline bool IsBlank(uint16_t c) { return c == 0x09 || c == 0x0A || c == 0x0D || c == 0x20; }
 
@@ -79,5 +81,7 @@ struct BoundedText {
         if (buf != nullptr) buf[len] = 0;
     }
 };
+
+} // namespace wml
 
 #endif

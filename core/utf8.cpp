@@ -9,6 +9,8 @@
 
 #include <cstring>
 
+namespace wml {
+
 namespace {
 bool IsContinuation(uint8_t b) { return (b & 0xC0u) == 0x80u; }
 } // namespace
@@ -65,3 +67,5 @@ size_t WidenUtf8(const uint8_t* s, uint16_t* out, size_t max) {
     out[w] = 0;
     return w;
 }
+
+} // namespace wml

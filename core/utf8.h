@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace wml {
+
 /* The length (1 to 4) of the well-formed sequence at s, whose code point
 ** goes to *cp; 0 when s[0] starts none within the n bytes given (n >= 1). */
 size_t Utf8Sequence(const uint8_t* s, size_t n, uint32_t* cp);
@@ -17,5 +19,7 @@ size_t Utf8Sequence(const uint8_t* s, size_t n, uint32_t* cp);
 ** alone. Writes at most max units and a terminating 0 (out holds max + 1),
 ** never half a pair; returns the units written. */
 size_t WidenUtf8(const uint8_t* s, uint16_t* out, size_t max);
+
+} // namespace wml
 
 #endif

@@ -25,6 +25,8 @@
 #include "format/element_stack.h"
 #include "markup/name_tables.h"
 
+namespace wml {
+
 namespace {
 
 /* An entry's element, with ids beyond the table read as unknown. */
@@ -173,3 +175,5 @@ bool EndFormatOnTop(Token* token, ProcRecord* rec) {
     (void)PopElement(token, rec);
     return true;
 }
+
+} // namespace wml

@@ -6,6 +6,8 @@
 
 #include "core/proc_record.h"
 
+namespace wml {
+
 void EndTag(Token* token, ProcRecord* rec);
 /* Closes the open elements that the tag ends; may cancel it (elementId 0). */
 void CloseForTag(Token* token, ProcRecord* rec);
@@ -13,5 +15,7 @@ void CloseForTag(Token* token, ProcRecord* rec);
 ** is on top of the stack, handled whole: true when it was, false, with
 ** nothing changed, for any other tag. */
 bool EndFormatOnTop(Token* token, ProcRecord* rec);
+
+} // namespace wml
 
 #endif

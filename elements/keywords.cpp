@@ -16,6 +16,8 @@
 #include "markup/attr_values.h"
 #include "markup/name_tables.h"
 
+namespace wml {
+
 /* Sorted by name (A-Z folded) for the binary search of ParseLength. */
 const UnitName kUnitTable[UNIT_TABLE_SIZE] = {
     {"cm", UNIT_CM},       {"em", UNIT_EM}, {"en", UNIT_EN},         {"in", UNIT_INCH},
@@ -132,3 +134,5 @@ int32_t ParseLength(const uint8_t* s, uint16_t defaultUnit, ProcRecord* rec) {
     if (whole > kResultMax) return INT32_MAX;
     return Saturate(fraction ? ConvertHundredths(hundredths, unit, rec) : ConvertWhole(whole, unit, rec));
 }
+
+} // namespace wml

@@ -8,6 +8,8 @@
 
 #include "core/proc_record.h"
 
+namespace wml {
+
 enum : uint16_t { UNIT_PLAIN = 0, UNIT_PICA = 2, UNIT_INCH = 3, UNIT_CM = 4, UNIT_MM = 5, UNIT_EM = 6,
                   UNIT_EN = 7, UNIT_PIXEL = 8, UNIT_RELATIVE = 9 };
 
@@ -23,5 +25,7 @@ extern const UnitName kUnitTable[UNIT_TABLE_SIZE];
 uint16_t AlignKeyword(ProcRecord* rec);
 /* Twips, a negated percentage, or a plain (or hexadecimal) number. */
 int32_t ParseLength(const uint8_t* s, uint16_t defaultUnit, ProcRecord* rec);
+
+} // namespace wml
 
 #endif

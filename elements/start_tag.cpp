@@ -31,6 +31,8 @@
 #include "markup/attr_values.h"
 #include "markup/name_tables.h"
 
+namespace wml {
+
 namespace {
 
 constexpr uint32_t kNoId = 0xFFFFFFFFu;
@@ -286,3 +288,5 @@ bool StartFormatInCard(Token* token, ProcRecord* rec) {
     (void)PushClassElement(token, formatClass, rec);
     return true;
 }
+
+} // namespace wml

@@ -8,6 +8,8 @@
 
 #include "core/proc_record.h"
 
+namespace wml {
+
 void StartTag(Token* token, ProcRecord* rec);
 /* The start tag of a character format (b, i, em and the like) inside a
 ** card, handled whole, its push included: true when it was, false, with
@@ -15,5 +17,7 @@ void StartTag(Token* token, ProcRecord* rec);
 bool StartFormatInCard(Token* token, ProcRecord* rec);
 /* The host's string id for a byte string, 0xFFFFFFFF on failure. */
 uint32_t HostStringId(const uint8_t* s, ProcRecord* rec);
+
+} // namespace wml
 
 #endif

@@ -45,6 +45,8 @@
 #include "markup/name_tables.h"
 #include "markup/token_reader.h"
 
+namespace wml {
+
 /* In units of 1/5520 of a point size: a character of width W at size s
 ** measures W * s * 460 / 5520 measure units. */
 const uint16_t kCharWidthTable[96] = {
@@ -456,3 +458,5 @@ uint16_t TablePrescan(ProcRecord* rec) {
     HeapRelease(buf);
     return index;
 }
+
+} // namespace wml

@@ -8,6 +8,8 @@
 
 #include "core/proc_record.h"
 
+namespace wml {
+
 /* Average widths of the characters 0x20-0x7F; everything else is 700. */
 extern const uint16_t kCharWidthTable[96];
 
@@ -17,5 +19,7 @@ extern const uint16_t kCharWidthTable[96];
 ** and the last start tag are left as they were, and nothing reaches the
 ** host. */
 uint16_t TablePrescan(ProcRecord* rec);
+
+} // namespace wml
 
 #endif

@@ -30,6 +30,8 @@
 #include "input/input_stream.h"
 #include "markup/name_tables.h"
 
+namespace wml {
+
 namespace {
 
 constexpr uint32_t kCellColorStarted = 0xFFFFFF;
@@ -203,3 +205,5 @@ void TableEnd(ProcRecord* rec) {
     }
     SetAlignment(static_cast<uint8_t>(s.paraAlign), rec);
 }
+
+} // namespace wml

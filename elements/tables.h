@@ -8,6 +8,8 @@
 
 #include "core/proc_record.h"
 
+namespace wml {
+
 /* A table start tag: measures the table, moves the input back to its
 ** start and opens it at the host; a table inside a table only stands on
 ** the stack. */
@@ -24,5 +26,7 @@ bool CellStartWithRow(Token* token, ProcRecord* rec);
 void RowEnd(ProcRecord* rec);
 /* A table end tag. */
 void TableEnd(ProcRecord* rec);
+
+} // namespace wml
 
 #endif

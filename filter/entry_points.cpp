@@ -14,6 +14,8 @@
 #include "core/heap.h"
 #include "core/host_call.h"
 
+namespace wml {
+
 namespace {
 
 template <typename F>
@@ -38,6 +40,12 @@ void PutU32(void* buffer, uint32_t v) { std::memcpy(buffer, &v, sizeof v); }
 constexpr uint16_t kFileTypeIds[14] = {1151, 1163, 1160, 1161, 1159, 1154, 1155, 1156, 1162, 1157, 1158, 0, 0, 0};
 
 } // namespace
+
+} // namespace wml
+
+/* The doors are global and take the contract's handles; behind them, the
+** library's own names. */
+using namespace wml;
 
 extern "C" {
 
@@ -80,26 +88,29 @@ WML_EXPORT void VwGetRtns(FilterEntryTable* table, uint16_t version) {
         for (int i = 23; i <= 33; ++i) s[i] = nullptr;
 }
 
-WML_EXPORT ProcRecord* VwAllocProc(void) {
-    ProcRecord* rec = static_cast<ProcRecord*>(HeapAllocate(sizeof(ProcRecord)));
+WML_EXPORT ::ProcRecord* VwAllocProc(void) {
+    auto* rec = static_cast<wml::ProcRecord*>(HeapAllocate(sizeof(wml::ProcRecord)));
     if (rec == nullptr) return nullptr;
     /* Only the bytes before the self pointer are cleared. */
-    std::memset(static_cast<void*>(rec), 0, offsetof(ProcRecord, self));
+    std::memset(static_cast<void*>(rec), 0, offsetof(wml::ProcRecord, self));
     rec->self = rec;
     return rec;
 }
 
-WML_EXPORT void VwFreeProc(ProcRecord* rec) {
+WML_EXPORT void VwFreeProc(::ProcRecord* record) {
+    auto* rec = RecordOf(record);
     if (rec == nullptr || rec->self == nullptr) return;
     HeapRelease(rec->self);
 }
 
-WML_EXPORT void VwSetUser(uint64_t word1, uint64_t word2, ProcRecord* rec) {
+WML_EXPORT void VwSetUser(uint64_t word1, uint64_t word2, ::ProcRecord* record) {
+    auto* rec = RecordOf(record);
     rec->user1 = word1;
     rec->user2 = word2;
 }
 
-WML_EXPORT void VwSetSoRtn(int16_t id, SoProc routine, ProcRecord* rec) {
+WML_EXPORT void VwSetSoRtn(int16_t id, SoProc routine, ::ProcRecord* record) {
+    auto* rec = RecordOf(record);
     int slot = routine_map::SlotOf(id);
     if (slot < 0) return;
     rec->routines[slot] = routine != nullptr ? routine : reinterpret_cast<SoProc>(&SODummy);
@@ -108,7 +119,7 @@ WML_EXPORT void VwSetSoRtn(int16_t id, SoProc routine, ProcRecord* rec) {
 WML_EXPORT int32_t VwGetInfo(void* buffer, uint16_t query) {
     switch (query) {
     case 1: PutU16(buffer, sizeof(SaveData)); return 1;
-    case 2: PutU16(buffer, offsetof(ProcRecord, routines)); return 1;
+    case 2: PutU16(buffer, offsetof(wml::ProcRecord, routines)); return 1;
     case 3: PutU16(buffer, 9504); return 1;
     case 4: PutU16(buffer, 400); return 1;
     case 5: PutU16(buffer, 440); return 1;
@@ -123,10 +134,12 @@ WML_EXPORT int32_t VwGetInfo(void* buffer, uint16_t query) {
     }
 }
 
-WML_EXPORT void VwGetData(void* buffer, ProcRecord* rec) { std::memcpy(buffer, &rec->save, sizeof(SaveData)); }
+WML_EXPORT void VwGetData(void* buffer, ::ProcRecord* record) {
+    std::memcpy(buffer, &RecordOf(record)->save, sizeof(SaveData));
+}
 
-WML_EXPORT void VwSetData(const void* buffer, ProcRecord* rec) {
-    std::memcpy(&rec->save, buffer, sizeof(SaveData));
+WML_EXPORT void VwSetData(const void* buffer, ::ProcRecord* record) {
+    std::memcpy(&RecordOf(record)->save, buffer, sizeof(SaveData));
 }
 
 } // extern "C"

@@ -6,6 +6,8 @@
 
 #include "core/charset.h"
 
+namespace wml {
+
 const FileTypeEntry kFileTypeTable[FILE_TYPE_ENTRIES] = {
     {1151, 0x78, "Internet WML"},
     {1163, 0x78, "WML - Central European"},
@@ -52,3 +54,5 @@ const FontName kFontNameTable[FONT_NAMES] = {
     {4, ""},                {5, "MS Gothic"}, {7, "MingLiu"},   {8, "MS Song"},         {9, ""},
     {10, "Gulim"},          {11, "Times New Roman"}, {12, "Times New Roman"},
 };
+
+} // namespace wml

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace wml {
+
 /* An entry as the host sees the table: 36 bytes. */
 struct FileTypeEntry {
     uint16_t id;
@@ -33,5 +35,7 @@ struct FontName {
     const char* name;
 };
 extern const FontName kFontNameTable[FONT_NAMES];
+
+} // namespace wml
 
 #endif

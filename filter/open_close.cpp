@@ -14,6 +14,8 @@
 #include "core/record_array.h"
 #include "host/quarnel.h"
 
+namespace wml {
+
 namespace {
 constexpr char kInfoName[] = "Internet WML";
 
@@ -30,10 +32,18 @@ void ReleaseStores(ProcRecord* rec) {
 }
 } // namespace
 
+} // namespace wml
+
+/* The doors are global and take the contract's handles; behind them, the
+** library's own names. */
+using namespace wml;
+
 extern "C" {
 
-WML_EXPORT int32_t VwStreamOpen(InputStream* stream, int16_t fileType, void* /*reserved*/, FileTypeInfo* info,
-                                ProcRecord* rec) {
+WML_EXPORT int32_t VwStreamOpen(::InputStream* handle, int16_t fileType, void* /*reserved*/, FileTypeInfo* info,
+                                ::ProcRecord* record) {
+    auto* stream = StreamOf(handle);
+    auto* rec = RecordOf(record);
     /* The host is told the same kind whatever the file type. */
     info->kind = 0x78;
     info->charset = HOST_CHARSET_DEFAULT;
@@ -85,7 +95,9 @@ WML_EXPORT int32_t VwStreamOpen(InputStream* stream, int16_t fileType, void* /*r
     return 0;
 }
 
-WML_EXPORT int32_t VwStreamSection(InputStream* stream, ProcRecord* rec) {
+WML_EXPORT int32_t VwStreamSection(::InputStream* handle, ::ProcRecord* record) {
+    auto* stream = StreamOf(handle);
+    auto* rec = RecordOf(record);
     rec->stream = stream;
     rec->defaultFormat = kFormatClassTable[0];
     CallHost<RTN_SET_SECTION_KIND>(rec, 0u, 0u, 0u);
@@ -106,7 +118,9 @@ WML_EXPORT int32_t VwStreamSection(InputStream* stream, ProcRecord* rec) {
     return 0;
 }
 
-WML_EXPORT int32_t VwStreamClose(InputStream* stream, ProcRecord* rec) {
+WML_EXPORT int32_t VwStreamClose(::InputStream* handle, ::ProcRecord* record) {
+    auto* stream = StreamOf(handle);
+    auto* rec = RecordOf(record);
     rec->stream = stream;
     ReleaseStores(rec);
     return 0;

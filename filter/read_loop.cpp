@@ -28,6 +28,8 @@
 #include "markup/references.h"
 #include "markup/token_reader.h"
 
+namespace wml {
+
 namespace {
 
 /* SaveData comes back from the host: keep the stack depth inside the
@@ -222,7 +224,15 @@ void CloseOpenElements(ProcRecord* rec) {
 
 } // namespace
 
-extern "C" WML_EXPORT int32_t VwStreamRead(InputStream* stream, ProcRecord* rec) {
+} // namespace wml
+
+/* The doors are global and take the contract's handles; behind them, the
+** library's own names. */
+using namespace wml;
+
+extern "C" WML_EXPORT int32_t VwStreamRead(::InputStream* handle, ::ProcRecord* record) {
+    auto* stream = StreamOf(handle);
+    auto* rec = RecordOf(record);
     rec->stream = stream;
     rec->readStatus = 0;
     ClampSavedState(rec);

@@ -19,6 +19,8 @@
 #include "format/format_store.h"
 #include "markup/name_tables.h"
 
+namespace wml {
+
 namespace {
 constexpr int16_t kTopMax = ELEMENT_STACK_SIZE - 1;
 
@@ -143,3 +145,5 @@ void SpreadAlignment(uint8_t code, ProcRecord* rec) {
         rec->save.stack[i].formatIndex = index;
     }
 }
+
+} // namespace wml

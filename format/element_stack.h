@@ -9,6 +9,8 @@
 
 #include "core/proc_record.h"
 
+namespace wml {
+
 /* The top entry's format, or null (empty stack, or no valid index). */
 FormatRecord* TopFormat(ProcRecord* rec);
 /* The index of the format a class opens in the format in force: its
@@ -29,5 +31,7 @@ int16_t PushClassElement(const Token* token, uint8_t formatClass, ProcRecord* re
 int16_t PopElement(Token* token, ProcRecord* rec);
 void RemoveElementAt(int16_t level, ProcRecord* rec);
 void SpreadAlignment(uint8_t code, ProcRecord* rec);
+
+} // namespace wml
 
 #endif

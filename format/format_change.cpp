@@ -18,6 +18,8 @@
 #include "format/format_store.h"
 #include "host/filter_api.h"
 
+namespace wml {
+
 namespace {
 constexpr uint8_t kParaKindBits = PARA_NORMAL | PARA_PRE;
 
@@ -91,3 +93,5 @@ void SetAlignment(uint8_t code, ProcRecord* rec) {
     CallHost<RTN_SET_PROPERTY>(rec, PROPERTY_ALIGNMENT, value, 0u, 0u);
     CallHost<RTN_SET_PROPERTY>(rec, PROPERTY_PARA_UPDATE, 0u, 0u, 2u);
 }
+
+} // namespace wml

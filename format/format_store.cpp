@@ -15,6 +15,8 @@
 
 #include "core/record_array.h"
 
+namespace wml {
+
 namespace {
 /* A template row: only the fields a template can carry. */
 constexpr FormatRecord Row(uint8_t cls, uint8_t pointSize, uint32_t attrs, uint32_t modeBits, uint8_t fontSlot,
@@ -137,3 +139,5 @@ FormatRecord* FormatAt(uint16_t index, ProcRecord* rec) {
     if (index == NO_INDEX) return nullptr;
     return static_cast<FormatRecord*>(RecordArrayAt(&rec->formatStore, index));
 }
+
+} // namespace wml

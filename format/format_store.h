@@ -8,6 +8,8 @@
 
 #include "core/proc_record.h"
 
+namespace wml {
+
 enum : int { FORMAT_CLASS_COUNT = 16 };
 extern const FormatRecord kFormatClassTable[FORMAT_CLASS_COUNT];
 
@@ -21,5 +23,7 @@ uint16_t InternFormatGuessed(const FormatRecord* format, uint16_t guess, ProcRec
 void MergeFormat(const FormatRecord* templ, FormatRecord* target);
 /* The format at index, or null for NO_INDEX or an index not in the store. */
 FormatRecord* FormatAt(uint16_t index, ProcRecord* rec);
+
+} // namespace wml
 
 #endif

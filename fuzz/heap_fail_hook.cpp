@@ -10,7 +10,7 @@
 
 extern "C" {
 /* Makes the nth allocation or resize from now fail; 0 turns failures off. */
-WML_EXPORT void WmlFuzzHeapFailNth(unsigned long n) { HeapFailNth(n); }
-WML_EXPORT unsigned long WmlFuzzHeapCalls(void) { return HeapCallCount(); }
-WML_EXPORT long WmlFuzzHeapLiveBlocks(void) { return HeapLiveBlocks(); }
+WML_EXPORT void WmlFuzzHeapFailNth(unsigned long n) { wml::HeapFailNth(n); }
+WML_EXPORT unsigned long WmlFuzzHeapCalls(void) { return wml::HeapCallCount(); }
+WML_EXPORT long WmlFuzzHeapLiveBlocks(void) { return wml::HeapLiveBlocks(); }
 }

@@ -21,6 +21,8 @@
 #include "core/host_call.h"
 #include "input/input_stream.h"
 
+namespace wml {
+
 namespace {
 
 enum : uint16_t { BYTE_SO = 0x0E, BYTE_SI = 0x0F, BYTE_ESC = 0x1B };
@@ -167,3 +169,5 @@ uint16_t DecodeNextChar(ProcRecord* rec) {
     if (IsLeadByte(DecodeFamilyOf(charset), b)) return Pair(s, b);
     return b;
 }
+
+} // namespace wml

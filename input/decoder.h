@@ -10,6 +10,8 @@
 #include "core/proc_record.h"
 #include "input/input_stream.h"
 
+namespace wml {
+
 /* Flags of an EscapeTable entry. */
 enum : uint16_t {
     ESC_G1 = 0x0001,            /* designate the entry's code to G1 */
@@ -149,5 +151,7 @@ constexpr ByteKind ByteKindOf(DecodeFamily f, uint8_t b) {
     if (IsLeadByte(f, b)) return BYTE_LEAD;
     return BYTE_SELF;
 }
+
+} // namespace wml
 
 #endif

@@ -9,6 +9,8 @@
 */
 #include "input/decoder.h"
 
+namespace wml {
+
 const EscapeEntry EscapeTable[ESCAPE_ENTRIES] = {
     {1, {'N', 0, 0}, ESC_TO_G2 | ESC_SINGLE_SHIFT, 0},
     {1, {'O', 0, 0}, ESC_TO_G3 | ESC_SINGLE_SHIFT, 0},
@@ -27,3 +29,5 @@ const EscapeEntry EscapeTable[ESCAPE_ENTRIES] = {
     {3, {'$', '+', 'L'}, ESC_G3, CHARSET_BIG5},
     {3, {'$', '+', 'M'}, ESC_G3, CHARSET_BIG5},
 };
+
+} // namespace wml

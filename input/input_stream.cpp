@@ -20,6 +20,8 @@
 #include "core/host_option.h"
 #include "host/quarnel.h"
 
+namespace wml {
+
 namespace {
 
 constexpr uint32_t kDefaultBufferSize = 2 * 1024;
@@ -159,3 +161,5 @@ HostStream* StreamDestroy(InputStream* s) {
 }
 
 int32_t StreamMoveTo(InputStream* s, uint32_t target) { return Reposition(s, target); }
+
+} // namespace wml

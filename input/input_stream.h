@@ -12,6 +12,8 @@
 
 #include "core/proc_record.h"
 
+namespace wml {
+
 enum : uint16_t { END_OF_INPUT = 0xFFFF };
 enum : uint16_t { SEEK_FROM_START = 0, SEEK_RELATIVE = 1, SEEK_FROM_END = 2 };
 
@@ -66,5 +68,7 @@ HostStream* StreamDestroy(InputStream* s);
 /* Moves to an absolute position, as StreamSetPos does; returns the host's
 ** seek status, or 0 when the move stayed inside the buffer. */
 int32_t StreamMoveTo(InputStream* s, uint32_t target);
+
+} // namespace wml
 
 #endif

@@ -16,6 +16,8 @@
 #include "markup/tag_bytes.h"
 #include "markup/tag_scanner.h"
 
+namespace wml {
+
 enum : uint16_t { OUTPUT_BUFFER_SIZE = 1024 };
 
 namespace {
@@ -93,3 +95,5 @@ uint16_t GetAttrValue(uint16_t attrId, uint8_t* buf, uint16_t bufSize, ProcRecor
     HeapRelease(value);
     return 1;
 }
+
+} // namespace wml

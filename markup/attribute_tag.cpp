@@ -37,6 +37,8 @@
 #include "markup/name_tables.h"
 #include "markup/tag_bytes.h"
 
+namespace wml {
+
 namespace {
 
 enum : uint32_t { ELEMENT_NAME_MAX = 32 };
@@ -175,3 +177,5 @@ bool ReadAttributeTag(Token* token, uint8_t* raw, uint16_t* rawLen, uint16_t raw
     if (empty) token->flags = static_cast<uint8_t>(token->flags | TOKEN_EMPTY);
     return true;
 }
+
+} // namespace wml

@@ -8,6 +8,8 @@
 
 #include "core/proc_record.h"
 
+namespace wml {
+
 /* Called by ScanTag right after '<', with a reset token, an empty attribute
 ** list and the raw text so far in raw (*rawLen bytes, at most rawMax, as
 ** for ReadTagWord). When the start tag that follows
@@ -17,5 +19,7 @@
 ** exactly as the word-by-word scan would with a word buffer of wordMax + 1
 ** bytes, and returns true. Otherwise returns false having changed nothing. */
 bool ReadAttributeTag(Token* token, uint8_t* raw, uint16_t* rawLen, uint16_t rawMax, uint16_t wordMax, ProcRecord* rec);
+
+} // namespace wml
 
 #endif

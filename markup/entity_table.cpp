@@ -7,6 +7,8 @@
 */
 #include "markup/entity_table.h"
 
+namespace wml {
+
 const EntityRow EntityTable[ENTITY_COUNT] = {
     {"AElig", 0x00C6},
     {"Aacute", 0x00C1},
@@ -324,3 +326,5 @@ const EntityRow EntityTable[ENTITY_COUNT] = {
     {"zwj", 0x200D},
     {"zwnj", 0x200C},
 };
+
+} // namespace wml

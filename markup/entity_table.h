@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+namespace wml {
+
 struct EntityRow {
     const char* name;
     uint16_t code;
@@ -18,5 +20,7 @@ struct EntityRow {
 enum : int { ENTITY_COUNT = 315, ENTITY_NAME_MAX = 8 };
 
 extern const EntityRow EntityTable[ENTITY_COUNT];
+
+} // namespace wml
 
 #endif

@@ -14,6 +14,8 @@
 #include "core/text_utils.h"
 #include "markup/name_tables.h"
 
+namespace wml {
+
 namespace {
 
 /* The tag scanner's word: at most 1023 characters and a terminator. */
@@ -83,3 +85,5 @@ void ApplyMetaDeclaration(const MetaDeclaration& d, ProcRecord* rec) {
     rec->save.baseCharset = d.declared;
     AnnounceCharset(rec);
 }
+
+} // namespace wml

@@ -14,6 +14,8 @@
 
 #include "core/proc_record.h"
 
+namespace wml {
+
 struct MetaDeclaration {
     uint16_t declared = 0;    /* charset named by a content value, 0 for none */
     bool contentType = false; /* an http-equiv of content-type was seen */
@@ -26,5 +28,7 @@ void NoteMetaAttribute(MetaDeclaration* d, uint16_t attrId, const uint8_t* value
 /* Switches the current and the base charset to the declared one and tells
 ** the host, when the tag declared both halves. */
 void ApplyMetaDeclaration(const MetaDeclaration& d, ProcRecord* rec);
+
+} // namespace wml
 
 #endif

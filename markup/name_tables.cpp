@@ -14,6 +14,8 @@
 #include "core/charset.h"
 #include "core/text_utils.h"
 
+namespace wml {
+
 /* name, id, flags, format class */
 constexpr ElementInfo ElementTable[ELEMENT_COUNT] = {
     {"", EL_NONE, 0x00, 0},
@@ -359,3 +361,5 @@ uint16_t LookupCharsetName(const char* name) {
     int row = FindRow(CharsetNameTable, CHARSET_NAME_COUNT, name);
     return row < 0 ? static_cast<uint16_t>(CHARSET_UNKNOWN_NAME) : CharsetNameTable[row].code;
 }
+
+} // namespace wml

@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+namespace wml {
+
 enum ElementId : uint8_t {
     EL_NONE = 0, EL_A = 1, EL_B = 2, EL_BIG = 3, EL_BR = 4, EL_CARD = 5, EL_CENTER = 6, EL_EM = 7,
     EL_HEAD = 8, EL_I = 9, EL_IMG = 10, EL_INPUT = 11, EL_LANG = 12, EL_META = 13, EL_OPTION = 14,
@@ -67,5 +69,7 @@ uint16_t LookupAttribute(const char* name);
 /* The same for a name given as length bytes, none of them zero. */
 uint16_t LookupAttributeBytes(const uint8_t* name, uint32_t length);
 uint16_t LookupCharsetName(const char* name);
+
+} // namespace wml
 
 #endif

@@ -17,6 +17,8 @@
 #include "input/input_stream.h"
 #include "markup/entity_table.h"
 
+namespace wml {
+
 namespace {
 
 /* The four names that need no ';'. */
@@ -150,3 +152,5 @@ uint16_t NumericRefValue(const uint8_t* text) {
     }
     return static_cast<uint16_t>(ConvertUnsigned(digits, base) & 0xFFFFu);
 }
+
+} // namespace wml

@@ -8,6 +8,8 @@
 
 #include "core/proc_record.h"
 
+namespace wml {
+
 /* With the input on the first character after '&': the code point, or 0
 ** when the name resolves to nothing; text gets '&', the characters consumed
 ** and a consumed ';' (at most textSize bytes, then a zero). */
@@ -23,5 +25,7 @@ uint16_t LookupEntity(const char* name);
 /* The code point of a numeric reference's text: hexadecimal after x, X, 0x
 ** or 0X, else decimal, converted like strtoul; the low 16 bits. */
 uint16_t NumericRefValue(const uint8_t* text);
+
+} // namespace wml
 
 #endif

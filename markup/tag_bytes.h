@@ -19,6 +19,8 @@
 #include "core/status.h"
 #include "core/text_utils.h"
 
+namespace wml {
+
 /* The delimiters that end a word of a tag outside quotes (and are a word of
 ** their own when nothing comes before them). */
 constexpr bool IsWordDelimiter(uint16_t c) {
@@ -110,5 +112,7 @@ inline void TakePlain(uint32_t used, BoundedText& sink, InputStream* s) {
     s->next += used;
     s->remaining -= static_cast<int32_t>(used);
 }
+
+} // namespace wml
 
 #endif

@@ -27,6 +27,8 @@
 #include "markup/meta_declaration.h"
 #include "markup/name_tables.h"
 
+namespace wml {
+
 namespace {
 
 /* One tag being scanned: the word buffer and the tag's raw text. */
@@ -287,3 +289,5 @@ void ScanTag(Token* token, uint8_t* text, uint16_t textSize, ProcRecord* rec) {
     FinishToken(token, rec);
     HeapRelease(scan.word);
 }
+
+} // namespace wml

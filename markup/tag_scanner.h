@@ -8,6 +8,8 @@
 
 #include "core/proc_record.h"
 
+namespace wml {
+
 /* The word buffer the tag scanner takes from the heap for every tag, and
 ** gives back before it returns: words of up to TAG_WORD_MAX characters.
 ** A reader that reads a tag in the scanner's place takes it too, since
@@ -43,5 +45,7 @@ uint32_t ReadBufferedRawValue(const uint8_t* p, uint32_t n, uint8_t* value, uint
 /* Called right after '<' with a reset token: fills elementId and flags,
 ** rewrites the attribute list, and may switch the encoding (META). */
 void ScanTag(Token* token, uint8_t* text, uint16_t textSize, ProcRecord* rec);
+
+} // namespace wml
 
 #endif

@@ -22,6 +22,8 @@
 #include "markup/references.h"
 #include "markup/tag_bytes.h"
 
+namespace wml {
+
 namespace {
 
 /* The raw text of the tag, cut at its size; absent (null) for attribute
@@ -326,3 +328,5 @@ finish:
     CloseRaw(sink, rawLen);
     return len == 1 ? value[0] : 0;
 }
+
+} // namespace wml

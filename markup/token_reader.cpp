@@ -20,6 +20,8 @@
 #include "markup/references.h"
 #include "markup/tag_scanner.h"
 
+namespace wml {
+
 void ReadToken(Token* token, uint16_t* ch, uint8_t* text, uint16_t textSize, ProcRecord* rec) {
     *token = Token{0, 0, NO_INDEX, 0, 0};
     *ch = 0;
@@ -135,3 +137,5 @@ bool ReadExactTag(const ExactTag* tags, uint32_t count, Token* token, uint8_t* t
     if (tag->flags & TOKEN_START) rec->save.lastStartTagId = tag->elementId;
     return true;
 }
+
+} // namespace wml

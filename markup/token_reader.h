@@ -12,6 +12,8 @@
 #include "input/decoder.h"
 #include "input/input_stream.h"
 
+namespace wml {
+
 /* text holds textSize + 1 bytes. */
 void ReadToken(Token* token, uint16_t* ch, uint8_t* text, uint16_t textSize, ProcRecord* rec);
 
@@ -139,5 +141,7 @@ template <typename Each> inline void ReadTextRun(ProcRecord* rec, Each each) {
         if (!each(ch)) return;
     }
 }
+
+} // namespace wml
 
 #endif

@@ -8,6 +8,8 @@
 #include "filter/entry_points.h"
 #include "tests/support/proc_fixture.h"
 
+using namespace wml;
+
 namespace {
 
 /* A break routine with a chosen answer, for the answers the recording host

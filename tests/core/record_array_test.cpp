@@ -11,6 +11,8 @@
 #include "core/proc_record.h"
 #include "core/record_array.h"
 
+using namespace wml;
+
 namespace {
 
 struct ArrayCase {
@@ -26,7 +28,7 @@ protected:
         HeapFailNth(0);
         RecordArrayRelease(&array);
     }
-    ProcRecord rec{};
+    wml::ProcRecord rec{};
     RecordArray array{};
 };
 

@@ -9,6 +9,8 @@
 
 #include "core/utf8.h"
 
+using namespace wml;
+
 namespace {
 
 std::vector<uint16_t> Widen(const std::string& bytes, size_t max = 64) {

@@ -21,9 +21,9 @@ using Lines = std::vector<std::string>;
 
 class ElementRig {
 public:
-    explicit ElementRig(const std::string& deck, uint32_t mode = MODE_WML | MODE_CARD) : fx(deck) {
-        FormatRecord f = fx.rec->defaultFormat;
-        Token bottom{EL_NONE, 0, InternFormat(&f, fx.rec), 0, 0};
+    explicit ElementRig(const std::string& deck, uint32_t mode = wml::MODE_WML | wml::MODE_CARD) : fx(deck) {
+        wml::FormatRecord f = fx.rec->defaultFormat;
+        wml::Token bottom{wml::EL_NONE, 0, InternFormat(&f, fx.rec), 0, 0};
         PushElement(&bottom, fx.rec);
         fx.rec->save.parseMode = mode;
         fx.TakeLines();
@@ -31,16 +31,16 @@ public:
 
     /* The next token of the deck; the tests' decks hold tags only, so its
     ** attributes are current when it is returned. */
-    Token Next() {
-        Token t{};
+    wml::Token Next() {
+        wml::Token t{};
         uint16_t ch = 0;
-        ReadToken(&t, &ch, fx.rec->textBuffer, TEXT_SIZE, fx.rec);
+        ReadToken(&t, &ch, fx.rec->textBuffer, wml::TEXT_SIZE, fx.rec);
         return t;
     }
 
     /* An element opened as the read loop opens it, without its handler. */
     void Open(uint8_t id) {
-        Token t{id, TOKEN_START, NO_INDEX, ElementById(id).formatClass, 0};
+        wml::Token t{id, wml::TOKEN_START, wml::NO_INDEX, wml::ElementById(id).formatClass, 0};
         FormatForClass(&t, fx.rec);
         PushElement(&t, fx.rec);
     }
@@ -51,9 +51,9 @@ public:
         return ids;
     }
 
-    const FormatRecord* TopFormatRecord() { return TopFormat(fx.rec); }
+    const wml::FormatRecord* TopFormatRecord() { return TopFormat(fx.rec); }
     uint32_t& Mode() { return fx.rec->save.parseMode; }
-    ProcRecord* rec() { return fx.rec; }
+    wml::ProcRecord* rec() { return fx.rec; }
     Lines Take() { return fx.TakeLines(); }
 
     ProcFixture fx;

@@ -14,6 +14,8 @@
 #include "elements/end_tag.h"
 #include "tests/elements/element_rig.h"
 
+using namespace wml;
+
 namespace {
 
 using Ids = std::vector<uint8_t>;

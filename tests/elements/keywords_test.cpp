@@ -13,6 +13,8 @@
 #include "markup/name_tables.h"
 #include "tests/support/proc_fixture.h"
 
+using namespace wml;
+
 namespace {
 
 struct LengthCase {
@@ -21,11 +23,11 @@ struct LengthCase {
     int32_t want;
 };
 
-int32_t Parse(const char* text, uint16_t unit, ProcRecord* rec) {
+int32_t Parse(const char* text, uint16_t unit, wml::ProcRecord* rec) {
     return ParseLength(reinterpret_cast<const uint8_t*>(text), unit, rec);
 }
 
-void RunLengths(const LengthCase* cases, size_t n, ProcRecord* rec) {
+void RunLengths(const LengthCase* cases, size_t n, wml::ProcRecord* rec) {
     for (size_t i = 0; i < n; ++i) {
         const LengthCase& c = cases[i];
         EXPECT_EQ(Parse(c.text, c.unit, rec), c.want) << "'" << c.text << "' default unit " << c.unit;
@@ -35,7 +37,7 @@ void RunLengths(const LengthCase* cases, size_t n, ProcRecord* rec) {
 class ParseLengthTest : public ::testing::Test {
 protected:
     void SetUp() override { rec.save.emSize = 12; }
-    ProcRecord rec{};
+    wml::ProcRecord rec{};
 };
 
 TEST_F(ParseLengthTest, WholeNumbersInEachUnit) {

@@ -13,6 +13,8 @@
 #include "core/heap.h"
 #include "tests/elements/element_rig.h"
 
+using namespace wml;
+
 namespace {
 
 const Lines kNone;

@@ -11,6 +11,8 @@
 #include "core/host_call.h"
 #include "filter/entry_points.h"
 
+using namespace wml;
+
 namespace {
 
 VwProc Sentinel() { return reinterpret_cast<VwProc>(static_cast<uintptr_t>(0x5a5a5a5a)); }
@@ -65,14 +67,14 @@ TEST(EntryTable, VersionZeroWritesOnlyTheLastTwoSlots) {
 }
 
 struct RecordDeleter {
-    void operator()(ProcRecord* r) const { VwFreeProc(r); }
+    void operator()(wml::ProcRecord* r) const { VwFreeProc(r); }
 };
-using RecordPtr = std::unique_ptr<ProcRecord, RecordDeleter>;
+using RecordPtr = std::unique_ptr<wml::ProcRecord, RecordDeleter>;
 
 SoProc Marker(uintptr_t v) { return reinterpret_cast<SoProc>(v); }
 
 TEST(RoutineSlots, EveryIdGoesToItsOwnSlotAndOnlyThere) {
-    RecordPtr rec(VwAllocProc());
+    RecordPtr rec(RecordOf(VwAllocProc()));
     ASSERT_NE(rec, nullptr);
     std::set<int> slotsUsed;
     for (int id = 0; id <= 151; ++id) {
@@ -114,7 +116,7 @@ TEST(RoutineSlots, TheMapAtItsBoundaries) {
 }
 
 TEST(RoutineSlots, NullRoutineBecomesTheDummy) {
-    RecordPtr rec(VwAllocProc());
+    RecordPtr rec(RecordOf(VwAllocProc()));
     VwSetSoRtn(RTN_EMIT_CHAR, Marker(7), rec.get());
     VwSetSoRtn(RTN_EMIT_CHAR, nullptr, rec.get());
     EXPECT_EQ(rec->routines[0], reinterpret_cast<SoProc>(&SODummy));
@@ -194,7 +196,7 @@ TEST(GetInfo, UnknownQueriesLeaveTheBufferAlone) {
 }
 
 TEST(SaveData, CopiedBetweenTwoRecordsAsOneBlock) {
-    RecordPtr a(VwAllocProc()), b(VwAllocProc());
+    RecordPtr a(RecordOf(VwAllocProc())), b(RecordOf(VwAllocProc()));
     auto* ab = reinterpret_cast<uint8_t*>(a.get());
     auto* bb = reinterpret_cast<uint8_t*>(b.get());
     for (size_t i = 0; i < 2440; ++i) {
@@ -212,7 +214,7 @@ TEST(SaveData, CopiedBetweenTwoRecordsAsOneBlock) {
 }
 
 TEST(ProcRecordLife, AllocationClearsAllButTheSelfPointer) {
-    RecordPtr rec(VwAllocProc());
+    RecordPtr rec(RecordOf(VwAllocProc()));
     ASSERT_NE(rec, nullptr);
     const auto* p = reinterpret_cast<const uint8_t*>(rec.get());
     for (size_t i = 0; i < 2440; ++i) ASSERT_EQ(p[i], 0) << i;
@@ -221,7 +223,7 @@ TEST(ProcRecordLife, AllocationClearsAllButTheSelfPointer) {
 
 TEST(ProcRecordLife, FreeingARecordWithoutSelfPointerFreesNothing) {
     long live = HeapLiveBlocks();
-    ProcRecord* rec = VwAllocProc();
+    wml::ProcRecord* rec = RecordOf(VwAllocProc());
     EXPECT_EQ(HeapLiveBlocks(), live + 1);
     rec->self = nullptr;
     VwFreeProc(rec);

@@ -13,14 +13,16 @@
 #include "tests/support/proc_fixture.h"
 #include "wmlhost/trace/trace_recorder.h"
 
+using namespace wml;
+
 namespace {
 
 struct Opened {
-    ProcRecord* rec;
+    wml::ProcRecord* rec;
     TraceRecorder trace;
     FileTypeInfo info;
     explicit Opened(int16_t type) {
-        rec = VwAllocProc();
+        rec = RecordOf(VwAllocProc());
         trace.Install(&VwSetSoRtn, &VwSetUser, rec);
         std::memset(&info, 0xEE, sizeof info);
         VwStreamOpen(nullptr, type, nullptr, &info, rec);
@@ -118,7 +120,7 @@ TEST(HostCharset, IdentifiersByCode) {
 
 TEST(CloseDocument, ReleasesTheStoresAndASecondCloseFreesNothing) {
     long live = HeapLiveBlocks();
-    ProcRecord* rec = VwAllocProc();
+    wml::ProcRecord* rec = RecordOf(VwAllocProc());
     FileTypeInfo info;
     VwStreamOpen(nullptr, 1151, nullptr, &info, rec);
     uint16_t index = 0;

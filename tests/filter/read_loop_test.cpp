@@ -13,6 +13,8 @@
 #include "tests/support/resume_rig.h"
 #include "wmlhost/session/host_driver.h"
 
+using namespace wml;
+
 namespace {
 
 std::vector<std::string> Body(const std::string& deck, int16_t type = 1151) {

@@ -19,6 +19,8 @@
 #include "tests/support/proc_fixture.h"
 #include "tests/support/resume_rig.h"
 
+using namespace wml;
+
 namespace {
 
 std::string Show(const std::vector<std::string>& v, size_t from = 0) {
@@ -136,7 +138,7 @@ TEST(Resume, StopsAmongNestedFormatsGiveTheRestOfTheDocument) {
             /* Whatever the guesses of the format step hold when a read
             ** starts, from another point of the document, they are only
             ** guesses: any format of the store may stand in each. */
-            ProcRecord* rec = sd.Record();
+            wml::ProcRecord* rec = RecordOf(sd.Record());
             for (size_t c = 0; c < std::size(rec->formatGuess) && rec->formatStore.count > 0; ++c)
                 rec->formatGuess[c] = static_cast<uint16_t>((k + c) % rec->formatStore.count);
             bool finished = false;

@@ -11,6 +11,8 @@
 #include "filter/entry_points.h"
 #include "tests/support/proc_fixture.h"
 
+using namespace wml;
+
 namespace {
 
 const char kDeck[] =

@@ -18,6 +18,8 @@
 #include "tests/support/resume_rig.h"
 #include "wmlhost/session/host_driver.h"
 
+using namespace wml;
+
 namespace {
 
 using Lines = std::vector<std::string>;

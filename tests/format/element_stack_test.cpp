@@ -18,6 +18,8 @@
 #include "markup/name_tables.h"
 #include "tests/support/proc_fixture.h"
 
+using namespace wml;
+
 namespace {
 
 using Lines = std::vector<std::string>;

@@ -14,6 +14,8 @@
 #include "core/record_array.h"
 #include "tests/support/proc_fixture.h"
 
+using namespace wml;
+
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -36,7 +38,7 @@ const FormatRecord kBold = Fmt(12, ATTR_BOLD, 0, 1, kNormal, 6);
 
 /* Stores a record as it is, bypassing interning, so that tests can hold two
 ** indexes of formats that interning would have merged. */
-uint16_t Store(ProcRecord* rec, const FormatRecord& f) {
+uint16_t Store(wml::ProcRecord* rec, const FormatRecord& f) {
     uint16_t index = NO_INDEX;
     void* slot = RecordArrayAdd(&index, &rec->formatStore, rec);
     EXPECT_NE(slot, nullptr);

@@ -11,6 +11,8 @@
 #include "format/format_store.h"
 #include "core/record_array.h"
 
+using namespace wml;
+
 namespace {
 
 FormatRecord Fmt(uint8_t cls, uint8_t size, uint32_t attrs, uint32_t mode, int16_t step, uint8_t font, uint8_t para) {
@@ -104,7 +106,7 @@ protected:
         HeapFailNth(0);
         RecordArrayRelease(&rec.formatStore);
     }
-    ProcRecord rec{};
+    wml::ProcRecord rec{};
 };
 
 TEST_F(FormatStoreTest, EqualFormatsShareOneIndex) {

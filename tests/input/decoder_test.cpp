@@ -13,6 +13,8 @@
 #include "input/decoder.h"
 #include "tests/input/stream_rig.h"
 
+using namespace wml;
+
 namespace {
 
 using Codes = std::vector<uint16_t>;

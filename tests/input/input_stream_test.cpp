@@ -14,6 +14,8 @@
 #include "core/host_call.h"
 #include "tests/input/stream_rig.h"
 
+using namespace wml;
+
 namespace {
 
 std::string Pattern(size_t n) {
@@ -28,7 +30,7 @@ SoProc Dummy() { return reinterpret_cast<SoProc>(&SODummy); }
 
 /* Every slot a routine id names holds SODummy; the two slots no id names
 ** (127 and 128) still hold `unnamed`. */
-void ExpectRoutineTableReset(const ProcRecord* rec, SoProc unnamed) {
+void ExpectRoutineTableReset(const wml::ProcRecord* rec, SoProc unnamed) {
     for (int slot = 0; slot < ROUTINE_SLOTS; ++slot) {
         SoProc want = (slot == 127 || slot == 128) ? unnamed : Dummy();
         EXPECT_EQ(rec->routines[slot], want) << "slot " << slot;
@@ -70,9 +72,9 @@ TEST(LocalUp, BufferSizeComesFromOption112InKilobytes) {
         QuarnelClearOptions();
         if (c.set) QuarnelSetOption(OPTION_INPUT_BUFFER_KB, c.kb);
         RecordingStream file(Pattern(5000));
-        ProcRecord* rec = VwAllocProc();
+        wml::ProcRecord* rec = RecordOf(VwAllocProc());
         long live = HeapLiveBlocks();
-        InputStream* in = reinterpret_cast<InputStream*>(&live); /* must be overwritten */
+        ::InputStream* in = reinterpret_cast<::InputStream*>(&live); /* must be overwritten */
         VwLocalUp(file.Host(), &in, rec);
         ExpectRoutineTableReset(rec, nullptr);
         if (c.bytes == 0) {
@@ -80,8 +82,8 @@ TEST(LocalUp, BufferSizeComesFromOption112InKilobytes) {
             EXPECT_EQ(HeapLiveBlocks(), live);
         } else {
             ASSERT_NE(in, nullptr);
-            EXPECT_EQ(in->bufSize, c.bytes);
-            EXPECT_EQ(StreamGetByte(in), At(Pattern(1), 0));
+            EXPECT_EQ(StreamOf(in)->bufSize, c.bytes);
+            EXPECT_EQ(StreamGetByte(StreamOf(in)), At(Pattern(1), 0));
             EXPECT_EQ(file.TakeLog(), "GetInfo 24 0; Tell64; Read " + std::to_string(c.bytes));
             HostStream* back = nullptr;
             VwLocalDown(in, &back);
@@ -94,7 +96,7 @@ TEST(LocalUp, BufferSizeComesFromOption112InKilobytes) {
 
 TEST(LocalUp, StartsAtPositionZeroWithoutAskingTheHost) {
     StreamRig r("abc");
-    InputStream* in = r.in;
+    wml::InputStream* in = r.in;
     EXPECT_EQ(in->remaining, 0);
     EXPECT_EQ(in->filled, 0u);
     EXPECT_EQ(in->bufStart, 0);
@@ -109,10 +111,10 @@ TEST(LocalUp, StartsAtPositionZeroWithoutAskingTheHost) {
 TEST(LocalUp, ResetsEveryNamedRoutineSlotEvenOverInstalledRoutines) {
     QuarnelSetOption(OPTION_INPUT_BUFFER_KB, 1);
     RecordingStream file("x");
-    ProcRecord* rec = VwAllocProc();
+    wml::ProcRecord* rec = RecordOf(VwAllocProc());
     SoProc stale = reinterpret_cast<SoProc>(&VwDoSpecial);
     for (SoProc& p : rec->routines) p = stale;
-    InputStream* in = nullptr;
+    ::InputStream* in = nullptr;
     VwLocalUp(file.Host(), &in, rec);
     ExpectRoutineTableReset(rec, stale);
     HostStream* back = nullptr;
@@ -129,11 +131,11 @@ TEST(LocalUp, OutOfMemoryGivesNullHandleLeaksNothingAndStillResetsRoutines) {
         SCOPED_TRACE(c.name);
         QuarnelSetOption(OPTION_INPUT_BUFFER_KB, 1);
         RecordingStream file("x");
-        ProcRecord* rec = VwAllocProc();
+        wml::ProcRecord* rec = RecordOf(VwAllocProc());
         SoProc stale = reinterpret_cast<SoProc>(&VwDoSpecial);
         for (SoProc& p : rec->routines) p = stale;
         long live = HeapLiveBlocks();
-        InputStream* in = reinterpret_cast<InputStream*>(&live);
+        ::InputStream* in = reinterpret_cast<::InputStream*>(&live);
         HeapFailNth(c.failing);
         VwLocalUp(file.Host(), &in, rec);
         HeapFailNth(0);
@@ -433,7 +435,7 @@ TEST(StreamSetPos, NoPositionChangesNothing) {
     StreamRig r(data);
     r.Skip(1030);
     r.file.TakeCalls();
-    const InputStream before = *r.in;
+    const wml::InputStream before = *r.in;
     EXPECT_EQ(StreamSetPos(NO_POSITION, r.rec), NO_POSITION);
     EXPECT_EQ(r.in->remaining, before.remaining);
     EXPECT_EQ(r.in->filled, before.filled);

@@ -23,8 +23,8 @@ struct Announcement {
 
 struct StreamRig {
     RecordingStream file;
-    ProcRecord* rec = nullptr;
-    InputStream* in = nullptr;
+    wml::ProcRecord* rec = nullptr;
+    wml::InputStream* in = nullptr;
     std::vector<Announcement> announced;
 
     static constexpr uint64_t kUser2 = 0x5EC04Du;
@@ -32,8 +32,10 @@ struct StreamRig {
     explicit StreamRig(std::string bytes, uint32_t bufferKb = 1) : StreamRig(RecordingStream(std::move(bytes)), bufferKb) {}
     StreamRig(RecordingStream&& f, uint32_t bufferKb) : file(std::move(f)) {
         QuarnelSetOption(OPTION_INPUT_BUFFER_KB, bufferKb);
-        rec = VwAllocProc();
-        VwLocalUp(file.Host(), &in, rec);
+        rec = wml::RecordOf(VwAllocProc());
+        ::InputStream* handle = nullptr;
+        VwLocalUp(file.Host(), &handle, rec);
+        in = wml::StreamOf(handle);
         rec->stream = in;
         VwSetSoRtn(RTN_SET_CHARSET, reinterpret_cast<SoProc>(&RecordCharset), rec);
         VwSetUser(reinterpret_cast<uint64_t>(&announced), kUser2, rec);

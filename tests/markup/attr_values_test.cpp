@@ -13,6 +13,8 @@
 #include "markup/name_tables.h"
 #include "tests/markup/markup_rig.h"
 
+using namespace wml;
+
 namespace {
 
 struct ValueCase {

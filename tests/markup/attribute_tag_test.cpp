@@ -23,6 +23,8 @@
 #include "tests/markup/markup_rig.h"
 #include "tests/support/resume_rig.h"
 
+using namespace wml;
+
 namespace {
 
 using namespace std::string_literals;

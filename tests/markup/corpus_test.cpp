@@ -19,6 +19,8 @@
 #include "markup/name_tables.h"
 #include "tests/markup/markup_rig.h"
 
+using namespace wml;
+
 namespace {
 
 std::vector<std::filesystem::path> CorpusFiles() {

@@ -11,6 +11,8 @@
 #include "markup/name_tables.h"
 #include "markup/token_reader.h"
 
+using namespace wml;
+
 ReadResult ReadOne(ProcFixture& f) {
     uint8_t text[1024];
     std::memset(text, 0xAB, sizeof text); /* the reader must clear it */
@@ -94,7 +96,7 @@ std::string Peek(ProcFixture& f, size_t n) {
 
 uint32_t Pos(ProcFixture& f) { return StreamPos(f.stream); }
 
-std::string AttrList(const ProcRecord* rec) {
+std::string AttrList(const wml::ProcRecord* rec) {
     std::string s;
     for (uint16_t i = 0; i < rec->attrs.attrCount; i++) {
         if (!s.empty()) s += ' ';

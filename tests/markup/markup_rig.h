@@ -14,7 +14,7 @@
 #include "tests/support/proc_fixture.h"
 
 struct ReadResult {
-    Token token;
+    wml::Token token;
     uint16_t ch;
     std::string text; /* the text buffer up to its first zero */
 };
@@ -42,7 +42,7 @@ std::string Peek(ProcFixture& f, size_t n);
 uint32_t Pos(ProcFixture& f);
 
 /* Attribute list of the tag scanned last, as "id@pos id@pos ...". */
-std::string AttrList(const ProcRecord* rec);
+std::string AttrList(const wml::ProcRecord* rec);
 
 std::string Joined(const std::vector<std::string>& items);
 

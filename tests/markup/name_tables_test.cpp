@@ -13,6 +13,8 @@
 #include "core/text_utils.h"
 #include "markup/name_tables.h"
 
+using namespace wml;
+
 namespace {
 
 std::string Upper(const char* s) {

@@ -10,6 +10,8 @@
 #include "markup/references.h"
 #include "tests/markup/markup_rig.h"
 
+using namespace wml;
+
 namespace {
 
 /* ---- the table ---- */

@@ -15,6 +15,8 @@
 #include "markup/token_reader.h"
 #include "tests/markup/markup_rig.h"
 
+using namespace wml;
+
 namespace {
 
 /* ---- ReadTagWord ---- */

@@ -9,10 +9,14 @@
 #include "core/heap.h"
 #include "quarnel/quarnel_control.h"
 
+using namespace wml;
+
 ProcFixture::ProcFixture(const std::string& deck, int16_t fileType, uint32_t bufferKb) : memory(deck) {
-    rec = VwAllocProc();
+    rec = RecordOf(VwAllocProc());
     QuarnelSetOption(OPTION_INPUT_BUFFER_KB, bufferKb);
-    VwLocalUp(memory.Host(), &stream, rec);
+    ::InputStream* handle = nullptr;
+    VwLocalUp(memory.Host(), &handle, rec);
+    stream = StreamOf(handle);
     trace.Install(&VwSetSoRtn, &VwSetUser, rec);
     FileTypeInfo info;
     std::memset(&info, 0, sizeof info);

@@ -26,8 +26,8 @@ public:
     ProcFixture(const ProcFixture&) = delete;
     ProcFixture& operator=(const ProcFixture&) = delete;
 
-    ProcRecord* rec = nullptr;
-    InputStream* stream = nullptr;
+    wml::ProcRecord* rec = nullptr;
+    wml::InputStream* stream = nullptr;
     MemoryStream memory;
     TraceRecorder trace;
 

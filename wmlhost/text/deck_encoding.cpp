@@ -54,7 +54,7 @@ int16_t FileTypeForEncoding(const std::string& name) {
     /* Names the table does not know come back as the unknown name's code,
     ** which no file type starts in. */
     if (name.empty() || name.find('\0') != std::string::npos) return FILE_TYPE_WML;
-    uint16_t code = LookupCharsetName(name.c_str());
+    uint16_t code = wml::LookupCharsetName(name.c_str());
     for (const auto& t : kTypes)
         if (t.charset == code) return t.fileType;
     return FILE_TYPE_WML;

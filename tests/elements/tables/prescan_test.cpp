@@ -22,6 +22,8 @@
 #include "tests/elements/tables/table_rig.h"
 #include "tests/support/proc_fixture.h"
 
+using namespace wml;
+
 namespace {
 
 /* The next token's character, or its element id negated for a tag. */

@@ -28,6 +28,8 @@
 #include "markup/token_reader.h"
 #include "tests/elements/tables/table_rig.h"
 
+using namespace wml;
+
 namespace {
 
 /* The same deck with the table's own tags in upper case. */

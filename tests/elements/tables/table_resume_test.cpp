@@ -19,6 +19,8 @@
 #include "tests/elements/tables/table_rig.h"
 #include "wmlhost/streams/memory_stream.h"
 
+using namespace wml;
+
 namespace {
 
 const std::string kTablesDeck =
@@ -50,7 +52,7 @@ TEST(TableResume, StoppingAtEveryBreakGivesTheStraightCalls) {
 TEST(TableResume, EveryStoppingPointRestoredInAnyOrderGivesTheRest) {
     StoppedDeck sd(kTablesDeck);
     ASSERT_TRUE(sd.Ok());
-    const uint16_t storeCount = sd.Record()->tableStore.count;
+    const uint16_t storeCount = RecordOf(sd.Record())->tableStore.count;
 
     std::vector<size_t> order(sd.Stops().size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -63,7 +65,7 @@ TEST(TableResume, EveryStoppingPointRestoredInAnyOrderGivesTheRest) {
         EXPECT_EQ(got, sd.StraightFrom(k)) << "stop " << k << " of " << sd.Stops().size();
     }
     /* Every table read again was found in the store, none measured twice. */
-    EXPECT_EQ(sd.Record()->tableStore.count, storeCount);
+    EXPECT_EQ(RecordOf(sd.Record())->tableStore.count, storeCount);
     EXPECT_EQ(storeCount, 6);
 }
 

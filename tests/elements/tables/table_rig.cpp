@@ -11,6 +11,8 @@
 #include "markup/name_tables.h"
 #include "markup/token_reader.h"
 
+using namespace wml;
+
 std::string Hex(uint32_t v) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "0x%x", v);

@@ -16,6 +16,8 @@
 #include "tests/elements/tables/table_rig.h"
 #include "tests/support/proc_fixture.h"
 
+using namespace wml;
+
 namespace {
 
 Token TableToken() {

@@ -17,6 +17,8 @@
 #include "tests/elements/tables/table_rig.h"
 #include "wmlhost/streams/memory_stream.h"
 
+using namespace wml;
+
 namespace {
 
 TEST(TableStoreLimit, SeventyThousandTablesStopBeforeTheNoneIndex) {
@@ -34,7 +36,7 @@ TEST(TableStoreLimit, SeventyThousandTablesStopBeforeTheNoneIndex) {
     ASSERT_TRUE(session.Open(stream.Host(), DriveOptions{}));
     ASSERT_TRUE(session.ReadToEnd(nullptr));
 
-    const RecordArray& store = session.Record()->tableStore;
+    const RecordArray& store = RecordOf(session.Record())->tableStore;
     ASSERT_EQ(store.count, 65535);
     /* The last index handed out, 0xFFFE, holds the 65 535th table. */
     const TableRecord* last = static_cast<const TableRecord*>(

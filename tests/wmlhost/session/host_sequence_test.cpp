@@ -14,6 +14,8 @@
 #include "wmlhost/session/host_driver.h"
 #include "wmlhost/streams/memory_stream.h"
 
+using namespace wml;
+
 namespace {
 
 /* A read that emits `breaks` paragraph breaks per call until the host
@@ -22,7 +24,8 @@ struct ScriptedRead {
     static inline uint32_t total = 0;
     static inline uint32_t sent = 0;
     static inline bool returnEarly = false; /* return after one unanswered break */
-    static int32_t Read(InputStream*, ProcRecord* rec) {
+    static int32_t Read(::InputStream*, ::ProcRecord* handle) {
+        wml::ProcRecord* rec = RecordOf(handle);
         while (sent < total) {
             ++sent;
             uint32_t answer = CallHost<RTN_EMIT_BREAK>(rec, 1u, 0u);
@@ -108,7 +111,7 @@ TEST(HostSequence, TheBufferSizeOptionReachesTheFilter) {
         DriveOptions o;
         o.bufferKb = kb;
         ASSERT_TRUE(session.Open(stream.Host(), o));
-        EXPECT_EQ(session.Stream()->bufSize, kb * 1024) << kb;
+        EXPECT_EQ(StreamOf(session.Stream())->bufSize, kb * 1024) << kb;
     }
 }
 

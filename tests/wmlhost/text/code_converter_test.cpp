@@ -13,6 +13,8 @@
 #include "markup/name_tables.h"
 #include "wmlhost/text/code_converter.h"
 
+using namespace wml;
+
 namespace {
 
 std::u32string Convert(uint32_t charset, std::initializer_list<uint16_t> codes) {

@@ -11,12 +11,14 @@
 #include "core/host_call.h"
 #include "wmlhost/text/text_renderer.h"
 
+using namespace wml;
+
 namespace {
 
 /* A record with the renderer's routines; helpers make the filter's usual
 ** call groups. */
 struct Rendered {
-    ProcRecord* rec = VwAllocProc();
+    wml::ProcRecord* rec = RecordOf(VwAllocProc());
     TextRenderer text;
     explicit Rendered(TextOptions o = {}) : text(o) { text.Install(&VwSetSoRtn, &VwSetUser, rec); }
     ~Rendered() { VwFreeProc(rec); }

@@ -20,6 +20,8 @@
 #include "wmlhost/text/render_deck.h"
 #include "wmlhost/text/text_renderer.h"
 
+using namespace wml;
+
 namespace {
 
 std::string Render(const std::string& deck, uint32_t stopEvery, const TextOptions& text = {}) {
@@ -216,7 +218,7 @@ TEST(Utf8Text, TheExampleDeckThroughTheProgram) {
 /* ---- the renderer's runs, call by call ---- */
 
 struct Calls {
-    ProcRecord* rec = VwAllocProc();
+    wml::ProcRecord* rec = RecordOf(VwAllocProc());
     TextRenderer text;
     explicit Calls(TextOptions o = {}) : text(o) { text.Install(&VwSetSoRtn, &VwSetUser, rec); }
     ~Calls() { VwFreeProc(rec); }

@@ -12,12 +12,14 @@
 #include "core/host_call.h"
 #include "wmlhost/trace/trace_recorder.h"
 
+using namespace wml;
+
 namespace {
 
 /* A record with the recorder's routines, called the way the filter calls
 ** them. */
 struct Recorded {
-    ProcRecord* rec = VwAllocProc();
+    wml::ProcRecord* rec = RecordOf(VwAllocProc());
     TraceRecorder trace;
     Recorded() { trace.Install(&VwSetSoRtn, &VwSetUser, rec); }
     ~Recorded() { VwFreeProc(rec); }
