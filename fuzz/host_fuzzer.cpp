@@ -38,8 +38,8 @@
 #include "fuzz/fault_stream.h"
 #include "fuzz/fuzz_host.h"
 #include "fuzz/fuzz_plan.h"
-#include "tests/support/trace_lines.h"
 #include "wmlhost/session/filter_loader.h"
+#include "wmlhost/trace/trace_lines.h"
 
 namespace {
 

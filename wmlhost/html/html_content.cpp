@@ -11,7 +11,7 @@
 #include "wmlhost/html/page_writer.h"
 #include "wmlhost/html/url_policy.h"
 #include "wmlhost/html/xml_references.h"
-#include "wmlhost/text/text_blanks.h"
+#include "wmlhost/render/blanks.h"
 
 namespace {
 

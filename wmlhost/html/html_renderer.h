@@ -39,11 +39,11 @@
 #include <vector>
 
 #include "host/filter_api.h"
+#include "wmlhost/charset/code_converter.h"
 #include "wmlhost/html/inline_builder.h"
 #include "wmlhost/html/page_model.h"
+#include "wmlhost/render/host_strings.h"
 #include "wmlhost/session/host_side.h"
-#include "wmlhost/text/code_converter.h"
-#include "wmlhost/text/host_strings.h"
 
 class HtmlRenderer : public HostSide {
 public:

@@ -4,7 +4,7 @@
 */
 #include "wmlhost/html/html_renderer.h"
 
-#include "wmlhost/session/renderer_routines.h"
+#include "wmlhost/render/renderer_routines.h"
 
 void HtmlRenderer::Install(VwSetSoRtnFn setSoRtn, VwSetUserFn setUser, ProcRecord* rec) {
     RendererRoutines<HtmlRenderer>::Install(this, setSoRtn, setUser, rec);

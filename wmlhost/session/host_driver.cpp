@@ -5,7 +5,6 @@
 
 #include <cstring>
 
-#include "wmlhost/streams/memory_stream.h"
 #include "quarnel/quarnel_control.h"
 
 FilterEntries FetchEntries(VwGetRtnsFn getRtns) {
@@ -113,12 +112,4 @@ bool DriveDocument(VwGetRtnsFn getRtns, HostSide& side, HostStream* stream, cons
     HostSession session(getRtns, side);
     if (!session.Open(stream, options)) return false;
     return session.ReadToEnd(stops);
-}
-
-std::string TraceDeck(VwGetRtnsFn getRtns, const std::string& bytes, const DriveOptions& options,
-                      std::vector<StopPoint>* stops) {
-    TraceRecorder trace;
-    MemoryStream stream(bytes);
-    DriveDocument(getRtns, trace, stream.Host(), options, stops);
-    return trace.Text();
 }

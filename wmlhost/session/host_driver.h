@@ -20,7 +20,6 @@
 
 #include "host/filter_api.h"
 #include "wmlhost/session/host_side.h"
-#include "wmlhost/trace/trace_recorder.h"
 
 struct StopPoint {
     SeekRecord seek;
@@ -97,9 +96,5 @@ private:
 ** ended early, or the side gave up. */
 bool DriveDocument(VwGetRtnsFn getRtns, HostSide& side, HostStream* stream, const DriveOptions& options,
                    std::vector<StopPoint>* stops = nullptr);
-
-/* The whole trace of a deck held in memory. */
-std::string TraceDeck(VwGetRtnsFn getRtns, const std::string& bytes, const DriveOptions& options = {},
-                      std::vector<StopPoint>* stops = nullptr);
 
 #endif

@@ -10,7 +10,7 @@
 
 #include <cstring>
 
-#include "wmlhost/text/text_blanks.h"
+#include "wmlhost/render/blanks.h"
 
 TextRenderer::TextRenderer(TextOptions options) : options_(options), out_(&kept_) {}
 

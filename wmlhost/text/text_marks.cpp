@@ -7,7 +7,7 @@
 */
 #include "wmlhost/text/text_renderer.h"
 
-#include "wmlhost/text/text_blanks.h"
+#include "wmlhost/render/blanks.h"
 #include "wmlhost/text/text_layout.h"
 
 void TextRenderer::MarkBegin(uint32_t kind, uint32_t /*id*/, const void* record) {

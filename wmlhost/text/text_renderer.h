@@ -38,10 +38,10 @@
 #include <vector>
 
 #include "host/filter_api.h"
+#include "wmlhost/charset/code_converter.h"
+#include "wmlhost/render/host_strings.h"
 #include "wmlhost/session/host_side.h"
 #include "wmlhost/streams/output_sink.h"
-#include "wmlhost/text/code_converter.h"
-#include "wmlhost/text/host_strings.h"
 
 struct TextOptions {
     bool style = false; /* mark bold, italic and underline */

@@ -4,7 +4,7 @@
 */
 #include "wmlhost/text/text_renderer.h"
 
-#include "wmlhost/session/renderer_routines.h"
+#include "wmlhost/render/renderer_routines.h"
 
 void TextRenderer::Install(VwSetSoRtnFn setSoRtn, VwSetUserFn setUser, ProcRecord* rec) {
     RendererRoutines<TextRenderer>::Install(this, setSoRtn, setUser, rec);

@@ -4,7 +4,7 @@
 */
 #include "wmlhost/text/text_renderer.h"
 
-#include "wmlhost/text/text_blanks.h"
+#include "wmlhost/render/blanks.h"
 #include "wmlhost/text/text_layout.h"
 
 void TextRenderer::TableBegin() {

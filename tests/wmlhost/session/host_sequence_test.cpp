@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "filter/entry_points.h"
 #include "core/host_call.h"
+#include "filter/entry_points.h"
 #include "tests/wmlhost/program_runner.h"
-#include "wmlhost/session/host_driver.h"
 #include "wmlhost/streams/memory_stream.h"
+#include "wmlhost/trace/trace_deck.h"
 
 namespace {
 

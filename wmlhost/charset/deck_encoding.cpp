@@ -2,7 +2,7 @@
 ** deck_encoding.cpp: the XML declaration's encoding and the file type it
 ** selects.
 */
-#include "wmlhost/text/deck_encoding.h"
+#include "wmlhost/charset/deck_encoding.h"
 
 #include "host/filter_api.h"
 #include "markup/name_tables.h"

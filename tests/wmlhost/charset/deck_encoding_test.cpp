@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "wmlhost/text/deck_encoding.h"
+#include "wmlhost/charset/deck_encoding.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 ** name, and a deck without a declaration, select 1151. (The filter still
 ** honours a META declaration inside the deck by itself.)
 */
-#ifndef WMLHOST_TEXT_DECK_ENCODING_H
-#define WMLHOST_TEXT_DECK_ENCODING_H
+#ifndef WMLHOST_CHARSET_DECK_ENCODING_H
+#define WMLHOST_CHARSET_DECK_ENCODING_H
 
 #include <cstdint>
 #include <string>
