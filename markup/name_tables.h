@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+#include "host/file_types.h"
+
 enum ElementId : uint8_t {
     EL_NONE = 0, EL_A = 1, EL_B = 2, EL_BIG = 3, EL_BR = 4, EL_CARD = 5, EL_CENTER = 6, EL_EM = 7,
     EL_HEAD = 8, EL_I = 9, EL_IMG = 10, EL_INPUT = 11, EL_LANG = 12, EL_META = 13, EL_OPTION = 14,
@@ -51,7 +53,7 @@ struct NameCode {
     uint16_t code;
 };
 
-enum : int { ATTRIBUTE_COUNT = 38, CHARSET_NAME_COUNT = 74 };
+enum : int { ATTRIBUTE_COUNT = 38, CHARSET_NAME_COUNT = WML_ENCODING_NAME_COUNT };
 
 /* The tables themselves, sorted by folded name; row i of ElementTable has id i. */
 extern const ElementInfo ElementTable[ELEMENT_COUNT];
