@@ -22,7 +22,7 @@ FuzzPlan DecodePlan(const uint8_t* data, size_t size) {
     case 3: p.kind = RunKind::FAILING_ALLOCATION; break;
     default: p.kind = RunKind::RESUME_CHECK; break;
     }
-    p.setup.utf8Mode = (flags & 0x04u) != 0;
+    p.setup.utf8 = (flags & 0x04u) != 0;
     p.stopEvery = 1u + ((flags >> 3) & 7u);
     p.faults.wide = (flags & 0x40u) == 0;
     p.faults.claimsWide = (flags & 0x80u) == 0;

@@ -101,14 +101,16 @@ TEST(HostSequence, RestoringAStoppingPointSeeksToItsPosition) {
 }
 
 TEST(HostSequence, TheBufferSizeOptionReachesTheFilter) {
-    for (uint32_t kb : {1u, 2u, 7u}) {
+    /* 0 refuses the option, which must not stay set from the session before:
+    ** the filter then takes its default of 2 KB. */
+    for (uint32_t kb : {1u, 7u, 0u, 2u}) {
         TraceRecorder trace;
         MemoryStream stream("<wml/>");
         HostSession session(&VwGetRtns, trace);
         DriveOptions o;
         o.bufferKb = kb;
         ASSERT_TRUE(session.Open(stream.Host(), o));
-        EXPECT_EQ(session.Stream()->bufSize, kb * 1024) << kb;
+        EXPECT_EQ(session.Stream()->bufSize, (kb == 0 ? 2u : kb) * 1024) << kb;
     }
 }
 
