@@ -1,6 +1,6 @@
 /*
 ** html_routines.cpp: the page renderer's output routines, made from the one
-** template every renderer shares (session/renderer_routines.h).
+** template every renderer shares (render/renderer_routines.h).
 */
 #include "wmlhost/html/html_renderer.h"
 

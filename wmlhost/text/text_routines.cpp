@@ -1,6 +1,6 @@
 /*
 ** text_routines.cpp: the text renderer's output routines, made from the one
-** template every renderer shares (session/renderer_routines.h).
+** template every renderer shares (render/renderer_routines.h).
 */
 #include "wmlhost/text/text_renderer.h"
 
