@@ -43,12 +43,16 @@ struct FileStream {
     int fd = -1;
     uint64_t size = 0;
     uint64_t pos = 0;
+
+    uint64_t Size() const { return size; }
+    bool SeekFails() const { return false; }
+    bool ClaimsWide() const { return true; }
 };
 
-FileStream* Self(HostStream* h) { return reinterpret_cast<FileStream*>(h); }
+using FileOps = PositionedStream<FileStream>;
 
 int32_t Read(HostStream* h, uint8_t* buffer, uint32_t count, uint32_t* got) {
-    FileStream* f = Self(h);
+    FileStream* f = FileOps::Self(h);
     uint32_t n = 0;
     while (n < count) {
         ssize_t r = pread(f->fd, buffer + n, count - n, static_cast<off_t>(f->pos + n));
@@ -60,20 +64,6 @@ int32_t Read(HostStream* h, uint8_t* buffer, uint32_t count, uint32_t* got) {
     *got = n;
     return 0;
 }
-int32_t Seek64(HostStream* h, int32_t whence, int64_t offset) {
-    FileStream* f = Self(h);
-    return SeekTarget(whence, offset, f->size, &f->pos) ? 0 : -1;
-}
-int32_t Seek(HostStream* h, int32_t whence, uint32_t offset) { return Seek64(h, whence, WideSeekOffset(whence, offset)); }
-int32_t Tell(HostStream* h, uint32_t* pos) {
-    *pos = static_cast<uint32_t>(Self(h)->pos);
-    return 0;
-}
-int32_t Tell64(HostStream* h, int64_t* pos) {
-    *pos = static_cast<int64_t>(Self(h)->pos);
-    return 0;
-}
-int32_t GetInfo(HostStream*, int32_t query, void*) { return query == HOST_INFO_SEEK64 ? 0 : -1; }
 
 /* ---- the routines: one counter each ---- */
 
@@ -217,13 +207,7 @@ template <typename Fn> Fn Entry(const FilterEntryTable& t, int slot) { return re
 ** without finishing the document or stopping at a break. */
 bool Convert(const FilterEntryTable& t, const Options& o, Counts* counts) {
     FileStream file;
-    std::memset(&file.ops, 0, sizeof file.ops);
-    file.ops.Read = &Read;
-    file.ops.Seek = &Seek;
-    file.ops.Tell = &Tell;
-    file.ops.GetInfo = &GetInfo;
-    file.ops.Seek64 = &Seek64;
-    file.ops.Tell64 = &Tell64;
+    FileOps::Install(&file.ops, &Read, true);
     file.fd = open(o.file.c_str(), O_RDONLY);
     if (file.fd < 0) return false;
     off_t end = lseek(file.fd, 0, SEEK_END);

@@ -14,9 +14,9 @@
 #include <string>
 
 #include "filter/entry_points.h"
-#include "wmlhost/session/host_driver.h"
-#include "wmlhost/streams/memory_stream.h"
 #include "quarnel/quarnel_control.h"
+#include "wmlhost/streams/memory_stream.h"
+#include "wmlhost/trace/trace_deck.h"
 
 using namespace wml;
 

@@ -4,41 +4,50 @@
 */
 #include "filter/file_types.h"
 
+#include <array>
+#include <cstddef>
+
 #include "core/charset.h"
+#include "host/file_types.h"
 
 namespace wml {
 
+/* The named entries come from the contract's list (host/file_types.h), the
+** host's own table of the same types; the last three are left empty. */
+#define WML_FILE_TYPE_ENTRY(id, name, encoding) {id, 0x78, name},
 const FileTypeEntry kFileTypeTable[FILE_TYPE_ENTRIES] = {
-    {1151, 0x78, "Internet WML"},
-    {1163, 0x78, "WML - Central European"},
-    {1160, 0x78, "WML - Japanese ShiftJIS"},
-    {1161, 0x78, "WML - Japanese EUC"},
-    {1159, 0x78, "WML - Japanese JIS"},
-    {1154, 0x78, "WML - Chinese Big5"},
-    {1155, 0x78, "WML - Chinese EUC"},
-    {1156, 0x78, "WML - Chinese GB"},
-    {1162, 0x78, "WML - Korean Hangul"},
-    {1157, 0x78, "WML - Cyrillic (Ansi 1251)"},
-    {1158, 0x78, "WML - Cyrillic (KOI8-R)"},
+    WML_FILE_TYPES(WML_FILE_TYPE_ENTRY)
     {0, 0, ""},
     {0, 0, ""},
     {0, 0, ""},
 };
+#undef WML_FILE_TYPE_ENTRY
 
 namespace {
-constexpr FileTypeSetup kSetups[FILE_TYPES_NAMED] = {
-    {1151, CHARSET_US_ASCII, -1},
-    {1163, CHARSET_WINDOWS_1250, 3},
-    {1160, CHARSET_SHIFT_JIS, 5},
-    {1161, CHARSET_EUC_JP, 4},
-    {1159, CHARSET_ISO_2022_JP, 6},
-    {1154, CHARSET_BIG5, 7},
-    {1155, CHARSET_CHINESE_EUC, 9},
-    {1156, CHARSET_GB2312, 8},
-    {1162, CHARSET_EUC_KR, 10},
-    {1157, CHARSET_WINDOWS_1251, 11},
-    {1158, CHARSET_KOI8_R, 12},
+/* The per-type font of each file type, by its row in the list. */
+constexpr int8_t kFontPositions[FILE_TYPES_NAMED] = {-1, 3, 5, 4, 6, 7, 9, 8, 10, 11, 12};
+
+constexpr std::array<FileTypeSetup, FILE_TYPES_NAMED> MakeSetups() {
+#define WML_FILE_TYPE_SETUP(id, name, encoding) {id, encoding, 0},
+    std::array<FileTypeSetup, FILE_TYPES_NAMED> setups = {{WML_FILE_TYPES(WML_FILE_TYPE_SETUP)}};
+#undef WML_FILE_TYPE_SETUP
+    for (size_t i = 0; i < setups.size(); ++i) setups[i].fontPosition = kFontPositions[i];
+    return setups;
+}
+constexpr std::array<FileTypeSetup, FILE_TYPES_NAMED> kSetups = MakeSetups();
+
+/* The decoder reads the codes the types start in by these names. */
+constexpr uint16_t kDecoderCodes[FILE_TYPES_NAMED] = {
+    CHARSET_US_ASCII,    CHARSET_WINDOWS_1250, CHARSET_SHIFT_JIS,   CHARSET_EUC_JP,
+    CHARSET_ISO_2022_JP, CHARSET_BIG5,         CHARSET_CHINESE_EUC, CHARSET_GB2312,
+    CHARSET_EUC_KR,      CHARSET_WINDOWS_1251, CHARSET_KOI8_R,
 };
+constexpr bool SetupsHaveDecoderCodes() {
+    for (size_t i = 0; i < kSetups.size(); ++i)
+        if (kSetups[i].charset != kDecoderCodes[i]) return false;
+    return true;
+}
+static_assert(SetupsHaveDecoderCodes(), "a file type starts in a code the decoder does not know by that name");
 } // namespace
 
 const FileTypeSetup* FindFileType(int32_t id) {

@@ -5,9 +5,13 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include "host/file_types.h"
+
 namespace {
-const int16_t kFileTypes[] = {1151, 1163, 1160, 1161, 1159, 1154, 1155, 1156, 1162, 1157, 1158};
-}
+#define WML_FUZZ_TYPE(id, name, encoding) id,
+const int16_t kFileTypes[] = {WML_FILE_TYPES(WML_FUZZ_TYPE)};
+#undef WML_FUZZ_TYPE
+} // namespace
 
 FuzzPlan DecodePlan(const uint8_t* data, size_t size) {
     FuzzedDataProvider in(data, size);
@@ -18,13 +22,13 @@ FuzzPlan DecodePlan(const uint8_t* data, size_t size) {
     case 3: p.kind = RunKind::FAILING_ALLOCATION; break;
     default: p.kind = RunKind::RESUME_CHECK; break;
     }
-    p.setup.utf8Mode = (flags & 0x04u) != 0;
+    p.setup.utf8 = (flags & 0x04u) != 0;
     p.stopEvery = 1u + ((flags >> 3) & 7u);
     p.faults.wide = (flags & 0x40u) == 0;
     p.faults.claimsWide = (flags & 0x80u) == 0;
 
     const uint8_t type = in.ConsumeIntegral<uint8_t>();
-    p.setup.fileType = type < 0xF0 ? kFileTypes[type % 11] : in.ConsumeIntegral<int16_t>();
+    p.setup.fileType = type < 0xF0 ? kFileTypes[type % FILE_TYPE_COUNT] : in.ConsumeIntegral<int16_t>();
 
     const uint8_t buffer = in.ConsumeIntegral<uint8_t>();
     p.setup.bufferKb = buffer == 0 ? 0u : 1u + (buffer - 1u) % 64u;

@@ -24,14 +24,14 @@
 #include <cstdint>
 #include <string>
 
-#include "fuzz/fault_stream.h"
-#include "fuzz/fuzz_host.h"
+#include "wmlhost/session/host_driver.h"
+#include "wmlhost/streams/memory_stream.h"
 
 enum class RunKind { RESUME_CHECK, FAILING_HOST, FAILING_ALLOCATION };
 
 struct FuzzPlan {
     RunKind kind = RunKind::RESUME_CHECK;
-    HostSetup setup;
+    DriveOptions setup;    /* bufferKb 0: the option refused; no stops (a run asks for its own) */
     StreamFaults faults;   /* the failures are filled in by the run from seed */
     uint32_t stopEvery = 1;
     uint32_t seed = 0;

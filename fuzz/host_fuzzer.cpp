@@ -35,11 +35,12 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/fault_stream.h"
-#include "fuzz/fuzz_host.h"
 #include "fuzz/fuzz_plan.h"
-#include "tests/support/trace_lines.h"
 #include "wmlhost/session/filter_loader.h"
+#include "wmlhost/session/host_driver.h"
+#include "wmlhost/streams/memory_stream.h"
+#include "wmlhost/trace/trace_lines.h"
+#include "wmlhost/trace/trace_recorder.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ const char* KindName(RunKind k) {
     std::fprintf(stderr,
                  "host_fuzzer: %s\n  run %s, type %d, buffer %u KB, utf8 %d, stop every %u, wide %d/%d, "
                  "short reads %u, seed %u, deck of %zu bytes\n",
-                 what.c_str(), KindName(p.kind), p.setup.fileType, p.setup.bufferKb, p.setup.utf8Mode ? 1 : 0,
+                 what.c_str(), KindName(p.kind), p.setup.fileType, p.setup.bufferKb, p.setup.utf8 ? 1 : 0,
                  p.stopEvery, p.faults.wide ? 1 : 0, p.faults.claimsWide ? 1 : 0, p.faults.readMax, p.seed,
                  p.deck.size());
     std::abort();
@@ -97,7 +98,7 @@ size_t ReadBound(const FuzzPlan& p) { return p.deck.size() * 2 + 64; }
 
 /* Reads the document to its end, keeping a stopping point after every
 ** read that stopped. Every read must end the document or stop as asked. */
-std::vector<StopPoint> ReadAll(const FuzzPlan& p, FuzzHost& host, const char* which) {
+std::vector<StopPoint> ReadAll(const FuzzPlan& p, HostSession& host, const char* which) {
     std::vector<StopPoint> stops;
     for (size_t n = 0;; ++n) {
         if (n > ReadBound(p)) Fail(p, std::string(which) + ": reads go on without end");
@@ -122,7 +123,7 @@ constexpr uint32_t kTailBreaks = 8;
 /* The read after a restored stopping point, asking to stop at its 8th
 ** break: its calls without what it announces at its start, by a recorder
 ** that knows the strings of the straight read (so that their ids agree). */
-Tail TailRead(FuzzHost& host, const TraceRecorder& straight) {
+Tail TailRead(HostSession& host, const TraceRecorder& straight) {
     TraceRecorder tail;
     tail.SetStopEvery(kTailBreaks);
     for (const std::u16string& s : straight.Strings()) tail.IdOf(s);
@@ -137,11 +138,18 @@ Tail TailRead(FuzzHost& host, const TraceRecorder& straight) {
     return t;
 }
 
+/* The plan's setup, its reads stopped at every nth break (0: never). */
+DriveOptions Stopping(const FuzzPlan& p, uint32_t every) {
+    DriveOptions o = p.setup;
+    o.stopEvery = every;
+    return o;
+}
+
 /* A straight read of the deck on a host with these faults and setup. */
-Lines StraightRead(const FuzzPlan& p, const HostSetup& setup, const StreamFaults& faults, TraceRecorder& trace,
+Lines StraightRead(const FuzzPlan& p, const DriveOptions& setup, const StreamFaults& faults, TraceRecorder& trace,
                    const char* which) {
-    FaultStream stream(p.deck, faults);
-    FuzzHost host(gShipped.entries, trace);
+    MemoryStream stream(p.deck, faults);
+    HostSession host(gShipped.entries, trace);
     if (!host.Open(stream.Host(), setup)) Fail(p, std::string(which) + ": no record or no stream");
     if (!host.Refused() && !ReadAll(p, host, which).empty()) Fail(p, std::string(which) + ": stopped unasked");
     return WithoutReannouncements(trace.Lines());
@@ -158,7 +166,7 @@ void ChangeSaveData(StopPoint* point, std::mt19937& rng) {
 
 void ResumeCheck(const FuzzPlan& p) {
     /* The reference: a plain host, the default buffer, whole reads. */
-    HostSetup plain = p.setup;
+    DriveOptions plain = Stopping(p, 0);
     plain.bufferKb = 0;
     TraceRecorder reference;
     const Lines straight = StraightRead(p, plain, StreamFaults{}, reference, "reference read");
@@ -166,15 +174,14 @@ void ResumeCheck(const FuzzPlan& p) {
     /* Neither the buffer size nor how the host reads changes the calls. */
     {
         TraceRecorder trace;
-        Expect(p, straight, StraightRead(p, p.setup, p.faults, trace, "straight read"),
+        Expect(p, straight, StraightRead(p, Stopping(p, 0), p.faults, trace, "straight read"),
                "the plan's host and buffer changed the straight read");
     }
 
     TraceRecorder first;
-    first.SetStopEvery(p.stopEvery);
-    FaultStream stream(p.deck, p.faults);
-    FuzzHost host(gShipped.entries, first);
-    if (!host.Open(stream.Host(), p.setup)) Fail(p, "stopped read: no record or no stream");
+    MemoryStream stream(p.deck, p.faults);
+    HostSession host(gShipped.entries, first);
+    if (!host.Open(stream.Host(), Stopping(p, p.stopEvery))) Fail(p, "stopped read: no record or no stream");
     if (host.Refused()) return;
     const std::vector<StopPoint> stops = ReadAll(p, host, "stopped read");
     std::vector<size_t> readStarts;
@@ -222,10 +229,9 @@ void FailingHost(const FuzzPlan& p) {
         faults.failSeekEvery = rng() % 3;
     }
     TraceRecorder first;
-    first.SetStopEvery(p.stopEvery);
-    FaultStream stream(p.deck, faults);
-    FuzzHost host(gShipped.entries, first);
-    if (!host.Open(stream.Host(), p.setup)) Fail(p, "no record or no stream");
+    MemoryStream stream(p.deck, faults);
+    HostSession host(gShipped.entries, first);
+    if (!host.Open(stream.Host(), Stopping(p, p.stopEvery))) Fail(p, "no record or no stream");
     if (host.Refused()) return;
     std::vector<StopPoint> stops = ReadAll(p, host, "read on a failing host");
     std::shuffle(stops.begin(), stops.end(), rng);
@@ -259,11 +265,10 @@ unsigned long AllocationRun(const FuzzPlan& p, unsigned long failAt) {
     const unsigned long failing = failAt != 0 ? start + failAt : 0; /* the failing call's number */
     if (failAt != 0) gHeapFailNth(failAt);
     TraceRecorder first;
-    first.SetStopEvery(p.stopEvery);
-    FaultStream stream(p.deck, p.faults);
+    MemoryStream stream(p.deck, p.faults);
     {
-        FuzzHost host(gHeapFail.entries, first);
-        if (host.Open(stream.Host(), p.setup) && !host.Refused()) {
+        HostSession host(gHeapFail.entries, first);
+        if (host.Open(stream.Host(), Stopping(p, p.stopEvery)) && !host.Refused()) {
             std::vector<StopPoint> stops;
             for (size_t n = 0;; ++n) {
                 if (n > ReadBound(p)) Fail(p, "reads go on without end");

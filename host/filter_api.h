@@ -14,6 +14,7 @@
 
 #include <stdint.h>
 
+#include "host/file_types.h"
 #include "host/host_stream.h"
 #include "host/routines.h"
 
@@ -68,9 +69,6 @@ enum {
     ENTRY_DUMMY = 17,
     ENTRY_DO_SPECIAL = 18,
 };
-
-/* File types. */
-enum { FILE_TYPE_WML = 1151 };
 
 /* Size of SaveData, as VwGetInfo query 1 answers. */
 enum { SAVE_DATA_SIZE = 516 };

@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+#include "host/file_types.h"
+
 namespace wml {
 
 enum ElementId : uint8_t {
@@ -53,7 +55,7 @@ struct NameCode {
     uint16_t code;
 };
 
-enum : int { ATTRIBUTE_COUNT = 38, CHARSET_NAME_COUNT = 74 };
+enum : int { ATTRIBUTE_COUNT = 38, CHARSET_NAME_COUNT = WML_ENCODING_NAME_COUNT };
 
 /* The tables themselves, sorted by folded name; row i of ElementTable has id i. */
 extern const ElementInfo ElementTable[ELEMENT_COUNT];

@@ -24,14 +24,14 @@
 #include <string>
 #include <vector>
 
+#include "wmlhost/charset/deck_encoding.h"
 #include "wmlhost/command_line.h"
-#include "wmlhost/html/html_command.h"
+#include "wmlhost/html_command.h"
 #include "wmlhost/platform/platform.h"
 #include "wmlhost/session/filter_loader.h"
 #include "wmlhost/session/host_driver.h"
 #include "wmlhost/streams/file_sink.h"
 #include "wmlhost/streams/file_stream.h"
-#include "wmlhost/text/deck_encoding.h"
 #include "wmlhost/text/text_renderer.h"
 #include "wmlhost/trace/trace_recorder.h"
 

@@ -13,7 +13,7 @@
 
 #include "filter/entry_points.h"
 #include "tests/elements/element_rig.h"
-#include "wmlhost/session/host_driver.h"
+#include "wmlhost/trace/trace_deck.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 
 #include "filter/entry_points.h"
 #include "tests/support/decks.h"
-#include "wmlhost/session/host_driver.h"
+#include "wmlhost/trace/trace_deck.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "filter/entry_points.h"
 #include "tests/support/proc_fixture.h"
-#include "wmlhost/session/host_driver.h"
+#include "wmlhost/trace/trace_deck.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "quarnel/quarnel_control.h"
 #include "tests/support/proc_fixture.h"
 #include "tests/support/resume_rig.h"
-#include "wmlhost/session/host_driver.h"
+#include "wmlhost/trace/trace_deck.h"
 
 using namespace wml;
 

@@ -147,6 +147,15 @@ TEST(IncludeRules, TheTableSaysWhichWayAnIncludeMayRun) {
         {"wmlhost/main.cpp", "core/proc_record.h", false},
         {"quarnel/quarnel.cpp", "wmlhost/main.cpp", false},
         {"tests/filter/resume_test.cpp", "filter/entry_points.h", true},
+        {"wmlhost/charset/deck_encoding.cpp", "markup/name_tables.h", false}, /* the host reads the contract */
+        {"wmlhost/charset/deck_encoding.cpp", "host/file_types.h", true},
+        {"wmlhost/session/host_driver.h", "wmlhost/trace/trace_recorder.h", false}, /* trace stands on session */
+        {"wmlhost/trace/trace_deck.cpp", "wmlhost/session/host_driver.h", true},
+        {"wmlhost/text/text_lines.cpp", "wmlhost/html/page_model.h", false}, /* renderers apart */
+        {"wmlhost/html/html_content.cpp", "wmlhost/render/blanks.h", true},
+        {"wmlhost/render/deck_renderer.h", "wmlhost/text/text_renderer.h", false},
+        {"fuzz/host_fuzzer.cpp", "tests/support/decks.h", false},
+        {"fuzz/host_fuzzer.cpp", "wmlhost/session/host_driver.h", true},
     };
     for (const Case& c : cases) EXPECT_EQ(MayInclude(rules, c.file, c.target), c.allowed) << c.file << " -> " << c.target;
 }

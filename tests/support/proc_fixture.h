@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "core/proc_record.h"
-#include "tests/support/trace_lines.h"
 #include "wmlhost/streams/memory_stream.h"
+#include "wmlhost/trace/trace_lines.h"
 #include "wmlhost/trace/trace_recorder.h"
 
 class ProcFixture {

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "wmlhost/session/host_driver.h"
 #include "wmlhost/streams/memory_stream.h"
+#include "wmlhost/trace/trace_deck.h"
 #include "wmlhost/trace/trace_recorder.h"
 
 using Lines = std::vector<std::string>;

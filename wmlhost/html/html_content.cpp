@@ -11,7 +11,7 @@
 #include "wmlhost/html/page_writer.h"
 #include "wmlhost/html/url_policy.h"
 #include "wmlhost/html/xml_references.h"
-#include "wmlhost/text/text_blanks.h"
+#include "wmlhost/render/blanks.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ InlineStyle HtmlRenderer::Style() const {
     s.bold = bold_;
     s.italic = italic_;
     /* The filter underlines a link's text; the link shows that itself. */
-    s.underline = link_ != InlineStyle::kNoLink ? underlineBeforeLink_ : underline_;
+    s.underline = linkOpen_ ? underlineBeforeLink_ : underline_;
     uint32_t normal = pre_ ? uint32_t{HEIGHT_PREFORMATTED} : uint32_t{HEIGHT_NORMAL};
     s.size = height_ > normal ? 1 : height_ < normal ? -1 : 0;
     return s;
@@ -83,59 +83,6 @@ void HtmlRenderer::EndParagraph(bool atBreak) {
     }
     block.run = para_.Take();
     Card().blocks.push_back(std::move(block));
-}
-
-void HtmlRenderer::Finish() {
-    if (done_) return;
-    done_ = true;
-    FlushRun();
-    EndLink();
-    EndTitle();
-    EndTable();
-    EndParagraph(false);
-}
-
-void HtmlRenderer::EmitSpecialChar(uint32_t code) {
-    FlushRun();
-    if (code == SPECIAL_TAB) {
-        FlushPending();
-        Put(U'\t');
-    } else if (code == SPECIAL_CARD_SEPARATOR) {
-        EndTitle();
-        EndTable();
-        EndParagraph(false);
-    }
-}
-
-uint32_t HtmlRenderer::EmitBreak(uint32_t kind) {
-    FlushRun();
-    uint32_t answer = AnswerBreak(kind);
-    switch (kind) {
-    case BREAK_PARAGRAPH:
-        if (inTitle_) break; /* the title's own break: the title ends at its mark */
-        FlushPending();
-        if (inTable_)
-            cells_.back().LineBreak();
-        else
-            EndParagraph(true);
-        break;
-    case BREAK_END_OF_DOCUMENT: Finish(); break;
-    case BREAK_TABLE_CELL:
-        FlushPending();
-        if (inTable_)
-            cells_.emplace_back();
-        else
-            EndParagraph(false); /* a cell of a table the filter did not start */
-        break;
-    case BREAK_TABLE_ROW:
-        if (inTable_)
-            EndRow();
-        else
-            EndParagraph(false);
-        break;
-    default: break;
-    }
-    return answer;
 }
 
 /* ---- formats ---- */
@@ -183,75 +130,28 @@ std::u32string HtmlRenderer::DeckIdAt(uint32_t position) {
     return id.substr(b, e - b);
 }
 
-void HtmlRenderer::MarkBegin(uint32_t kind, uint32_t id, const void* record) {
-    FlushRun();
-    if (kind == MARK_CARD) {
-        strings_.DropInfo();
-        EndLink();
-        EndTitle();
-        EndTable();
-        EndParagraph(false);
-        PageCard card;
-        card.deckId = DeckIdAt(id);
-        card.hasDeckId = !card.deckId.empty();
-        page_.cards.push_back(std::move(card));
-        inTitle_ = true;
-        title_.clear();
-    } else if (kind == MARK_HYPERLINK) {
-        const auto* mark = static_cast<const LinkMarkRecord*>(record);
-        uint32_t target = 0;
-        bool known = mark != nullptr && strings_.TakeTarget(&mark->objectInfo, &target);
-        EndLink();
-        PageLink link;
-        if (known) link.target = DeckUrl(StringText(target));
-        if (mark != nullptr && mark->hasTitle == 1) {
-            link.hasTitle = true;
-            link.title = Trimmed(StringText(mark->titleId));
-        }
-        link_ = static_cast<uint32_t>(page_.links.size());
-        page_.links.push_back(std::move(link));
-        underlineBeforeLink_ = underline_;
-    } else {
-        strings_.DropInfo();
+void HtmlRenderer::OpenCard(uint32_t id) {
+    PageCard card;
+    card.deckId = DeckIdAt(id);
+    card.hasDeckId = !card.deckId.empty();
+    page_.cards.push_back(std::move(card));
+}
+
+void HtmlRenderer::OpenLink(const LinkMarkRecord* mark, bool known, uint32_t target) {
+    PageLink link;
+    if (known) link.target = DeckUrl(StringText(target));
+    if (mark != nullptr && mark->hasTitle == 1) {
+        link.hasTitle = true;
+        link.title = Trimmed(StringText(mark->titleId));
     }
+    link_ = static_cast<uint32_t>(page_.links.size());
+    page_.links.push_back(std::move(link));
 }
 
-void HtmlRenderer::MarkEnd(uint32_t kind) {
-    FlushRun();
-    if (kind == MARK_CARD)
-        EndTitle();
-    else if (kind == MARK_HYPERLINK)
-        EndLink();
-}
-
-void HtmlRenderer::EndTitle() {
-    if (!inTitle_) return;
-    FlushPending();
-    inTitle_ = false;
-    std::u32string title = OneLineTitle(title_);
-    title_.clear();
-    Card().title = title;
-}
-
-void HtmlRenderer::EndLink() {
-    if (link_ == InlineStyle::kNoLink) return;
+void HtmlRenderer::CloseLink() {
     FlushPending();
     link_ = InlineStyle::kNoLink;
-}
-
-uint32_t HtmlRenderer::StringToId(const uint16_t* text) {
-    FlushRun();
-    return strings_.IdOf(text, conv_.Charset());
-}
-
-void HtmlRenderer::ObjectInfoBegin(const uint32_t* field) {
-    FlushRun();
-    strings_.BeginInfo(field);
-}
-
-void HtmlRenderer::ObjectInfoAdd(uint32_t code, uint32_t value) {
-    FlushRun();
-    strings_.AddInfo(code, value);
+    linkOpen_ = false;
 }
 
 void HtmlRenderer::EmitGraphic(const GraphicRecord* record) {

@@ -3,7 +3,7 @@
 */
 #include "wmlhost/html/html_escape.h"
 
-#include "wmlhost/text/code_converter.h"
+#include "wmlhost/charset/code_converter.h"
 
 namespace {
 

@@ -1,10 +1,9 @@
 /*
 ** html_renderer.h: a host that turns the filter's calls into a web page.
 **
-** Like the text renderer it acts on states, not on the calls themselves, so
-** that a read stopped and resumed gives the same page; and characters go
-** the same way, through the converter for the charset last announced
-** (html_charset.cpp), UTF-8 included in the filter's UTF-8 mode.
+** What it shares with the text renderer is the deck renderer's
+** (render/deck_renderer.h): characters in the charset last announced,
+** titles, links and tables gathered, and which call ends what.
 ** What it makes of them is a page model (page_model.h) which the page
 ** writer turns into markup once the deck is read:
 ** - a card's bookmark opens a card, whose title is the text inside the
@@ -25,11 +24,9 @@
 ** - a table's cells arrive as the text between cell breaks, its measures
 **   in the row and cell descriptions, each row ended by a row break.
 **
-** The routines find their renderer through the user-data words: the first
-** holds its address, the second a fixed tag; calls with other words are
-** ignored. The work is spread over files by job: html_routines.cpp (the
-** routines), html_charset.cpp (codes to characters), html_content.cpp
-** (cards, paragraphs, styles, links, images), html_tables.cpp (tables).
+** The work is spread over files by job: html_routines.cpp (the routines),
+** html_content.cpp (cards, paragraphs, styles, links, images),
+** html_tables.cpp (tables).
 */
 #ifndef WMLHOST_HTML_RENDERER_H
 #define WMLHOST_HTML_RENDERER_H
@@ -41,14 +38,14 @@
 #include "host/filter_api.h"
 #include "wmlhost/html/inline_builder.h"
 #include "wmlhost/html/page_model.h"
-#include "wmlhost/session/host_side.h"
-#include "wmlhost/text/code_converter.h"
-#include "wmlhost/text/host_strings.h"
+#include "wmlhost/render/deck_renderer.h"
 
-class HtmlRenderer : public HostSide {
+class HtmlRenderer : public DeckRenderer<HtmlRenderer, InlineBuilder> {
 public:
     static constexpr uint64_t kTag = 0x48544D4C52454E44ull; /* second user word: "HTMLREND" */
     static constexpr bool kWantsCharHeight = true;          /* big and small text */
+    /* A link's anchor ends with its card. */
+    static constexpr bool kCardEndsLink = true;
 
     /* deck: the deck's bytes, where the cards' ids are read; null gives
     ** every card an id from its place. It must outlive the renderer. */
@@ -63,53 +60,41 @@ public:
     /* The page, headed by deckName (page_writer.h). */
     std::string Page(const std::string& deckName);
 
-    /* ---- called by the routines ---- */
-    void EmitChar(uint16_t code);
-    void EmitSpecialChar(uint32_t code);
-    uint32_t EmitBreak(uint32_t kind);
-    void SetCharset(uint32_t hostCharset);
+    /* ---- called by the routines, besides the deck renderer's ---- */
     void SetCharHeight(uint32_t halfPoints);
     void SetProperty(uint32_t group, uint32_t code, uint32_t value);
-    void MarkBegin(uint32_t kind, uint32_t id, const void* record);
-    void MarkEnd(uint32_t kind);
-    uint32_t StringToId(const uint16_t* text);
-    void ObjectInfoBegin(const uint32_t* field);
-    void ObjectInfoAdd(uint32_t code, uint32_t value);
     void EmitGraphic(const GraphicRecord* record);
-    void TableBegin();
-    void TableEnd();
-    void TableRowDescribe(const RowRecord* record);
-    void TableCellDescribe(const CellRecord* record);
 
 private:
-    /* html_charset.cpp */
-    void PutConverted(const std::u32string& chars);
-    void FlushRun();
-    void FlushPending();
-    std::u32string StringText(uint32_t id);
+    friend class DeckRenderer<HtmlRenderer, InlineBuilder>;
+
     /* html_content.cpp */
     void Put(char32_t c);
     InlineBuilder& Target();
     InlineStyle Style() const;
     PageCard& Card();
     void EndParagraph(bool atBreak);
-    void EndTitle();
-    void EndLink();
-    void Finish();
     std::u32string DeckIdAt(uint32_t position);
+    /* The deck renderer's calls. */
+    void EndBlock() { EndParagraph(false); }
+    void ParagraphBreak() { EndParagraph(true); }
+    void CellLineBreak() { cells_.back().LineBreak(); }
+    void CellEnds() {}
+    void SeparateCards() { EndParagraph(false); }
+    void AfterFinish() {}
+    bool Underlined() const { return underline_; }
+    void OpenCard(uint32_t id);
+    void TitleEnded(std::u32string title) { Card().title = std::move(title); }
+    void OpenLink(const LinkMarkRecord* mark, bool known, uint32_t target);
+    void CloseLink();
     /* html_tables.cpp */
-    void EndRow();
-    void EndTable();
+    void TableBegun() { table_ = PageTable(); }
+    void RowEnded(std::vector<InlineBuilder> cells, size_t columns);
+    bool CellShows(const InlineBuilder& cell) const { return cell.Visible(); }
+    void TableEnded();
 
     const std::string* deck_;
     PageModel page_;
-
-    CodeConverter conv_;
-    bool anyChar_ = false; /* a character has been converted */
-    HostStrings strings_; /* the host's strings, read back in their charset */
-
-    bool inTitle_ = false;
-    std::u32string title_;
 
     InlineBuilder para_;
     bool pre_ = false;
@@ -118,16 +103,9 @@ private:
     bool bold_ = false, italic_ = false, underline_ = false;
     uint32_t height_ = 24;
 
-    uint32_t link_ = InlineStyle::kNoLink;
-    bool underlineBeforeLink_ = false;
+    uint32_t link_ = InlineStyle::kNoLink; /* the open link's place in the page's links */
 
-    bool inTable_ = false;
     PageTable table_;
-    std::vector<InlineBuilder> cells_; /* the current row; its last cell is being filled */
-    std::vector<uint32_t> rowTwips_;   /* measures of the row being described */
-    uint32_t columns_ = 0;
-
-    bool done_ = false;
 };
 
 #endif

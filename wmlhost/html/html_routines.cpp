@@ -1,10 +1,10 @@
 /*
 ** html_routines.cpp: the page renderer's output routines, made from the one
-** template every renderer shares (session/renderer_routines.h).
+** template every renderer shares (render/renderer_routines.h).
 */
 #include "wmlhost/html/html_renderer.h"
 
-#include "wmlhost/session/renderer_routines.h"
+#include "wmlhost/render/renderer_routines.h"
 
 void HtmlRenderer::Install(VwSetSoRtnFn setSoRtn, VwSetUserFn setUser, ProcRecord* rec) {
     RendererRoutines<HtmlRenderer>::Install(this, setSoRtn, setUser, rec);

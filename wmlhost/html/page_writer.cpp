@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <set>
 
+#include "wmlhost/charset/code_converter.h"
 #include "wmlhost/html/html_escape.h"
 #include "wmlhost/html/page_ids.h"
 #include "wmlhost/html/page_style.h"
 #include "wmlhost/html/url_policy.h"
-#include "wmlhost/text/code_converter.h"
 
 namespace {
 

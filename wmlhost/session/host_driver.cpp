@@ -5,7 +5,6 @@
 
 #include <cstring>
 
-#include "wmlhost/streams/memory_stream.h"
 #include "quarnel/quarnel_control.h"
 
 FilterEntries FetchEntries(VwGetRtnsFn getRtns) {
@@ -33,13 +32,18 @@ FilterEntries FetchEntries(VwGetRtnsFn getRtns) {
 
 HostSession::HostSession(VwGetRtnsFn getRtns, HostSide& side) : ep_(FetchEntries(getRtns)), side_(side) {}
 
+HostSession::HostSession(const FilterEntries& entries, HostSide& side) : ep_(entries), side_(side) {}
+
 HostSession::~HostSession() { Close(); }
 
 bool HostSession::Open(HostStream* stream, const DriveOptions& options) {
     rec_ = ep_.allocProc();
     if (rec_ == nullptr) return false;
-    QuarnelSetOption(OPTION_INPUT_BUFFER_KB, options.bufferKb);
-    QuarnelSetOption(OPTION_UTF8_MODE, options.utf8 ? 1u : 0u);
+    /* Only the options given: the filter reads an option the utility
+    ** library does not know as its default. */
+    QuarnelClearOptions();
+    if (options.bufferKb != 0) QuarnelSetOption(OPTION_INPUT_BUFFER_KB, options.bufferKb);
+    if (options.utf8) QuarnelSetOption(OPTION_UTF8_MODE, 1);
     ep_.localUp(stream, &stream_, rec_);
     if (stream_ == nullptr) {
         ep_.freeProc(rec_);
@@ -67,32 +71,49 @@ bool HostSession::ReadToEnd(std::vector<StopPoint>* stops) {
     side_.Activate();
     while (!side_.Finished()) {
         if (side_.Halted()) return false;
-        side_.Marker("VwStreamRead");
-        side_.BeginRead();
-        ep_.read(stream_, rec_);
-        if (side_.Finished()) break;
+        ReadEnd end = Read(side_);
+        if (end == ReadEnd::FINISHED) break;
         /* A side that gave up stopped the read itself: no fault, no stopping point. */
         if (side_.Halted()) return false;
-        if (!side_.StopAnsweredInRead()) {
+        if (end != ReadEnd::STOPPED) {
             side_.Marker("error read ended early");
             return false;
         }
-        StopPoint p;
-        std::memset(&p, 0, sizeof p);
-        ep_.tell(stream_, &p.seek);
-        ep_.getData(p.save, rec_);
-        p.traceLine = side_.Progress();
+        StopPoint p = Keep();
         if (stops != nullptr) stops->push_back(p);
     }
     return true;
 }
 
-void HostSession::Restore(const StopPoint& point) {
+ReadEnd HostSession::Read(HostSide& by) {
+    by.Activate();
+    by.Marker("VwStreamRead");
+    const size_t before = by.Progress();
+    by.BeginRead();
+    ep_.read(stream_, rec_);
+    if (by.Finished()) return ReadEnd::FINISHED;
+    if (by.StopAnsweredInRead()) return ReadEnd::STOPPED;
+    return by.Progress() == before ? ReadEnd::NOTHING : ReadEnd::EARLY;
+}
+
+StopPoint HostSession::Keep() {
+    StopPoint p;
+    std::memset(&p, 0, sizeof p);
+    ep_.tell(stream_, &p.seek);
+    ep_.getData(p.save, rec_);
+    p.traceLine = side_.Progress();
+    return p;
+}
+
+bool HostSession::Restore(const StopPoint& point) {
     SeekRecord seek = point.seek;
     side_.Marker("VwStreamSeek " + std::to_string(seek.position));
-    ep_.seek(stream_, &seek);
+    uint32_t sought = ep_.seek(stream_, &seek);
     ep_.setData(point.save, rec_);
+    return sought == 0;
 }
+
+void HostSession::Install(HostSide& other) { other.Install(ep_.setSoRtn, ep_.setUser, rec_); }
 
 void HostSession::Close() {
     if (rec_ == nullptr) return;
@@ -113,12 +134,4 @@ bool DriveDocument(VwGetRtnsFn getRtns, HostSide& side, HostStream* stream, cons
     HostSession session(getRtns, side);
     if (!session.Open(stream, options)) return false;
     return session.ReadToEnd(stops);
-}
-
-std::string TraceDeck(VwGetRtnsFn getRtns, const std::string& bytes, const DriveOptions& options,
-                      std::vector<StopPoint>* stops) {
-    TraceRecorder trace;
-    MemoryStream stream(bytes);
-    DriveDocument(getRtns, trace, stream.Host(), options, stops);
-    return trace.Text();
 }

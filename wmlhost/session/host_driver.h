@@ -9,7 +9,13 @@
 ** the host program (which loads the library at run time) and the tests
 ** (which link the filter's code directly). It needs nothing of the routines
 ** but the HostSide interface, so the same sequence drives the trace
-** recorder and the text renderer.
+** recorder and the renderers.
+**
+** A session can also be driven a read at a time, with the stopping points
+** kept and restored by the caller and other sides installed on the record
+** between reads: the fuzzer runs it so, over hosts whose reads and seeks
+** fail and over a build of the filter whose allocations fail, and judges
+** each read's end itself.
 */
 #ifndef WMLHOST_SESSION_HOST_DRIVER_H
 #define WMLHOST_SESSION_HOST_DRIVER_H
@@ -20,7 +26,6 @@
 
 #include "host/filter_api.h"
 #include "wmlhost/session/host_side.h"
-#include "wmlhost/trace/trace_recorder.h"
 
 struct StopPoint {
     SeekRecord seek;
@@ -30,7 +35,7 @@ struct StopPoint {
 
 struct DriveOptions {
     int16_t fileType = FILE_TYPE_WML;
-    uint32_t bufferKb = 2;
+    uint32_t bufferKb = 2; /* 0: the utility library refuses the option (the filter's default applies) */
     uint32_t stopEvery = 0;
     /* Turns on the filter's UTF-8 mode (an extension of ours, through the
     ** utility option OPTION_UTF8_MODE): plain decks are read as UTF-8. */
@@ -57,21 +62,42 @@ struct FilterEntries {
 };
 FilterEntries FetchEntries(VwGetRtnsFn getRtns);
 
+/* How one VwStreamRead ended. */
+enum class ReadEnd {
+    FINISHED, /* the document ended (SOEmitBreak 2) */
+    STOPPED,  /* a break was answered 1 and the read returned */
+    NOTHING,  /* no call at all: the read could not even begin */
+    EARLY,    /* returned without finishing or being asked to stop */
+};
+
 class HostSession {
 public:
     HostSession(VwGetRtnsFn getRtns, HostSide& side);
+    HostSession(const FilterEntries& entries, HostSide& side);
     ~HostSession();
 
-    /* Allocates, opens the stream, installs the routines, opens the document
-    ** and (unless it was refused) its section. False when the record or the
-    ** stream could not be had. */
+    /* Allocates, sets the utility options, opens the stream, installs the
+    ** routines, opens the document and (unless it was refused) its section.
+    ** False when the record or the stream could not be had. */
     bool Open(HostStream* stream, const DriveOptions& options);
     /* Reads until the document is finished, keeping a stopping point after
     ** every read that stopped. False when a read ended early (a filter fault,
     ** marked in the trace), or the side gave up (HostSide::Halted). */
     bool ReadToEnd(std::vector<StopPoint>* stops);
-    /* Goes back to a stopping point: VwStreamSeek and VwSetData. */
-    void Restore(const StopPoint& point);
+
+    /* One VwStreamRead, answered by `by` (the session's side, or another one
+    ** installed on the record meanwhile). */
+    ReadEnd Read(HostSide& by);
+    ReadEnd Read() { return Read(side_); }
+    /* The stopping point after a read that stopped: VwStreamTell and VwGetData. */
+    StopPoint Keep();
+    /* Goes back to a stopping point: VwStreamSeek and VwSetData. False when
+    ** the host's seek failed. */
+    bool Restore(const StopPoint& point);
+    /* Installs another side's routines on the record; Reinstall puts the
+    ** session's own back. */
+    void Install(HostSide& other);
+    void Reinstall() { Install(side_); }
     /* VwStreamClose, VwLocalDown, VwFreeProc. Called by the destructor too. */
     void Close();
 
@@ -97,9 +123,5 @@ private:
 ** ended early, or the side gave up. */
 bool DriveDocument(VwGetRtnsFn getRtns, HostSide& side, HostStream* stream, const DriveOptions& options,
                    std::vector<StopPoint>* stops = nullptr);
-
-/* The whole trace of a deck held in memory. */
-std::string TraceDeck(VwGetRtnsFn getRtns, const std::string& bytes, const DriveOptions& options = {},
-                      std::vector<StopPoint>* stops = nullptr);
 
 #endif

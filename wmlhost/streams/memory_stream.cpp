@@ -1,5 +1,6 @@
 /*
-** memory_stream.cpp: read, seek and tell over a byte string.
+** memory_stream.cpp: read, seek and tell over a byte string, failing on
+** purpose where the faults say.
 */
 #include "wmlhost/streams/memory_stream.h"
 
@@ -8,39 +9,35 @@
 #include "wmlhost/streams/seek_rules.h"
 
 namespace {
-MemoryStream* Self(HostStream* h) { return reinterpret_cast<MemoryStream*>(h); }
+
+using Ops = PositionedStream<MemoryStream>;
 
 int32_t Read(HostStream* h, uint8_t* buffer, uint32_t count, uint32_t* got) {
-    MemoryStream* m = Self(h);
+    MemoryStream* m = Ops::Self(h);
+    uint32_t n = ++m->reads;
+    if (m->faults.failRead != 0 && n >= m->faults.failRead) {
+        *got = 0;
+        return -1;
+    }
     uint64_t left = m->pos < m->bytes.size() ? m->bytes.size() - m->pos : 0;
-    uint32_t n = left < count ? static_cast<uint32_t>(left) : count;
-    if (n != 0) std::memcpy(buffer, m->bytes.data() + m->pos, n);
-    m->pos += n;
-    *got = n;
+    uint64_t want = count;
+    if (m->faults.readMax != 0 && want > m->faults.readMax) want = m->faults.readMax;
+    uint32_t take = static_cast<uint32_t>(left < want ? left : want);
+    if (take != 0) std::memcpy(buffer, m->bytes.data() + m->pos, take);
+    m->pos += take;
+    *got = take;
     return 0;
 }
-int32_t Seek64(HostStream* h, int32_t whence, int64_t offset) {
-    MemoryStream* m = Self(h);
-    return SeekTarget(whence, offset, m->bytes.size(), &m->pos) ? 0 : -1;
-}
-int32_t Seek(HostStream* h, int32_t whence, uint32_t offset) { return Seek64(h, whence, WideSeekOffset(whence, offset)); }
-int32_t Tell(HostStream* h, uint32_t* pos) {
-    *pos = static_cast<uint32_t>(Self(h)->pos);
-    return 0;
-}
-int32_t Tell64(HostStream* h, int64_t* pos) {
-    *pos = static_cast<int64_t>(Self(h)->pos);
-    return 0;
-}
-int32_t GetInfo(HostStream*, int32_t query, void*) { return query == HOST_INFO_SEEK64 ? 0 : -1; }
+
 } // namespace
 
-MemoryStream::MemoryStream(std::string data) : bytes(std::move(data)) {
-    std::memset(&ops, 0, sizeof ops);
-    ops.Read = &Read;
-    ops.Seek = &Seek;
-    ops.Tell = &Tell;
-    ops.GetInfo = &GetInfo;
-    ops.Seek64 = &Seek64;
-    ops.Tell64 = &Tell64;
+MemoryStream::MemoryStream(std::string data, const StreamFaults& f) : bytes(std::move(data)), faults(f) {
+    Ops::Install(&ops, &Read, f.wide);
+}
+
+bool MemoryStream::SeekFails() {
+    uint32_t n = ++seeks;
+    if (faults.failSeek == 0 || n < faults.failSeek) return false;
+    if (n == faults.failSeek) return true;
+    return faults.failSeekEvery != 0 && (n - faults.failSeek) % faults.failSeekEvery == 0;
 }

@@ -10,7 +10,7 @@
 
 #include <cstring>
 
-#include "wmlhost/text/text_blanks.h"
+#include "wmlhost/render/blanks.h"
 
 TextRenderer::TextRenderer(TextOptions options) : options_(options), out_(&kept_) {}
 
@@ -85,67 +85,17 @@ void TextRenderer::EndLineIfOpen() {
     line_.clear();
 }
 
-void TextRenderer::EmitSpecialChar(uint32_t code) {
-    FlushRun();
-    if (code == SPECIAL_TAB) {
-        FlushPending();
-        Put(U'\t');
-    } else if (code == SPECIAL_CARD_SEPARATOR) {
-        EndTitle();
-        EndTable();
-        EndLineIfOpen();
-        BlankLine();
-    }
+void TextRenderer::CellLineBreak() {
+    CloseMarkers();
+    cells_.back() += U'\n';
 }
 
-uint32_t TextRenderer::EmitBreak(uint32_t kind) {
-    FlushRun();
-    uint32_t answer = AnswerBreak(kind);
-    switch (kind) {
-    case BREAK_PARAGRAPH:
-        if (inTitle_) break; /* the title's own break: the title ends at its mark */
-        if (inTable_) {
-            FlushPending();
-            CloseMarkers();
-            cells_.back() += U'\n';
-        } else {
-            EndLine();
-        }
-        break;
-    case BREAK_END_OF_DOCUMENT:
-        Finish();
-        break;
-    case BREAK_TABLE_CELL:
-        if (inTable_) {
-            FlushPending();
-            CloseMarkers();
-            cells_.emplace_back();
-        } else {
-            /* A cell break outside a table (a table the filter did not
-            ** start) still separates what stands on either side. */
-            EndLineIfOpen();
-        }
-        break;
-    case BREAK_TABLE_ROW:
-        if (inTable_)
-            EndRow();
-        else
-            EndLineIfOpen();
-        break;
-    default:
-        break;
-    }
-    return answer;
-}
-
-void TextRenderer::Finish() {
-    if (done_) return;
-    done_ = true;
-    FlushRun();
-    EndLink();
-    EndTitle();
-    EndTable();
+void TextRenderer::SeparateCards() {
     EndLineIfOpen();
+    BlankLine();
+}
+
+void TextRenderer::AfterFinish() {
     /* The text ends with one line feed, whatever blank lines were held. */
     if (heldFeeds_ > 0) out_->Write("\n");
     heldFeeds_ = 0;

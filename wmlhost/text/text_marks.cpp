@@ -7,52 +7,27 @@
 */
 #include "wmlhost/text/text_renderer.h"
 
-#include "wmlhost/text/text_blanks.h"
+#include "wmlhost/render/blanks.h"
 #include "wmlhost/text/text_layout.h"
 
-void TextRenderer::MarkBegin(uint32_t kind, uint32_t /*id*/, const void* record) {
-    FlushRun();
-    if (kind == MARK_CARD) {
-        strings_.DropInfo();
-        EndTitle();
-        EndTable();
-        EndLineIfOpen();
-        inTitle_ = true;
-        title_.clear();
-    } else if (kind == MARK_HYPERLINK) {
-        const auto* link = static_cast<const LinkMarkRecord*>(record);
-        uint32_t target = 0;
-        bool known = link != nullptr && strings_.TakeTarget(&link->objectInfo, &target);
-        EndLink();
-        linkOpen_ = true;
-        underlineBeforeLink_ = (style_ & STYLE_UNDERLINE) != 0;
-        linkTarget_ = known ? StringText(target) : std::u32string();
-    } else {
-        strings_.DropInfo();
-    }
+std::u32string TextRenderer::PlainString(uint32_t id) {
+    std::u32string out = StringText(id);
+    for (char32_t& c : out)
+        if (c < 0x20 || c == 0x7F) c = U' ';
+    return out;
 }
 
-void TextRenderer::MarkEnd(uint32_t kind) {
-    FlushRun();
-    if (kind == MARK_CARD)
-        EndTitle();
-    else if (kind == MARK_HYPERLINK)
-        EndLink();
-}
-
-void TextRenderer::EndTitle() {
-    if (!inTitle_) return;
-    FlushPending();
-    inTitle_ = false;
-    std::u32string title = OneLineTitle(title_);
-    title_.clear();
+void TextRenderer::TitleEnded(std::u32string title) {
     if (title.empty()) return;
     AddLine(title);
     AddLine(std::u32string(TextWidth(title), U'='));
 }
 
-void TextRenderer::EndLink() {
-    if (!linkOpen_) return;
+void TextRenderer::OpenLink(const LinkMarkRecord*, bool known, uint32_t target) {
+    linkTarget_ = known ? PlainString(target) : std::u32string();
+}
+
+void TextRenderer::CloseLink() {
     linkOpen_ = false;
     if (linkTarget_.empty()) return;
     FlushPending();
@@ -66,29 +41,14 @@ void TextRenderer::EndLink() {
     linkTarget_.clear();
 }
 
-uint32_t TextRenderer::StringToId(const uint16_t* text) {
-    FlushRun();
-    return strings_.IdOf(text, conv_.Charset());
-}
-
-void TextRenderer::ObjectInfoBegin(const uint32_t* field) {
-    FlushRun();
-    strings_.BeginInfo(field);
-}
-
-void TextRenderer::ObjectInfoAdd(uint32_t code, uint32_t value) {
-    FlushRun();
-    strings_.AddInfo(code, value);
-}
-
 void TextRenderer::EmitGraphic(const GraphicRecord* record) {
     FlushRun();
     if (record == nullptr) return;
     uint32_t source = 0;
     bool hasSource = strings_.TakeTarget(&record->objectInfo, &source);
     std::u32string label;
-    if (record->altFlag == 4) label = Trimmed(StringText(record->altId));
-    if (label.empty() && hasSource) label = Trimmed(StringText(source));
+    if (record->altFlag == 4) label = Trimmed(PlainString(record->altId));
+    if (label.empty() && hasSource) label = Trimmed(PlainString(source));
     FlushPending();
     std::u32string& sink = Sink();
     std::u32string text = label.empty() ? U"[image]" : U"[image: " + label + U"]";

@@ -2,21 +2,17 @@
 ** text_renderer.h: a host that turns the filter's calls into plain text, the
 ** way an engine converting a deck to text would.
 **
-** Characters arrive as codes of the charset last announced and are turned
-** into Unicode (code_converter.h); in the filter's UTF-8 mode they are the
-** bytes of UTF-8, put back together there. The layout: each card's title on a line
-** of its own, underlined; a blank line between cards; a line break at each
-** paragraph end; tabs of preformatted text kept; a hyperlink as its text
-** followed by its target in angle brackets; an image as "[image: alt]" (or
-** its source); a table as aligned columns whose widths keep the proportions
-** the filter measured. With the style option, bold, italic and underlined
-** text are marked *so*, /so/ and _so_.
-**
-** The routines find their renderer through the user-data words: the first
-** holds its address, the second a fixed tag; a call with any other words is
-** ignored. Nothing is written for the format and charset announcements that
-** start every read, since the renderer acts on states, not on the calls
-** themselves; so a read stopped and resumed gives the same text.
+** What the text and the html renderer share is the deck renderer's
+** (render/deck_renderer.h): characters in the charset last announced,
+** titles, links and tables gathered, and which call ends what. The layout
+** here: each card's title on a line of its own, underlined; a blank line
+** between cards; a line break at each paragraph end; tabs of preformatted
+** text kept; a hyperlink as its text followed by its target in angle
+** brackets; an image as "[image: alt]" (or its source); a table as aligned
+** columns whose widths keep the proportions the filter measured. With the
+** style option, bold, italic and underlined text are marked *so*, /so/ and
+** _so_. Nothing is written for the format and charset announcements that
+** start every read, so a read stopped and resumed gives the same text.
 **
 ** Finished lines go to an output sink as soon as they are laid out; the
 ** renderer holds only the line being filled, a card's title, and an open
@@ -24,11 +20,9 @@
 ** every row). A renderer made without a sink keeps the text (Text).
 **
 ** The class's work is spread over files by job: text_routines.cpp (the
-** routines the filter calls), text_charset.cpp (codes to characters),
-** text_lines.cpp (where text goes, and lines), text_styles.cpp (the
-** markers), text_marks.cpp (titles, links, images), text_tables.cpp
-** (tables). The host's strings live in a StringRegistry
-** (session/string_registry.h); render_deck.h renders a whole deck.
+** routines the filter calls), text_lines.cpp (where text goes, and lines),
+** text_styles.cpp (the markers), text_marks.cpp (titles, links, images),
+** text_tables.cpp (tables); render_deck.h renders a whole deck.
 */
 #ifndef WMLHOST_TEXT_RENDERER_H
 #define WMLHOST_TEXT_RENDERER_H
@@ -38,19 +32,19 @@
 #include <vector>
 
 #include "host/filter_api.h"
-#include "wmlhost/session/host_side.h"
+#include "wmlhost/render/deck_renderer.h"
 #include "wmlhost/streams/output_sink.h"
-#include "wmlhost/text/code_converter.h"
-#include "wmlhost/text/host_strings.h"
 
 struct TextOptions {
     bool style = false; /* mark bold, italic and underline */
 };
 
-class TextRenderer : public HostSide {
+class TextRenderer : public DeckRenderer<TextRenderer, std::u32string> {
 public:
     static constexpr uint64_t kTag = 0x5445585452454E44ull; /* second user word */
     static constexpr bool kWantsCharHeight = false;         /* sizes are not shown */
+    /* A link's target follows its text, wherever the text ended. */
+    static constexpr bool kCardEndsLink = false;
 
     /* Keeps the text. */
     explicit TextRenderer(TextOptions options = {});
@@ -61,34 +55,20 @@ public:
 
     void Install(VwSetSoRtnFn setSoRtn, VwSetUserFn setUser, ProcRecord* rec) override;
 
-    /* Lays out and writes what is still open (a line, a title, a table):
-    ** the end of the document does this, and a host whose document did not
-    ** end (the filter gave up, or the host did) calls it to keep what came. */
-    void Finish();
-    /* Finishes, and gives the text a renderer made without a sink kept, as
-    ** UTF-8: lines ending with a line feed, no blank line at either end. */
+    /* Finishes (DeckRenderer::Finish lays out and writes what is still open:
+    ** a line, a title, a table), and gives the text a renderer made without
+    ** a sink kept, as UTF-8: lines ending with a line feed, no blank line at
+    ** either end. */
     std::string Text();
     /* Some text was written (not only blank lines). */
     bool WroteText() const { return wroteText_; }
 
-    /* ---- called by the routines ---- */
-    void EmitChar(uint16_t code);
-    void EmitSpecialChar(uint32_t code);
-    uint32_t EmitBreak(uint32_t kind);
-    void SetCharset(uint32_t hostCharset);
+    /* ---- called by the routines, besides the deck renderer's ---- */
     void SetProperty(uint32_t group, uint32_t code, uint32_t value);
-    void MarkBegin(uint32_t kind, uint32_t id, const void* record);
-    void MarkEnd(uint32_t kind);
-    uint32_t StringToId(const uint16_t* text);
-    void ObjectInfoBegin(const uint32_t* field);
-    void ObjectInfoAdd(uint32_t code, uint32_t value);
     void EmitGraphic(const GraphicRecord* record);
-    void TableBegin();
-    void TableEnd();
-    void TableRowDescribe(const RowRecord* record);
-    void TableCellDescribe(const CellRecord* record);
 
 private:
+    friend class DeckRenderer<TextRenderer, std::u32string>;
     enum : unsigned { STYLE_BOLD = 1, STYLE_ITALIC = 2, STYLE_UNDERLINE = 4 };
 
     /* text_lines.cpp */
@@ -104,24 +84,32 @@ private:
     void Append(std::u32string_view text);
     /* The output so far ends with an empty line (or is empty). */
     bool AtBlankLine() const;
-    /* text_charset.cpp */
-    void PutConverted(const std::u32string& chars);
-    void FlushRun();
-    void FlushPending();
-    std::u32string StringText(uint32_t id);
+    /* The deck renderer's calls. */
+    void EndBlock() { EndLineIfOpen(); }
+    void ParagraphBreak() { EndLine(); }
+    void CellLineBreak();
+    void CellEnds() { CloseMarkers(); }
+    void SeparateCards();
+    void AfterFinish();
     /* text_styles.cpp */
     void UpdateMarkers(bool openNew);
     void CloseMarkers();
     unsigned WantedStyle() const;
+    bool Underlined() const { return (style_ & STYLE_UNDERLINE) != 0; }
     /* text_marks.cpp */
-    void EndTitle();
-    void EndLink();
+    /* A string as the text shows it: control codes are blanks. */
+    std::u32string PlainString(uint32_t id);
+    void OpenCard(uint32_t) {}
+    void TitleEnded(std::u32string title);
+    void OpenLink(const LinkMarkRecord* mark, bool known, uint32_t target);
+    void CloseLink();
     /* text_tables.cpp */
-    void EndRow();
-    void EndTable();
+    void TableBegun() { rows_.clear(); }
+    void RowEnded(std::vector<std::u32string> row, size_t columns);
+    bool CellShows(const std::u32string& cell) const { return !Trimmed(cell).empty(); }
+    void TableEnded();
 
     TextOptions options_;
-    CodeConverter conv_;
     StringSink kept_;     /* the text, when no sink was given */
     OutputSink* out_;     /* where finished lines go */
     size_t outLength_ = 0;   /* how much has been appended, counted up to 2 */
@@ -130,26 +118,13 @@ private:
     std::string utf8_;       /* room for what goes out, as UTF-8 */
     bool wroteText_ = false;
     std::u32string line_; /* the line being filled */
-    HostStrings strings_; /* the host's strings, read back in their charset */
 
-    bool anyChar_ = false; /* a character has been converted */
-    bool inTitle_ = false;
-    std::u32string title_;
+    std::vector<std::vector<std::u32string>> rows_; /* the open table's */
 
-    bool inTable_ = false;
-    std::vector<std::vector<std::u32string>> rows_;
-    std::vector<std::u32string> cells_; /* the current row; its last cell is being filled */
-    std::vector<uint32_t> twips_;       /* widest measure per column */
-    std::vector<uint32_t> rowTwips_;    /* measures of the row being described */
-    uint32_t columns_ = 0;
-
-    bool linkOpen_ = false;
     std::u32string linkTarget_;
-    bool underlineBeforeLink_ = false;
 
     unsigned style_ = 0; /* in force */
     unsigned shown_ = 0; /* markers open in the sink */
-    bool done_ = false; /* Finish has run */
 };
 
 /* Every character of the text passes here: defined where the callers can

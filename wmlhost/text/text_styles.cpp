@@ -5,7 +5,7 @@
 */
 #include "wmlhost/text/text_renderer.h"
 
-#include "wmlhost/text/text_blanks.h"
+#include "wmlhost/render/blanks.h"
 
 namespace {
 

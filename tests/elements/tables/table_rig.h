@@ -12,7 +12,7 @@
 
 #include "tests/support/proc_fixture.h"
 #include "tests/support/resume_rig.h"
-#include "wmlhost/session/host_driver.h"
+#include "wmlhost/trace/trace_deck.h"
 
 using Lines = std::vector<std::string>;
 

@@ -10,9 +10,9 @@
 #include "filter/entry_points.h"
 #include "tests/support/decks.h"
 #include "tests/wmlhost/program_runner.h"
+#include "wmlhost/charset/deck_encoding.h"
 #include "wmlhost/html/page_writer.h"
 #include "wmlhost/html/render_page.h"
-#include "wmlhost/text/deck_encoding.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include "filter/entry_points.h"
 #include "tests/support/decks.h"
 #include "tests/wmlhost/html/markup_check.h"
+#include "wmlhost/charset/deck_encoding.h"
 #include "wmlhost/html/page_style.h"
 #include "wmlhost/html/render_page.h"
-#include "wmlhost/text/deck_encoding.h"
 
 namespace {
 

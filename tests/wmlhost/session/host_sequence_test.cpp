@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "filter/entry_points.h"
 #include "core/host_call.h"
+#include "filter/entry_points.h"
 #include "tests/wmlhost/program_runner.h"
-#include "wmlhost/session/host_driver.h"
 #include "wmlhost/streams/memory_stream.h"
+#include "wmlhost/trace/trace_deck.h"
 
 using namespace wml;
 
@@ -104,14 +104,16 @@ TEST(HostSequence, RestoringAStoppingPointSeeksToItsPosition) {
 }
 
 TEST(HostSequence, TheBufferSizeOptionReachesTheFilter) {
-    for (uint32_t kb : {1u, 2u, 7u}) {
+    /* 0 refuses the option, which must not stay set from the session before:
+    ** the filter then takes its default of 2 KB. */
+    for (uint32_t kb : {1u, 7u, 0u, 2u}) {
         TraceRecorder trace;
         MemoryStream stream("<wml/>");
         HostSession session(&VwGetRtns, trace);
         DriveOptions o;
         o.bufferKb = kb;
         ASSERT_TRUE(session.Open(stream.Host(), o));
-        EXPECT_EQ(StreamOf(session.Stream())->bufSize, kb * 1024) << kb;
+        EXPECT_EQ(StreamOf(session.Stream())->bufSize, (kb == 0 ? 2u : kb) * 1024) << kb;
     }
 }
 

@@ -10,8 +10,8 @@
 
 #include "filter/entry_points.h"
 #include "tests/wmlhost/program_runner.h"
+#include "wmlhost/charset/deck_encoding.h"
 #include "wmlhost/session/host_driver.h"
-#include "wmlhost/text/deck_encoding.h"
 #include "wmlhost/text/render_deck.h"
 #include "wmlhost/text/text_renderer.h"
 

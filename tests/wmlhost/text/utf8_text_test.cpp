@@ -11,12 +11,12 @@
 #include <cstring>
 #include <string>
 
-#include "filter/entry_points.h"
 #include "core/host_call.h"
+#include "filter/entry_points.h"
 #include "tests/support/decks.h"
 #include "tests/wmlhost/program_runner.h"
+#include "wmlhost/charset/deck_encoding.h"
 #include "wmlhost/session/host_driver.h"
-#include "wmlhost/text/deck_encoding.h"
 #include "wmlhost/text/render_deck.h"
 #include "wmlhost/text/text_renderer.h"
 

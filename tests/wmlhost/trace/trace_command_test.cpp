@@ -8,7 +8,7 @@
 
 #include "filter/entry_points.h"
 #include "tests/wmlhost/program_runner.h"
-#include "wmlhost/session/host_driver.h"
+#include "wmlhost/trace/trace_deck.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 /*
 ** trace_lines.cpp: trace lines, joined, split and compared across reads.
 */
-#include "tests/support/trace_lines.h"
+#include "wmlhost/trace/trace_lines.h"
 
 std::string JoinLines(const std::vector<std::string>& lines) {
     std::string out;

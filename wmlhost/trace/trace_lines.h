@@ -3,8 +3,8 @@
 ** with stops adds to it, so that reads can be compared call by call. It
 ** needs nothing of the filter, so the fuzzer shares it with the tests.
 */
-#ifndef WML_TESTS_TRACE_LINES_H
-#define WML_TESTS_TRACE_LINES_H
+#ifndef WMLHOST_TRACE_TRACE_LINES_H
+#define WMLHOST_TRACE_TRACE_LINES_H
 
 #include <cstddef>
 #include <string>

@@ -2,21 +2,40 @@
 ** deck_encoding.cpp: the XML declaration's encoding and the file type it
 ** selects.
 */
-#include "wmlhost/text/deck_encoding.h"
+#include "wmlhost/charset/deck_encoding.h"
 
-#include "host/filter_api.h"
-#include "markup/name_tables.h"
+#include "host/file_types.h"
 
 namespace {
 
-/* The file types by the charset code each starts in. */
-const struct {
-    uint16_t charset;
-    int16_t fileType;
-} kTypes[] = {
-    {0x9000, 1151}, {0x8001, 1163}, {0x2005, 1160}, {0x2004, 1161}, {0x401B, 1159}, {0x2006, 1154},
-    {0x2007, 1155}, {0x2008, 1156}, {0x2009, 1162}, {0x800A, 1157}, {0x800B, 1158},
+/* The filter's own tables, from the contract: the encoding each name
+** stands for, and the file type that starts in each encoding. */
+struct EncodingName {
+    const char* name;
+    uint16_t encoding;
 };
+#define WML_HOST_NAME_ROW(name, encoding) {name, encoding},
+const EncodingName kNames[] = {WML_ENCODING_NAMES(WML_HOST_NAME_ROW)};
+#undef WML_HOST_NAME_ROW
+
+struct TypeStart {
+    int16_t fileType;
+    uint16_t encoding;
+};
+#define WML_HOST_TYPE_ROW(id, name, encoding) {id, encoding},
+const TypeStart kTypes[] = {WML_FILE_TYPES(WML_HOST_TYPE_ROW)};
+#undef WML_HOST_TYPE_ROW
+
+char Folded(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c; }
+
+/* The names compare as the filter compares them: whole, with only A-Z
+** folded. */
+bool SameName(const std::string& a, const char* b) {
+    size_t i = 0;
+    for (; i < a.size() && b[i] != '\0'; ++i)
+        if (Folded(a[i]) != Folded(b[i])) return false;
+    return i == a.size() && b[i] == '\0';
+}
 
 bool IsXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -51,12 +70,15 @@ std::string DeclaredEncoding(const std::string& bytes) {
 }
 
 int16_t FileTypeForEncoding(const std::string& name) {
-    /* Names the table does not know come back as the unknown name's code,
-    ** which no file type starts in. */
+    /* A name of no file type's encoding, or one the table does not know,
+    ** selects the plain type. */
     if (name.empty() || name.find('\0') != std::string::npos) return FILE_TYPE_WML;
-    uint16_t code = wml::LookupCharsetName(name.c_str());
-    for (const auto& t : kTypes)
-        if (t.charset == code) return t.fileType;
+    for (const EncodingName& n : kNames) {
+        if (!SameName(name, n.name)) continue;
+        for (const TypeStart& t : kTypes)
+            if (t.encoding == n.encoding) return t.fileType;
+        return FILE_TYPE_WML;
+    }
     return FILE_TYPE_WML;
 }
 

@@ -8,14 +8,14 @@
 ** attribute value in that charset. The object information that names a
 ** record's target is paired here too.
 */
-#ifndef WMLHOST_TEXT_HOST_STRINGS_H
-#define WMLHOST_TEXT_HOST_STRINGS_H
+#ifndef WMLHOST_RENDER_HOST_STRINGS_H
+#define WMLHOST_RENDER_HOST_STRINGS_H
 
 #include <cstdint>
 #include <string>
 
+#include "wmlhost/charset/code_converter.h"
 #include "wmlhost/session/string_registry.h"
-#include "wmlhost/text/code_converter.h"
 
 class HostStrings {
 public:

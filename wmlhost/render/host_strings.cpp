@@ -1,7 +1,7 @@
 /*
 ** host_strings.cpp: the host's strings, kept and read back.
 */
-#include "wmlhost/text/host_strings.h"
+#include "wmlhost/render/host_strings.h"
 
 uint32_t HostStrings::IdOf(const uint16_t* text, uint32_t charset) {
     std::u16string units;

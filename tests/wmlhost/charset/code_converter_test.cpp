@@ -11,7 +11,7 @@
 
 #include "core/charset.h"
 #include "markup/name_tables.h"
-#include "wmlhost/text/code_converter.h"
+#include "wmlhost/charset/code_converter.h"
 
 using namespace wml;
 

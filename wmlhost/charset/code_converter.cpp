@@ -4,7 +4,7 @@
 ** for Windows, the system's code pages, which read the same codes
 ** (platform/).
 */
-#include "wmlhost/text/code_converter.h"
+#include "wmlhost/charset/code_converter.h"
 
 #include "wmlhost/platform/platform.h"
 

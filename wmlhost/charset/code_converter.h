@@ -11,8 +11,8 @@
 ** iconv, one code at a time, so that a bad code costs one U+FFFD and never
 ** the characters around it.
 */
-#ifndef WMLHOST_TEXT_CODE_CONVERTER_H
-#define WMLHOST_TEXT_CODE_CONVERTER_H
+#ifndef WMLHOST_CHARSET_CODE_CONVERTER_H
+#define WMLHOST_CHARSET_CODE_CONVERTER_H
 
 #include <cstdint>
 #include <string>

@@ -12,8 +12,8 @@
 ** kWantsCharHeight whether it follows the character height; fonts, colors
 ** and the section calls are left to SODummy.
 */
-#ifndef WMLHOST_SESSION_RENDERER_ROUTINES_H
-#define WMLHOST_SESSION_RENDERER_ROUTINES_H
+#ifndef WMLHOST_RENDER_RENDERER_ROUTINES_H
+#define WMLHOST_RENDER_RENDERER_ROUTINES_H
 
 #include <cstdint>
 

@@ -1,13 +1,14 @@
 /*
 ** deck_encoding.h: choosing the filter's file type for a deck, as an engine
 ** does before it opens the document: by the encoding its XML declaration
-** names. A name that the filter's own charset-name table maps to the base
-** encoding of one of its eleven file types selects that type; any other
-** name, and a deck without a declaration, select 1151. (The filter still
-** honours a META declaration inside the deck by itself.)
+** names. A name that the filter's own encoding-name table (the contract's,
+** host/file_types.h) maps to the base encoding of one of its eleven file
+** types selects that type; any other name, and a deck without a
+** declaration, select 1151. (The filter still honours a META declaration
+** inside the deck by itself.)
 */
-#ifndef WMLHOST_TEXT_DECK_ENCODING_H
-#define WMLHOST_TEXT_DECK_ENCODING_H
+#ifndef WMLHOST_CHARSET_DECK_ENCODING_H
+#define WMLHOST_CHARSET_DECK_ENCODING_H
 
 #include <cstdint>
 #include <string>

@@ -3,7 +3,11 @@
 
 #include <string>
 
-#include "wmlhost/text/deck_encoding.h"
+#include "filter/file_types.h"
+#include "markup/name_tables.h"
+#include "wmlhost/charset/deck_encoding.h"
+
+using namespace wml;
 
 namespace {
 
@@ -44,6 +48,23 @@ TEST(DeckEncoding, NamesSelectTheFileTypeOfTheirBaseEncoding) {
     EXPECT_EQ(FileTypeForDeck("<?xml version=\"1.0\" encoding=\"euc-kr\"?>"), 1162);
     EXPECT_EQ(FileTypeForDeck("<wml/>"), 1151);
     EXPECT_EQ(FileTypeForEncoding(std::string("big5\0x", 6)), 1151);
+}
+
+// The host reads the contract's tables on its own; each name must still
+// select the type that the filter itself starts in the name's encoding.
+TEST(DeckEncoding, EveryNameSelectsTheTypeTheFilterStartsInItsEncoding) {
+    for (const NameCode& n : CharsetNameTable) {
+        int16_t want = FILE_TYPE_WML;
+        for (const FileTypeEntry& e : kFileTypeTable) {
+            const FileTypeSetup* setup = FindFileType(e.id);
+            if (setup != nullptr && setup->charset == LookupCharsetName(n.name)) want = static_cast<int16_t>(e.id);
+        }
+        std::string upper = n.name;
+        for (char& c : upper) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - ('a' - 'A')) : c;
+        EXPECT_EQ(FileTypeForEncoding(n.name), want) << n.name;
+        EXPECT_EQ(FileTypeForEncoding(upper), want) << upper;
+        EXPECT_EQ(FileTypeForEncoding(std::string(n.name) + " "), FILE_TYPE_WML) << n.name; // whole names only
+    }
 }
 
 TEST(DeckEncoding, TheTextCommandChoosesTheUtf8ModePerDeck) {

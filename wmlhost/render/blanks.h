@@ -1,10 +1,10 @@
 /*
-** text_blanks.h: what the renderer counts as blank, and text trimmed of it.
+** blanks.h: what the renderers count as blank, and text trimmed of it.
 ** Spaces and tabs are blanks within a line; a trimmed piece (a title, a
 ** cell, an image's label) loses line feeds at its ends as well.
 */
-#ifndef WMLHOST_TEXT_BLANKS_H
-#define WMLHOST_TEXT_BLANKS_H
+#ifndef WMLHOST_RENDER_BLANKS_H
+#define WMLHOST_RENDER_BLANKS_H
 
 #include <cstddef>
 #include <string>

@@ -1,16 +1,16 @@
 /*
 ** html_command.cpp: decks to pages, one after another.
 */
-#include "wmlhost/html/html_command.h"
+#include "wmlhost/html_command.h"
 
 #include <vector>
 
+#include "wmlhost/charset/code_converter.h"
+#include "wmlhost/charset/deck_encoding.h"
 #include "wmlhost/html/html_renderer.h"
 #include "wmlhost/html/page_files.h"
 #include "wmlhost/session/host_driver.h"
 #include "wmlhost/streams/memory_stream.h"
-#include "wmlhost/text/code_converter.h"
-#include "wmlhost/text/deck_encoding.h"
 
 namespace {
 

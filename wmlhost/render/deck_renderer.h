@@ -1,0 +1,391 @@
+/*
+** deck_renderer.h: what every renderer of a deck does with the filter's
+** calls before it makes anything of them, written once for the text and the
+** html renderer: the codes turned into characters, the host's strings, the
+** card titles, the links, the tables gathered row by row, and which of the
+** filter's calls end what.
+**
+** A renderer acts on states, not on the calls themselves, so that a read
+** stopped and resumed gives the same output:
+** - characters arrive as codes of the charset last announced and go through
+**   the converter for it (charset/code_converter.h); in the filter's UTF-8
+**   mode they are the bytes of UTF-8, put back together there. Every call
+**   but the character's ends a UTF-8 sequence left unfinished (FlushRun),
+**   so that a sequence never spans a break, a mark, a table, a change of
+**   style or of charset: its bytes are one U+FFFD where they stood;
+** - a card's bookmark opens its title, which is the text inside the mark;
+** - a hyperlink's target, and an image's source, come through the object
+**   information given just before them and the string ids; the underline
+**   the filter adds to a link's text is the link's own, and only an
+**   underline from before the link is the text's;
+** - a table's cells are the text between cell breaks, each row ended by a
+**   row break, and its measures arrive in the row and cell descriptions;
+**   whatever comes after a row's last column still belongs to it.
+**
+** The renderer R (a class deriving from DeckRenderer<R, Cell>, Cell being
+** what it fills a table cell with) keeps what differs, and is called for it:
+**   Put(c)                a character of the text, wherever it goes now
+**   EndBlock()            what is open of the text (a line, a paragraph) ends
+**   ParagraphBreak()      a paragraph break outside a table and a title
+**   CellLineBreak()       a paragraph break inside a table cell
+**   CellEnds()            a cell or a row ends (after the pending characters)
+**   SeparateCards()       the filter's card separator, after title and table ended
+**   OpenCard(id)          a card's bookmark, before its title opens
+**   TitleEnded(title)     the title, as one line
+**   Underlined()          the text is underlined now (before a link opens)
+**   OpenLink(mark, known, target)  a link opened; target is a string id if known
+**   CloseLink()           a link ends; clears linkOpen_ where its output needs it
+**   TableBegun()          a table opens (what the base keeps is reset already)
+**   RowEnded(cells, n)    a row's cells, for n columns
+**   CellShows(cell)       a cell has something to show
+**   TableEnded()          a table ends; twips_ has the widest measure per column
+**   AfterFinish()         the document ended, or the host keeps what came
+** and says with kCardEndsLink whether a card's bookmark ends an open link.
+** The routines reach a renderer through render/renderer_routines.h.
+*/
+#ifndef WMLHOST_RENDER_DECK_RENDERER_H
+#define WMLHOST_RENDER_DECK_RENDERER_H
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host/filter_api.h"
+#include "wmlhost/charset/code_converter.h"
+#include "wmlhost/render/blanks.h"
+#include "wmlhost/render/host_strings.h"
+#include "wmlhost/session/host_side.h"
+
+template <typename R, typename Cell>
+class DeckRenderer : public HostSide {
+public:
+    /* ---- called by the routines ---- */
+    void EmitChar(uint16_t code);
+    void EmitSpecialChar(uint32_t code);
+    uint32_t EmitBreak(uint32_t kind);
+    void SetCharset(uint32_t hostCharset);
+    void MarkBegin(uint32_t kind, uint32_t id, const void* record);
+    void MarkEnd(uint32_t kind);
+    uint32_t StringToId(const uint16_t* text);
+    void ObjectInfoBegin(const uint32_t* field);
+    void ObjectInfoAdd(uint32_t code, uint32_t value);
+    void TableBegin();
+    void TableEnd();
+    void TableRowDescribe(const RowRecord* record);
+    void TableCellDescribe(const CellRecord* record);
+
+    /* Ends what is still open (a link, a title, a table, the text): the end
+    ** of the document does this, and a host whose document did not end (the
+    ** filter gave up, or the host did) calls it to keep what came. Once. */
+    void Finish();
+
+protected:
+    DeckRenderer() = default;
+
+    R& Self() { return static_cast<R&>(*this); }
+    /* Characters fresh from the converter. A byte order mark that opens a
+    ** UTF-8 document is no character of its text. */
+    void PutConverted(const std::u32string& chars);
+    /* Ends a UTF-8 sequence left unfinished. */
+    void FlushRun();
+    /* Ends that, or a UTF-16 high surrogate waiting for its low half. */
+    void FlushPending();
+    /* The text of a string id, in the charset it was given in. */
+    std::u32string StringText(uint32_t id) { return strings_.Text(id); }
+    void EndTitle();
+    void EndLink();
+    void EndRow();
+    void EndTable();
+
+    CodeConverter conv_;
+    bool anyChar_ = false; /* a character has been converted */
+    HostStrings strings_;  /* the host's strings, read back in their charset */
+
+    bool inTitle_ = false;
+    std::u32string title_;
+
+    bool linkOpen_ = false;
+    bool underlineBeforeLink_ = false;
+
+    bool inTable_ = false;
+    std::vector<Cell> cells_;        /* the current row; its last cell is being filled */
+    std::vector<uint32_t> rowTwips_; /* measures of the row being described */
+    std::vector<uint32_t> twips_;    /* the widest measure per column */
+    uint32_t columns_ = 0;
+
+private:
+    bool done_ = false; /* Finish has run */
+};
+
+/* A row's cells after its last column joined into that column: merge(last,
+** extra) takes each in turn, from the end. */
+template <typename T, typename Merge>
+void FoldExtraColumns(std::vector<T>& row, size_t columns, Merge merge) {
+    while (row.size() > columns) {
+        T extra = std::move(row.back());
+        row.pop_back();
+        merge(row.back(), std::move(extra));
+    }
+}
+
+/* ---- codes to characters ---- */
+
+template <typename R, typename Cell>
+void DeckRenderer<R, Cell>::EmitChar(uint16_t code) {
+    if (code == 0) return;
+    /* The common case, taken the short way: an ASCII character under the
+    ** host's Unicode set, or in the UTF-8 mode between sequences, with no
+    ** surrogate half waiting, is itself. (Under the Unicode set no UTF-8
+    ** sequence can be pending: a change of charset ends it.) One that cuts
+    ** a sequence short goes through the converter below. */
+    bool plain = code < 0x80 && !conv_.SurrogatePending() &&
+                 (conv_.Charset() == HOST_UNICODE || (conv_.Charset() == HOST_UTF8 && !conv_.Utf8Pending()));
+    if (plain) {
+        anyChar_ = true;
+        Self().Put(code);
+        return;
+    }
+    /* And a code of a byte or double-byte charset that was met before. */
+    if (char32_t known = conv_.Known(code)) {
+        anyChar_ = true;
+        Self().Put(known);
+        return;
+    }
+    std::u32string chars;
+    conv_.Convert(code, chars);
+    PutConverted(chars);
+}
+
+template <typename R, typename Cell>
+void DeckRenderer<R, Cell>::SetCharset(uint32_t hostCharset) {
+    /* Every read begins by announcing the charset in force again; that
+    ** must not cut a sequence, or a resumed read would read differently. */
+    if (hostCharset != conv_.Charset()) FlushRun();
+    conv_.SetCharset(hostCharset);
+}
+
+template <typename R, typename Cell>
+void DeckRenderer<R, Cell>::PutConverted(const std::u32string& chars) {
+    for (char32_t c : chars) {
+        bool first = !anyChar_;
+        anyChar_ = true;
+        if (first && c == 0xFEFF && conv_.Charset() == HOST_UTF8) continue;
+        Self().Put(c);
+    }
+}
+
+template <typename R, typename Cell>
+void DeckRenderer<R, Cell>::FlushRun() {
+    if (!conv_.Utf8Pending()) return;
+    std::u32string tail;
+    conv_.FlushUtf8(tail);
+    PutConverted(tail);
+}
+
+template <typename R, typename Cell>
+void DeckRenderer<R, Cell>::FlushPending() {
+    if (!conv_.SurrogatePending() && !conv_.Utf8Pending()) return;
+    std::u32string tail;
+    conv_.Flush(tail);
+    PutConverted(tail);
+}
+
+/* ---- what ends what ---- */
+
+template <typename R, typename Cell>
+void DeckRenderer<R, Cell>::EmitSpecialChar(uint32_t code) {
+    FlushRun();
+    if (code == SPECIAL_TAB) {
+        FlushPending();
+        Self().Put(U'\t');
+    } else if (code == SPECIAL_CARD_SEPARATOR) {
+        EndTitle();
+        EndTable();
+        Self().SeparateCards();
+    }
+}
+
+template <typename R, typename Cell>
+uint32_t DeckRenderer<R, Cell>::EmitBreak(uint32_t kind) {
+    FlushRun();
+    uint32_t answer = AnswerBreak(kind);
+    switch (kind) {
+    case BREAK_PARAGRAPH:
+        if (inTitle_) break; /* the title's own break: the title ends at its mark */
+        FlushPending();
+        if (inTable_)
+            Self().CellLineBreak();
+        else
+            Self().ParagraphBreak();
+        break;
+    case BREAK_END_OF_DOCUMENT: Finish(); break;
+    case BREAK_TABLE_CELL:
+        FlushPending();
+        if (inTable_) {
+            Self().CellEnds();
+            cells_.emplace_back();
+        } else {
+            /* A cell break outside a table (a table the filter did not
+            ** start) still separates what stands on either side. */
+            Self().EndBlock();
+        }
+        break;
+    case BREAK_TABLE_ROW:
+        if (inTable_)
+            EndRow();
+        else
+            Self().EndBlock();
+        break;
+    default: break;
+    }
+    return answer;
+}
+
+template <typename R, typename Cell>
+void DeckRenderer<R, Cell>::Finish() {
+    if (done_) return;
+    done_ = true;
+    FlushRun();
+    EndLink();
+    EndTitle();
+    EndTable();
+    Self().EndBlock();
+    Self().AfterFinish();
+}
+
+/* ---- marks: cards and links ---- */
+
+template <typename R, typename Cell>
+void DeckRenderer<R, Cell>::MarkBegin(uint32_t kind, uint32_t id, const void* record) {
+    FlushRun();
+    if (kind == MARK_CARD) {
+        strings_.DropInfo();
+        if constexpr (R::kCardEndsLink) EndLink();
+        EndTitle();
+        EndTable();
+        Self().EndBlock();
+        Self().OpenCard(id);
+        inTitle_ = true;
+        title_.clear();
+    } else if (kind == MARK_HYPERLINK) {
+        const auto* mark = static_cast<const LinkMarkRecord*>(record);
+        uint32_t target = 0;
+        bool known = mark != nullptr && strings_.TakeTarget(&mark->objectInfo, &target);
+        EndLink();
+        linkOpen_ = true;
+        underlineBeforeLink_ = Self().Underlined();
+        Self().OpenLink(mark, known, target);
+    } else {
+        strings_.DropInfo();
+    }
+}
+
+template <typename R, typename Cell>
+void DeckRenderer<R, Cell>::MarkEnd(uint32_t kind) {
+    FlushRun();
+    if (kind == MARK_CARD)
+        EndTitle();
+    else if (kind == MARK_HYPERLINK)
+        EndLink();
+}
+
+template <typename R, typename Cell>
+void DeckRenderer<R, Cell>::EndTitle() {
+    if (!inTitle_) return;
+    FlushPending();
+    inTitle_ = false;
+    std::u32string title = OneLineTitle(title_);
+    title_.clear();
+    Self().TitleEnded(std::move(title));
+}
+
+template <typename R, typename Cell>
+void DeckRenderer<R, Cell>::EndLink() {
+    if (linkOpen_) Self().CloseLink();
+}
+
+/* ---- the host's strings ---- */
+
+template <typename R, typename Cell>
+uint32_t DeckRenderer<R, Cell>::StringToId(const uint16_t* text) {
+    FlushRun();
+    return strings_.IdOf(text, conv_.Charset());
+}
+
+template <typename R, typename Cell>
+void DeckRenderer<R, Cell>::ObjectInfoBegin(const uint32_t* field) {
+    FlushRun();
+    strings_.BeginInfo(field);
+}
+
+template <typename R, typename Cell>
+void DeckRenderer<R, Cell>::ObjectInfoAdd(uint32_t code, uint32_t value) {
+    FlushRun();
+    strings_.AddInfo(code, value);
+}
+
+/* ---- tables ---- */
+
+template <typename R, typename Cell>
+void DeckRenderer<R, Cell>::TableBegin() {
+    FlushRun();
+    EndTitle();
+    EndTable();
+    Self().EndBlock();
+    inTable_ = true;
+    cells_.assign(1, Cell());
+    twips_.clear();
+    rowTwips_.clear();
+    columns_ = 0;
+    Self().TableBegun();
+}
+
+template <typename R, typename Cell>
+void DeckRenderer<R, Cell>::TableRowDescribe(const RowRecord* record) {
+    FlushRun();
+    if (!inTable_ || record == nullptr) return;
+    columns_ = record->columnCount;
+    rowTwips_.clear();
+}
+
+template <typename R, typename Cell>
+void DeckRenderer<R, Cell>::TableCellDescribe(const CellRecord* record) {
+    FlushRun();
+    if (!inTable_ || record == nullptr) return;
+    rowTwips_.push_back(record->width);
+}
+
+template <typename R, typename Cell>
+void DeckRenderer<R, Cell>::EndRow() {
+    FlushPending();
+    Self().CellEnds();
+    /* Each of the row's columns was ended by a cell break; anything after
+    ** the last of them still belongs to the last column. */
+    Self().RowEnded(std::move(cells_), columns_ != 0 ? columns_ : 1);
+    if (twips_.size() < rowTwips_.size()) twips_.resize(rowTwips_.size(), 0);
+    for (size_t k = 0; k < rowTwips_.size(); ++k)
+        if (rowTwips_[k] > twips_[k]) twips_[k] = rowTwips_[k];
+    rowTwips_.clear();
+    cells_.assign(1, Cell());
+}
+
+template <typename R, typename Cell>
+void DeckRenderer<R, Cell>::EndTable() {
+    if (!inTable_) return;
+    bool pending = false;
+    for (const Cell& c : cells_) pending = pending || Self().CellShows(c);
+    if (pending) EndRow();
+    inTable_ = false;
+    cells_.clear();
+    Self().TableEnded();
+}
+
+template <typename R, typename Cell>
+void DeckRenderer<R, Cell>::TableEnd() {
+    FlushRun();
+    EndTable();
+}
+
+#endif
