@@ -35,6 +35,7 @@
 #include "elements/keywords.h"
 #include "core/charset.h"
 #include "core/heap.h"
+#include "core/short_routes.h"
 #include "core/status.h"
 #include "core/text_utils.h"
 #include "format/element_stack.h"
@@ -110,7 +111,7 @@ uint16_t FindTable(ProcRecord* rec, uint32_t pos, uint16_t* lastFree) {
     /* A table met for the first time in a first read lies past every
     ** record: the halving would end at the prefix's end, so start there. */
     uint32_t lo = 0, hi = sorted;
-    if (sorted > 0 && RecordAt(rec, sorted - 1)->startPos < pos) lo = sorted;
+    if (kShortRoutes && sorted > 0 && RecordAt(rec, sorted - 1)->startPos < pos) lo = sorted;
     while (lo < hi) {
         uint32_t mid = lo + (hi - lo) / 2;
         if (RecordAt(rec, mid)->startPos < pos)
@@ -163,7 +164,7 @@ constexpr uint32_t kPlainTableTagCount = sizeof kPlainTableTags / sizeof kPlainT
 ** of what it holds, by the token reader's short way for them. */
 void ReadAheadToken(Token* token, uint16_t* ch, uint8_t* text, ProcRecord* rec) {
     *ch = 0;
-    if (!ReadExactTag(kPlainTableTags, kPlainTableTagCount, token, text, rec))
+    if (!kShortRoutes || !ReadExactTag(kPlainTableTags, kPlainTableTagCount, token, text, rec))
         ReadToken(token, ch, text, TEXT_SIZE, rec);
 }
 
@@ -323,7 +324,7 @@ void MeasureStartTag(Measure* m, uint8_t id, uint8_t* buf, ProcRecord* rec) {
 void MeasureBody(Measure* m, Token* last, uint8_t* buf, ProcRecord* rec) {
     for (;;) {
         /* Plain text straight from the buffer, as its character tokens. */
-        if (!ReadingAheadEnds(rec)) MeasureTextRun(m, rec);
+        if (kShortRoutes && !ReadingAheadEnds(rec)) MeasureTextRun(m, rec);
         Token t;
         uint16_t ch = 0;
         ReadAheadToken(&t, &ch, buf, rec);

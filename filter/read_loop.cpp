@@ -16,6 +16,7 @@
 #include "core/heap.h"
 #include "core/host_call.h"
 #include "core/output_helpers.h"
+#include "core/short_routes.h"
 #include "core/stack_view.h"
 #include "core/status.h"
 #include "core/text_utils.h"
@@ -181,7 +182,7 @@ void HandleNumericRef(ProcRecord* rec) {
 
 void HandleTag(Token* token, ProcRecord* rec) {
     if (token->elementId == EL_NONE) return;
-    if (StartFormatInCard(token, rec) || EndFormatOnTop(token, rec)) return;
+    if (kShortRoutes && (StartFormatInCard(token, rec) || EndFormatOnTop(token, rec))) return;
     CloseForTag(token, rec);
     if ((token->flags & TOKEN_START) != 0) {
         StartTag(token, rec);
@@ -260,8 +261,12 @@ extern "C" WML_EXPORT int32_t VwStreamRead(::InputStream* handle, ::ProcRecord* 
     AnnounceCharset(rec);
 
     while (rec->readStatus == 0) {
-        HandlePlainText(rec);
-        if (rec->readStatus != 0) break; /* a stop asked at a break in the text */
+        /* Without the short routes every character is a token of its own,
+        ** as the runs read them. */
+        if (kShortRoutes) {
+            HandlePlainText(rec);
+            if (rec->readStatus != 0) break; /* a stop asked at a break in the text */
+        }
         Token token{};
         uint16_t ch = 0;
         ReadToken(&token, &ch, text, TEXT_SIZE, rec);

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 
+#include "core/short_routes.h"
 #include "core/stack_view.h"
 #include "format/format_change.h"
 #include "format/format_store.h"
@@ -132,7 +133,7 @@ void SpreadAlignment(uint8_t code, ProcRecord* rec) {
     ** interning a format equal to the entry's own gives the entry's index
     ** back, since the store never holds two equal formats and needs no new
     ** record for it. Nothing would change. */
-    if (a == old) return;
+    if (kShortRoutes && a == old) return;
 
     for (int16_t i = StackTop(rec); i >= 1; --i) {
         const FormatRecord* f = FormatAt(rec->save.stack[i].formatIndex, rec);

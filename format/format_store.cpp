@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "core/record_array.h"
+#include "core/short_routes.h"
 
 namespace wml {
 
@@ -81,11 +82,16 @@ FormatWords ComparedWords(const FormatRecord* f) {
 uint16_t InternFormat(const FormatRecord* format, ProcRecord* rec) {
     RecordArray* store = &rec->formatStore;
     static_assert(sizeof(FormatWords) == sizeof(FormatRecord));
-    /* Equal words are equal formats: the words hold exactly the fields
-    ** SameFormat compares. */
-    const FormatWords want = ComparedWords(format);
-    for (uint16_t i = 0; i < store->count; ++i)
-        if (ComparedWords(static_cast<const FormatRecord*>(RecordArrayAt(store, i))) == want) return i;
+    if (kShortRoutes) {
+        /* Equal words are equal formats: the words hold exactly the fields
+        ** SameFormat compares. */
+        const FormatWords want = ComparedWords(format);
+        for (uint16_t i = 0; i < store->count; ++i)
+            if (ComparedWords(static_cast<const FormatRecord*>(RecordArrayAt(store, i))) == want) return i;
+    } else {
+        for (uint16_t i = 0; i < store->count; ++i)
+            if (SameFormat(static_cast<const FormatRecord*>(RecordArrayAt(store, i)), format)) return i;
+    }
 
     /* Copy before adding: the format may live in the block being resized. */
     FormatRecord copy = *format;
@@ -98,8 +104,10 @@ uint16_t InternFormat(const FormatRecord* format, ProcRecord* rec) {
 }
 
 uint16_t InternFormatGuessed(const FormatRecord* format, uint16_t guess, ProcRecord* rec) {
-    const FormatRecord* at = FormatAt(guess, rec);
-    if (at != nullptr && SameFormat(at, format)) return guess;
+    if (kShortRoutes) {
+        const FormatRecord* at = FormatAt(guess, rec);
+        if (at != nullptr && SameFormat(at, format)) return guess;
+    }
     return InternFormat(format, rec);
 }
 

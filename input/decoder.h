@@ -8,6 +8,7 @@
 
 #include "core/charset.h"
 #include "core/proc_record.h"
+#include "core/short_routes.h"
 #include "input/input_stream.h"
 
 namespace wml {
@@ -79,10 +80,11 @@ uint16_t DecodeNextChar(ProcRecord* rec);
 ** a printable ASCII byte (0x20-0x7F) standing in the buffer decodes to
 ** itself in every code but JIS X 0208, where each byte is half a pair. For
 ** such a byte the cost is a status test, a buffer test, a range test and a
-** compare with the current code; everything else goes to DecodeNextChar. */
+** compare with the current code; everything else goes to DecodeNextChar,
+** which decodes such a byte to itself as well. */
 inline uint16_t NextChar(ProcRecord* rec) {
     InputStream* s = rec->stream;
-    if ((rec->readStatus & READ_END_OF_INPUT) == 0 && s->remaining > 0) {
+    if (kShortRoutes && (rec->readStatus & READ_END_OF_INPUT) == 0 && s->remaining > 0) {
         uint8_t b = *s->next;
         if (b >= 0x20 && b < 0x80 && rec->save.charset != CHARSET_JIS_X0208) {
             s->remaining--;

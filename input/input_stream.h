@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "core/proc_record.h"
+#include "core/short_routes.h"
 
 namespace wml {
 
@@ -40,10 +41,11 @@ int32_t StreamSeek(InputStream* s, uint32_t offset, uint16_t whence);
 ** the scanners, up to 4 after the look-ahead of an escape sequence). When
 ** the bytes are still in the buffer, which is all but always, this is the
 ** relative seek's own arithmetic on two fields, inline: a subtraction, a
-** compare and two stores. Before the buffer's first byte it is the seek. */
+** compare and two stores. Before the buffer's first byte it is the seek,
+** which inside the buffer comes to the same arithmetic. */
 inline void StreamStepBack(InputStream* s, uint32_t n) {
     const uint32_t used = s->filled - static_cast<uint32_t>(s->remaining);
-    if (used >= n && n != 0) {
+    if (kShortRoutes && used >= n && n != 0) {
         s->remaining = static_cast<int32_t>(static_cast<uint32_t>(s->remaining) + n);
         s->next = s->buffer + (used - n);
         return;

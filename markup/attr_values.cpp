@@ -10,6 +10,7 @@
 
 #include "core/heap.h"
 #include "core/output_helpers.h"
+#include "core/short_routes.h"
 #include "core/status.h"
 #include "input/input_stream.h"
 #include "markup/name_tables.h"
@@ -77,7 +78,7 @@ uint16_t GetAttrValue(uint16_t attrId, uint8_t* buf, uint16_t bufSize, ProcRecor
         return 0;
     }
 
-    if (!ReadValueInBuffer(attrId, found->valuePos, value, limit, rec)) {
+    if (!kShortRoutes || !ReadValueInBuffer(attrId, found->valuePos, value, limit, rec)) {
         uint32_t back = StreamPosOrNone(rec);
         (void)StreamSetPos(found->valuePos, rec);
         if (IsLinkTarget(attrId))

@@ -12,6 +12,7 @@
 #include <cstddef>
 
 #include "core/charset.h"
+#include "core/short_routes.h"
 #include "core/text_utils.h"
 
 namespace wml {
@@ -241,7 +242,7 @@ inline uint8_t FindElementKey(uint64_t high) {
 
 namespace {
 /* The one-letter names (a, b, i, p, u: the commonest tags of all) by their
-** byte, either case. */
+** byte, either case: the same rows the hash finds them in. */
 constexpr std::array<uint8_t, 256> MakeOneLetterIds() {
     std::array<uint8_t, 256> ids{};
     for (const ElementInfo& e : ElementTable) {
@@ -263,7 +264,7 @@ uint8_t LookupElement(const char* name) {
 }
 
 uint8_t LookupElementBytes(const uint8_t* name, uint32_t length) {
-    if (length == 1) return kOneLetterIds[name[0]];
+    if (kShortRoutes && length == 1) return kOneLetterIds[name[0]];
     uint64_t high = 0;
     for (uint32_t i = 0; i < length && name[i] != 0; ++i) { /* a zero ends it, as it ends a C string */
         if (i == 8) return 0;

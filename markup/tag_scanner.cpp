@@ -19,6 +19,7 @@
 
 #include "core/charset.h"
 #include "core/heap.h"
+#include "core/short_routes.h"
 #include "core/stack_view.h"
 #include "core/status.h"
 #include "input/decoder.h"
@@ -180,7 +181,7 @@ enum : uint32_t { PLAIN_NAME_MAX = 32 };
 ** be read at bytes. */
 void AppendRaw(TagScan& scan, const uint8_t* bytes, uint32_t n, uint32_t readable) {
     const uint32_t room = static_cast<uint32_t>(scan.textSize - scan.textLen);
-    if (n <= 8 && readable >= 8 && room >= 8) {
+    if (kShortRoutes && n <= 8 && readable >= 8 && room >= 8) {
         /* Eight bytes at once, whatever the tag's length (a copy of a
         ** varying length branches on it): the bytes past the terminator
         ** are no part of the text, as after any shorter token. */
@@ -243,7 +244,7 @@ bool ScanPlainTag(TagScan& scan, Token* token) {
 ** of a deck, carries one call in place of all of this. */
 [[gnu::noinline]] void ScanOtherTag(TagScan& scan, Token* token) {
     ProcRecord* rec = scan.rec;
-    if (ReadAttributeTag(token, scan.text, &scan.textLen, scan.textSize, TAG_WORD_MAX, rec)) return;
+    if (kShortRoutes && ReadAttributeTag(token, scan.text, &scan.textLen, scan.textSize, TAG_WORD_MAX, rec)) return;
 
     uint16_t r = scan.NextWord();
     uint8_t named = EL_NONE;
@@ -285,7 +286,7 @@ void ScanTag(Token* token, uint8_t* text, uint16_t textSize, ProcRecord* rec) {
         return;
     }
 
-    if (!ScanPlainTag(scan, token)) ScanOtherTag(scan, token);
+    if (!kShortRoutes || !ScanPlainTag(scan, token)) ScanOtherTag(scan, token);
     FinishToken(token, rec);
     HeapRelease(scan.word);
 }

@@ -15,6 +15,7 @@
 
 #include "core/charset.h"
 #include "core/heap.h"
+#include "core/short_routes.h"
 #include "core/status.h"
 #include "core/text_utils.h"
 #include "input/decoder.h"
@@ -211,7 +212,7 @@ uint16_t ReadTagWord(uint8_t* word, uint16_t wordMax, uint8_t* raw, uint16_t* ra
     enum Quote { OUTSIDE, SINGLE, DOUBLE } quote = OUTSIDE;
     BoundedText sink = OpenRaw(raw, rawLen, rawMax);
     uint16_t plain;
-    if (ReadPlainTagWord(word, wordMax, sink, &plain, rec)) {
+    if (kShortRoutes && ReadPlainTagWord(word, wordMax, sink, &plain, rec)) {
         CloseRaw(sink, rawLen);
         return plain;
     }
@@ -284,7 +285,7 @@ uint16_t ReadRawValue(uint8_t* value, uint16_t valueMax, uint8_t* raw, uint16_t*
                       ProcRecord* rec) {
     BoundedText sink = OpenRaw(raw, rawLen, rawMax);
     uint16_t plain;
-    if (ReadPlainRawValue(value, valueMax, sink, &plain, rec)) {
+    if (kShortRoutes && ReadPlainRawValue(value, valueMax, sink, &plain, rec)) {
         CloseRaw(sink, rawLen);
         return plain;
     }

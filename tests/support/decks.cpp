@@ -21,11 +21,15 @@ std::string ReadFile(const fs::path& p) {
     return s.str();
 }
 
-void AddFolder(const fs::path& dir, std::vector<Deck>* decks) {
+/* Every file of dir but its notes (.md), or only those ending in only. */
+void AddFolder(const fs::path& dir, std::vector<Deck>* decks, const char* only = nullptr) {
     if (!fs::is_directory(dir)) return;
     std::vector<fs::path> files;
-    for (const auto& e : fs::directory_iterator(dir))
-        if (e.is_regular_file() && e.path().extension() != ".md") files.push_back(e.path());
+    for (const auto& e : fs::directory_iterator(dir)) {
+        if (!e.is_regular_file()) continue;
+        const fs::path ext = e.path().extension();
+        if (only != nullptr ? ext == only : ext != ".md") files.push_back(e.path());
+    }
     std::sort(files.begin(), files.end());
     for (const fs::path& f : files) {
         std::string name = f.filename().string();
@@ -51,9 +55,20 @@ std::vector<Deck> CorpusDecks() {
     return decks;
 }
 
-std::vector<Deck> AllDecks() {
+std::vector<Deck> TestDecks() {
     std::vector<Deck> decks;
     AddFolder(fs::path(WML_SOURCE_DIR) / "tests" / "decks", &decks);
+    return decks;
+}
+
+std::vector<Deck> ExampleDecks() {
+    std::vector<Deck> decks;
+    AddFolder(fs::path(WML_SOURCE_DIR) / "examples", &decks, ".wml");
+    return decks;
+}
+
+std::vector<Deck> AllDecks() {
+    std::vector<Deck> decks = TestDecks();
     std::vector<Deck> corpus = CorpusDecks();
     decks.insert(decks.end(), corpus.begin(), corpus.end());
     return decks;

@@ -26,4 +26,9 @@ std::vector<Deck> AllDecks();
 /* The corpus alone; empty when it is not there. */
 std::vector<Deck> CorpusDecks();
 
+/* The decks the repository holds, whatever the build finds beside it:
+** tests/decks, and the decks (.wml) of examples/; each sorted. */
+std::vector<Deck> TestDecks();
+std::vector<Deck> ExampleDecks();
+
 #endif
