@@ -26,6 +26,10 @@
 #define WML_SHORT_ROUTES 1
 #endif
 
+namespace wml {
+
 inline constexpr bool kShortRoutes = WML_SHORT_ROUTES != 0;
+
+} // namespace wml
 
 #endif
