@@ -9,6 +9,8 @@
 
 namespace wml {
 
+// One row a line, as generated: clang-format would pack them.
+// clang-format off
 const EntityRow EntityTable[ENTITY_COUNT] = {
     {"AElig", 0x00C6},
     {"Aacute", 0x00C1},
@@ -326,5 +328,6 @@ const EntityRow EntityTable[ENTITY_COUNT] = {
     {"zwj", 0x200D},
     {"zwnj", 0x200C},
 };
+// clang-format on
 
 } // namespace wml

@@ -129,11 +129,18 @@ def main():
         "*/",
         '#include "markup/entity_table.h"',
         "",
+        "namespace wml {",
+        "",
+        "// One row a line, as generated: clang-format would pack them.",
+        "// clang-format off",
         "const EntityRow EntityTable[ENTITY_COUNT] = {",
     ]
     for n in TABLE_NAMES:
         lines.append('    {"%s", 0x%04X},' % (n, values[n]))
     lines.append("};")
+    lines.append("// clang-format on")
+    lines.append("")
+    lines.append("} // namespace wml")
     lines.append("")
     with open("markup/entity_table.cpp", "w", newline="\n") as f:
         f.write("\n".join(lines))
