@@ -180,6 +180,10 @@ struct AttrPosList {
     AttrPos entries[ATTR_POS_MAX];
 };
 
+/* The two saved and working layouts below keep their offsets in one column
+** down the right, which is how they are read against their static_asserts:
+** clang-format would break the column at every line without a comment. */
+/* clang-format off */
 /* ---- SaveData: everything a resumed read needs, 516 bytes ---- */
 struct SaveData {
     uint32_t firstCard;        /* 0 */
@@ -292,6 +296,7 @@ static_assert(offsetof(ProcRecord, user1) == 2416);
 static_assert(offsetof(ProcRecord, user2) == 2424);
 static_assert(offsetof(ProcRecord, self) == 2440);
 static_assert(sizeof(ProcRecord) == 2448);
+/* clang-format on */
 
 /* The record or stream behind a handle the host hands back (null for null). */
 inline ProcRecord* RecordOf(::ProcRecord* handle) { return static_cast<ProcRecord*>(handle); }
