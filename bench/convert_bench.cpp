@@ -6,8 +6,8 @@
 #include <string>
 
 #include "filter/entry_points.h"
-#include "wmlhost/streams/memory_stream.h"
 #include "quarnel/quarnel_control.h"
+#include "wmlhost/streams/memory_stream.h"
 
 namespace {
 

@@ -292,13 +292,20 @@ int main(int argc, char** argv) {
         std::string a = argv[i];
         uint32_t v = 0;
         bool hasValue = i + 1 < argc;
-        if (a == "--filter" && hasValue) o.filter = argv[++i];
-        else if (a == "--type" && hasValue && ParseNumber(argv[++i], &v) && v <= 0x7FFF) o.type = static_cast<int16_t>(v);
-        else if (a == "--buffer-kb" && hasValue && ParseNumber(argv[++i], &v) && v != 0) o.bufferKb = v;
-        else if (a == "--stop-every" && hasValue && ParseNumber(argv[++i], &v)) o.stopEvery = v;
-        else if (a == "--threads" && hasValue && ParseNumber(argv[++i], &v) && v >= 1 && v <= 256) o.threads = v;
-        else if (!a.empty() && a[0] != '-' && o.file.empty()) o.file = a;
-        else return Usage();
+        if (a == "--filter" && hasValue)
+            o.filter = argv[++i];
+        else if (a == "--type" && hasValue && ParseNumber(argv[++i], &v) && v <= 0x7FFF)
+            o.type = static_cast<int16_t>(v);
+        else if (a == "--buffer-kb" && hasValue && ParseNumber(argv[++i], &v) && v != 0)
+            o.bufferKb = v;
+        else if (a == "--stop-every" && hasValue && ParseNumber(argv[++i], &v))
+            o.stopEvery = v;
+        else if (a == "--threads" && hasValue && ParseNumber(argv[++i], &v) && v >= 1 && v <= 256)
+            o.threads = v;
+        else if (!a.empty() && a[0] != '-' && o.file.empty())
+            o.file = a;
+        else
+            return Usage();
     }
     if (o.file.empty()) return Usage();
 
@@ -333,8 +340,7 @@ int main(int argc, char** argv) {
         ok[0] = Convert(table, o, &counts[0]);
     } else {
         std::vector<std::thread> pool;
-        for (unsigned i = 0; i < o.threads; ++i)
-            pool.emplace_back([&, i] { ok[i] = Convert(table, o, &counts[i]); });
+        for (unsigned i = 0; i < o.threads; ++i) pool.emplace_back([&, i] { ok[i] = Convert(table, o, &counts[i]); });
         for (std::thread& t : pool) t.join();
     }
 

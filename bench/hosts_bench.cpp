@@ -27,13 +27,11 @@ namespace {
 /* Cards of paragraphs with styles, links, entities and an image; a small
 ** table in each of the first thousand cards. */
 std::string Deck(size_t bytes) {
-    const std::string para =
-        "<p align=\"left\">Some plain text with <b>bold</b> and <i>italic</i> words, "
-        "a <a href=\"#c1\">link</a>, an entity &amp; and a number &#65;.<br/>More   text\n"
-        "on a second line.</p>\n";
-    const std::string table =
-        "<p><table columns=\"3\"><tr><td>Fruit</td><td>Price</td><td>Note</td></tr>"
-        "<tr><td>Apple</td><td>0.40</td><td>crisp</td></tr></table></p>\n";
+    const std::string para = "<p align=\"left\">Some plain text with <b>bold</b> and <i>italic</i> words, "
+                             "a <a href=\"#c1\">link</a>, an entity &amp; and a number &#65;.<br/>More   text\n"
+                             "on a second line.</p>\n";
+    const std::string table = "<p><table columns=\"3\"><tr><td>Fruit</td><td>Price</td><td>Note</td></tr>"
+                              "<tr><td>Apple</td><td>0.40</td><td>crisp</td></tr></table></p>\n";
     std::string d = "<?xml version=\"1.0\"?>\n<wml>\n";
     for (int card = 0; d.size() < bytes; ++card) {
         d += "<card id=\"c" + std::to_string(card) + "\" title=\"Card " + std::to_string(card) + "\">\n";
@@ -52,10 +50,8 @@ const std::string& TheDeck() {
 uint64_t gCalls = 0;
 
 /* A routine of type Fn that counts its call and answers 0. */
-template <typename Fn>
-struct Counter;
-template <typename... A>
-struct Counter<uint32_t (*)(A...)> {
+template <typename Fn> struct Counter;
+template <typename... A> struct Counter<uint32_t (*)(A...)> {
     static uint32_t Call(A...) {
         ++gCalls;
         return 0;
@@ -72,16 +68,15 @@ public:
         Put<RTN_EMIT_CHAR, RTN_EMIT_SPECIAL_CHAR, RTN_SET_CHAR_HEIGHT, RTN_SET_SECTION_KIND, RTN_ABORT,
             RTN_SELECT_FONT_BY_INDEX, RTN_FONT_TABLE_BEGIN, RTN_FONT_TABLE_ADD, RTN_FONT_TABLE_END, RTN_TABLE_BEGIN,
             RTN_TABLE_END, RTN_EMIT_GRAPHIC, RTN_MARK_BEGIN, RTN_MARK_END, RTN_TABLE_ROW_DESCRIBE, RTN_SET_TEXT_COLOR,
-            RTN_SET_CHARSET, RTN_OBJECT_INFO_BEGIN, RTN_TABLE_CELL_DESCRIBE, RTN_SET_PROPERTY,
-            RTN_SET_SECTION_OPTIONS, RTN_OBJECT_INFO_ADD, RTN_OBJECT_INFO_END>(setSoRtn, rec);
+            RTN_SET_CHARSET, RTN_OBJECT_INFO_BEGIN, RTN_TABLE_CELL_DESCRIBE, RTN_SET_PROPERTY, RTN_SET_SECTION_OPTIONS,
+            RTN_OBJECT_INFO_ADD, RTN_OBJECT_INFO_END>(setSoRtn, rec);
         setSoRtn(RTN_EMIT_BREAK, reinterpret_cast<SoProc>(&Break), rec);
         setSoRtn(RTN_STRING_TO_ID, reinterpret_cast<SoProc>(&StringToId), rec);
         setUser(0, 0, rec);
     }
 
 private:
-    template <uint16_t... Id>
-    static void Put(VwSetSoRtnFn setSoRtn, ::ProcRecord* rec) {
+    template <uint16_t... Id> static void Put(VwSetSoRtnFn setSoRtn, ::ProcRecord* rec) {
         (setSoRtn(static_cast<int16_t>(Id), reinterpret_cast<SoProc>(&Counter<typename RoutineSig<Id>::Fn>::Call), rec),
          ...);
     }

@@ -19,11 +19,14 @@ uint32_t HostCharsetOf(uint16_t code) {
     if (code >= 0x800C && code <= 0x8014) return 0x00080101u + (code - 0x800Cu);
     if (code >= 0x8015 && code <= 0x8019) return 0x14E50100u + (code - 0x8015u) * 0x10000u;
     switch (code) {
-    case 0x2004: case 0x2005: case 0x4003: return 0x13A40000u;
+    case 0x2004:
+    case 0x2005:
+    case 0x4003: return 0x13A40000u;
     case 0x2006: return 0x13B60000u;
     case 0x2008: return 0x13A80000u;
     case 0x2009: return 0x13B50000u;
-    case 0x201C: case 0x401A: return 0x15510000u;
+    case 0x201C:
+    case 0x401A: return 0x15510000u;
     case 0x401B: return 0x0F0C0000u;
     case 0x8001: return 0x14E20100u;
     case 0x800A: return 0x14E30100u;

@@ -21,7 +21,7 @@
 /* A second exported name for a function defined in this file: the same
 ** function (one address), on ELF and PE alike with GCC or Clang. */
 #if defined(__GNUC__)
-#  define WML_ALIAS_OF(target) __attribute__((alias(#target)))
+#  define WML_ALIAS_OF(target) __attribute__((alias(#  target)))
 #else
 #  error "aliases of exported functions need GCC or Clang"
 #endif

@@ -10,7 +10,7 @@ namespace wml {
 #if defined(WML_HEAP_TESTING)
 namespace {
 unsigned long gCalls = 0;
-unsigned long gFailAt = 0;   /* call number that fails, 0 = none */
+unsigned long gFailAt = 0; /* call number that fails, 0 = none */
 bool gFailOnwards = false;
 long gLive = 0;
 

@@ -32,10 +32,10 @@ void ResetRoutineTable(ProcRecord* rec);
 /* What SOSetProperty sets: its first argument names a group, the second a
 ** code or value within it. */
 enum : uint32_t {
-    PROPERTY_CHAR_ATTR = 8,     /* code: one of CHAR_ATTR_*, value 1 on / 0 off */
-    PROPERTY_ALIGNMENT = 12,    /* code: the host's alignment value */
-    PROPERTY_PARA_UPDATE = 20,  /* follows every alignment, with extra 2 */
-    PROPERTY_PARA_KIND = 88,    /* code: PARA_KIND_* */
+    PROPERTY_CHAR_ATTR = 8,    /* code: one of CHAR_ATTR_*, value 1 on / 0 off */
+    PROPERTY_ALIGNMENT = 12,   /* code: the host's alignment value */
+    PROPERTY_PARA_UPDATE = 20, /* follows every alignment, with extra 2 */
+    PROPERTY_PARA_KIND = 88,   /* code: PARA_KIND_* */
 };
 enum : uint32_t { CHAR_ATTR_BOLD = 2, CHAR_ATTR_ITALIC = 3, CHAR_ATTR_UNDERLINE = 4 };
 enum : uint32_t { PARA_KIND_NORMAL = 540, PARA_KIND_PRE = 1170 };
@@ -48,12 +48,11 @@ struct Range {
 };
 /* The routine-id-to-slot map, as ranges in id order. */
 inline constexpr Range kRanges[] = {
-    {1, 1, -1},      {2, 26, 5},      {27, 30, 7},     {31, 35, 12},    {36, 69, 13},
-    {70, 75, 14},    {76, 103, 15},   {104, 104, -56}, {105, 108, 14},  {109, 112, -70},
-    {113, 113, -75}, {114, 114, -24}, {115, 117, 8},   {118, 118, 8},   {121, 121, 8},
-    {122, 122, -39}, {123, 128, 7},   {129, 129, -126}, {130, 130, 6},  {131, 132, -126},
-    {133, 134, 4},   {135, 136, -103}, {137, 137, 2},  {138, 139, -137}, {140, 140, 0},
-    {141, 141, 1},   {142, 142, 1},   {143, 143, -2},  {144, 145, 0},   {146, 146, -142},
+    {1, 1, -1},     {2, 26, 5},       {27, 30, 7},    {31, 35, 12},     {36, 69, 13},    {70, 75, 14},
+    {76, 103, 15},  {104, 104, -56},  {105, 108, 14}, {109, 112, -70},  {113, 113, -75}, {114, 114, -24},
+    {115, 117, 8},  {118, 118, 8},    {121, 121, 8},  {122, 122, -39},  {123, 128, 7},   {129, 129, -126},
+    {130, 130, 6},  {131, 132, -126}, {133, 134, 4},  {135, 136, -103}, {137, 137, 2},   {138, 139, -137},
+    {140, 140, 0},  {141, 141, 1},    {142, 142, 1},  {143, 143, -2},   {144, 145, 0},   {146, 146, -142},
     {147, 150, -1},
 };
 constexpr int SlotOf(int id) {
@@ -63,8 +62,7 @@ constexpr int SlotOf(int id) {
 }
 } // namespace routine_map
 
-template <uint16_t Id, typename... A>
-inline uint32_t CallHost(ProcRecord* rec, A... args) {
+template <uint16_t Id, typename... A> inline uint32_t CallHost(ProcRecord* rec, A... args) {
     constexpr int slot = routine_map::SlotOf(Id);
     static_assert(slot >= 0 && slot < ROUTINE_SLOTS, "routine id without a slot");
     using Fn = typename RoutineSig<Id>::Fn;

@@ -124,7 +124,7 @@ static_assert(offsetof(FormatRecord, paraFlags) == 15);
 
 /* How a RecordArray's block grows when it is full. */
 enum : uint8_t {
-    GROW_BY_STEP = 0,  /* by growBy records */
+    GROW_BY_STEP = 0,   /* by growBy records */
     GROW_GEOMETRIC = 1, /* by half its capacity, and never by less than growBy */
 };
 
@@ -158,12 +158,12 @@ enum : uint16_t { TABLE_ALIGN_LEFT = 0x0100, TABLE_ALIGN_RIGHT = 0x0200, TABLE_A
 
 /* The buffered stream over the host's file object. */
 struct InputStream : ::InputStream {
-    int32_t remaining;  /* unread bytes left in the buffer */
-    uint32_t filled;    /* valid bytes in the buffer */
-    int64_t bufStart;   /* file offset of the buffer's first byte */
-    uint8_t* next;      /* next unread byte */
+    int32_t remaining; /* unread bytes left in the buffer */
+    uint32_t filled;   /* valid bytes in the buffer */
+    int64_t bufStart;  /* file offset of the buffer's first byte */
+    uint8_t* next;     /* next unread byte */
     HostStream* host;
-    void* self;         /* the record's own allocation */
+    void* self; /* the record's own allocation */
     uint8_t* buffer;
     uint32_t bufSize;
 };

@@ -23,7 +23,7 @@
 #define WML_CORE_SHORT_ROUTES_H
 
 #ifndef WML_SHORT_ROUTES
-#define WML_SHORT_ROUTES 1
+#  define WML_SHORT_ROUTES 1
 #endif
 
 namespace wml {

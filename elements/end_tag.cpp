@@ -19,9 +19,9 @@
 
 #include <cstdint>
 
-#include "elements/tables.h"
 #include "core/host_call.h"
 #include "core/stack_view.h"
+#include "elements/tables.h"
 #include "format/element_stack.h"
 #include "markup/name_tables.h"
 
@@ -30,9 +30,7 @@ namespace wml {
 namespace {
 
 /* An entry's element, with ids beyond the table read as unknown. */
-uint8_t EntryElement(const ProcRecord* rec, int16_t level) {
-    return ElementById(rec->save.stack[level].elementId).id;
-}
+uint8_t EntryElement(const ProcRecord* rec, int16_t level) { return ElementById(rec->save.stack[level].elementId).id; }
 
 void ClearMode(ProcRecord* rec, uint32_t bits) { rec->save.parseMode &= ~bits; }
 
@@ -106,21 +104,11 @@ void EndTag(Token* token, ProcRecord* rec) {
     if (info.flags & ELEM_CHAR_FORMAT) return;
 
     switch (id) {
-    case EL_A:
-        EndLink(rec);
-        break;
-    case EL_CARD:
-        ClearMode(rec, MODE_CARD);
-        break;
-    case EL_SELECT:
-        ClearMode(rec, MODE_SELECT);
-        break;
-    case EL_WML:
-        ClearMode(rec, MODE_WML);
-        break;
-    case EL_TABLE:
-        TableEnd(rec);
-        break;
+    case EL_A: EndLink(rec); break;
+    case EL_CARD: ClearMode(rec, MODE_CARD); break;
+    case EL_SELECT: ClearMode(rec, MODE_SELECT); break;
+    case EL_WML: ClearMode(rec, MODE_WML); break;
+    case EL_TABLE: TableEnd(rec); break;
     default:
         /* td, tr, option and the rest: their formats return with the pop. */
         break;

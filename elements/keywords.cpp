@@ -20,9 +20,8 @@ namespace wml {
 
 /* Sorted by name (A-Z folded) for the binary search of ParseLength. */
 const UnitName kUnitTable[UNIT_TABLE_SIZE] = {
-    {"cm", UNIT_CM},       {"em", UNIT_EM}, {"en", UNIT_EN},         {"in", UNIT_INCH},
-    {"mm", UNIT_MM},       {"pi", UNIT_PICA}, {"pixels", UNIT_PIXEL}, {"px", UNIT_PIXEL},
-    {"relative", UNIT_RELATIVE},
+    {"cm", UNIT_CM},   {"em", UNIT_EM},        {"en", UNIT_EN},    {"in", UNIT_INCH},           {"mm", UNIT_MM},
+    {"pi", UNIT_PICA}, {"pixels", UNIT_PIXEL}, {"px", UNIT_PIXEL}, {"relative", UNIT_RELATIVE},
 };
 
 namespace {
@@ -32,8 +31,8 @@ struct AlignWord {
 };
 /* Checked in this order; any other value is left alignment. */
 constexpr AlignWord kAlignWords[] = {
-    {"right", ALIGN_RIGHT}, {"bleedright", ALIGN_RIGHT}, {"center", ALIGN_CENTER},
-    {"middle", ALIGN_CENTER}, {"just", ALIGN_JUSTIFY},   {"indent", ALIGN_JUSTIFY},
+    {"right", ALIGN_RIGHT},   {"bleedright", ALIGN_RIGHT}, {"center", ALIGN_CENTER},
+    {"middle", ALIGN_CENTER}, {"just", ALIGN_JUSTIFY},     {"indent", ALIGN_JUSTIFY},
 };
 
 constexpr uint64_t kResultMax = INT32_MAX;

@@ -10,8 +10,17 @@
 
 namespace wml {
 
-enum : uint16_t { UNIT_PLAIN = 0, UNIT_PICA = 2, UNIT_INCH = 3, UNIT_CM = 4, UNIT_MM = 5, UNIT_EM = 6,
-                  UNIT_EN = 7, UNIT_PIXEL = 8, UNIT_RELATIVE = 9 };
+enum : uint16_t {
+    UNIT_PLAIN = 0,
+    UNIT_PICA = 2,
+    UNIT_INCH = 3,
+    UNIT_CM = 4,
+    UNIT_MM = 5,
+    UNIT_EM = 6,
+    UNIT_EN = 7,
+    UNIT_PIXEL = 8,
+    UNIT_RELATIVE = 9
+};
 
 /* Unit names for lengths, sorted by name for binary search. */
 struct UnitName {

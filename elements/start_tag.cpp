@@ -17,14 +17,14 @@
 #include <cstdint>
 #include <cstring>
 
-#include "elements/keywords.h"
-#include "elements/tables.h"
 #include "core/charset.h"
 #include "core/heap.h"
 #include "core/host_call.h"
 #include "core/output_helpers.h"
 #include "core/status.h"
 #include "core/utf8.h"
+#include "elements/keywords.h"
+#include "elements/tables.h"
 #include "format/element_stack.h"
 #include "format/format_change.h"
 #include "input/input_stream.h"
@@ -215,17 +215,10 @@ void StartTag(Token* token, ProcRecord* rec) {
     if (id == EL_NONE) return;
 
     switch (id) {
-    case EL_HEAD:
-        AddMode(rec, MODE_HEAD);
-        return;
-    case EL_WML:
-        AddMode(rec, MODE_WML);
-        return;
-    case EL_CARD:
-        StartCard(rec);
-        return;
-    default:
-        break;
+    case EL_HEAD: AddMode(rec, MODE_HEAD); return;
+    case EL_WML: AddMode(rec, MODE_WML); return;
+    case EL_CARD: StartCard(rec); return;
+    default: break;
     }
 
     uint32_t mode = rec->save.parseMode;
@@ -237,34 +230,20 @@ void StartTag(Token* token, ProcRecord* rec) {
     }
 
     switch (id) {
-    case EL_A:
-        StartLink(rec);
-        break;
-    case EL_BR:
-        (void)ParagraphBreak(rec);
-        break;
-    case EL_IMG:
-        StartImage(rec);
-        break;
+    case EL_A: StartLink(rec); break;
+    case EL_BR: (void)ParagraphBreak(rec); break;
+    case EL_IMG: StartImage(rec); break;
     case EL_OPTION:
         /* Each option of a select starts a paragraph of its own. */
         if (mode & MODE_SELECT) EndOpenParagraph(rec);
         break;
-    case EL_P:
-        StartParagraph(rec);
-        break;
-    case EL_SELECT:
-        AddMode(rec, MODE_SELECT);
-        break;
-    case EL_TABLE:
-        TableStart(token, rec);
-        break;
+    case EL_P: StartParagraph(rec); break;
+    case EL_SELECT: AddMode(rec, MODE_SELECT); break;
+    case EL_TABLE: TableStart(token, rec); break;
     case EL_TD:
         if (CellStartWithRow(token, rec)) ApplyFormat(token, info, rec);
         break;
-    case EL_TR:
-        RowStart(token, rec);
-        break;
+    case EL_TR: RowStart(token, rec); break;
     default:
         /* center, input, lang, text, title: nothing of their own. */
         break;

@@ -32,14 +32,14 @@
 
 #include <cstdint>
 
-#include "elements/keywords.h"
 #include "core/charset.h"
 #include "core/heap.h"
+#include "core/record_array.h"
 #include "core/short_routes.h"
 #include "core/status.h"
 #include "core/text_utils.h"
+#include "elements/keywords.h"
 #include "format/element_stack.h"
-#include "core/record_array.h"
 #include "input/decoder.h"
 #include "input/input_stream.h"
 #include "markup/attr_values.h"
@@ -64,8 +64,8 @@ namespace {
 constexpr uint16_t kOtherCharWidth = 700;   /* everything outside 0x20-0x7F */
 constexpr uint32_t kImageDefaultWidth = 32; /* measure units, an image without width */
 constexpr uint16_t kWidthValueSize = 32;
-constexpr int64_t kPageWidth = 9360;        /* twips: 6.5 inches */
-constexpr int64_t kMinColumnWidth = 360;    /* twips: a quarter inch */
+constexpr int64_t kPageWidth = 9360;     /* twips: 6.5 inches */
+constexpr int64_t kMinColumnWidth = 360; /* twips: a quarter inch */
 constexpr uint32_t kColumnMax = TABLE_COLUMNS_MAX;
 
 /* Everything about the one table being measured; nothing outlives the call. */
@@ -122,8 +122,7 @@ uint16_t FindTable(ProcRecord* rec, uint32_t pos, uint16_t* lastFree) {
     if (lo < sorted && RecordAt(rec, lo)->startPos == pos) return static_cast<uint16_t>(lo);
 
     *lastFree = NO_INDEX;
-    if (sorted > 0 && RecordAt(rec, sorted - 1)->startPos == NO_POSITION)
-        *lastFree = static_cast<uint16_t>(sorted - 1);
+    if (sorted > 0 && RecordAt(rec, sorted - 1)->startPos == NO_POSITION) *lastFree = static_cast<uint16_t>(sorted - 1);
     for (uint32_t i = sorted; i < count; ++i) {
         uint32_t p = RecordAt(rec, i)->startPos;
         if (p == pos) return static_cast<uint16_t>(i);
@@ -155,8 +154,8 @@ inline bool ReadingAheadEnds(const ProcRecord* rec) {
 
 /* The tags a plain table is built of, written exactly so. */
 constexpr ExactTag kPlainTableTags[] = {
-    {4, "<td>", EL_TD, TOKEN_START},   {5, "</td>", EL_TD, TOKEN_END}, {4, "<tr>", EL_TR, TOKEN_START},
-    {5, "</tr>", EL_TR, TOKEN_END}, {8, "</table>", EL_TABLE, TOKEN_END},
+    {4, "<td>", EL_TD, TOKEN_START}, {5, "</td>", EL_TD, TOKEN_END},       {4, "<tr>", EL_TR, TOKEN_START},
+    {5, "</tr>", EL_TR, TOKEN_END},  {8, "</table>", EL_TABLE, TOKEN_END},
 };
 constexpr uint32_t kPlainTableTagCount = sizeof kPlainTableTags / sizeof kPlainTableTags[0];
 
@@ -295,9 +294,7 @@ void MeasureStartTag(Measure* m, uint8_t id, uint8_t* buf, ProcRecord* rec) {
         CloseWord(m);
         m->line = m->word = 0;
         break;
-    case EL_IMG:
-        MeasureImage(m, buf, rec);
-        break;
+    case EL_IMG: MeasureImage(m, buf, rec); break;
     case EL_TD:
         if (m->rowHasCell) {
             CloseWord(m);
@@ -315,8 +312,7 @@ void MeasureStartTag(Measure* m, uint8_t id, uint8_t* buf, ProcRecord* rec) {
         m->column = 1;
         m->rowHasCell = m->cellOpen = false;
         break;
-    default:
-        break; /* an inner table's start tag included */
+    default: break; /* an inner table's start tag included */
     }
 }
 

@@ -19,14 +19,14 @@
 
 #include <cstdint>
 
-#include "elements/table_prescan.h"
 #include "core/host_call.h"
 #include "core/output_helpers.h"
+#include "core/record_array.h"
 #include "core/stack_view.h"
 #include "core/status.h"
+#include "elements/table_prescan.h"
 #include "format/element_stack.h"
 #include "format/format_change.h"
-#include "core/record_array.h"
 #include "input/input_stream.h"
 #include "markup/name_tables.h"
 
@@ -86,7 +86,8 @@ void TableStart(Token* token, ProcRecord* rec) {
 
     uint16_t i = TablePrescan(rec);
     s.tableIndex = i;
-    TableRecord* t = i < rec->tableStore.count ? static_cast<TableRecord*>(RecordArrayAt(&rec->tableStore, i)) : nullptr;
+    TableRecord* t = i < rec->tableStore.count ? static_cast<TableRecord*>(RecordArrayAt(&rec->tableStore, i))
+                                               : nullptr;
     if (t == nullptr) {
         /* Refused: its rows and cells have no effect, its text flows on. */
         s.tableIndex = NO_INDEX;

@@ -18,10 +18,7 @@ namespace wml {
 
 namespace {
 
-template <typename F>
-VwProc AsEntry(F f) {
-    return reinterpret_cast<VwProc>(f);
-}
+template <typename F> VwProc AsEntry(F f) { return reinterpret_cast<VwProc>(f); }
 
 void PutU16(void* buffer, uint16_t v) { std::memcpy(buffer, &v, sizeof v); }
 void PutU32(void* buffer, uint32_t v) { std::memcpy(buffer, &v, sizeof v); }
@@ -30,10 +27,10 @@ void PutU32(void* buffer, uint32_t v) { std::memcpy(buffer, &v, sizeof v); }
 ** never from the compiler's clock, so that a build can be repeated byte for
 ** byte. A compile outside it reports the same fixed fallback. */
 #ifndef WML_BUILD_DATE
-#define WML_BUILD_DATE "Jan  1 1970"
+#  define WML_BUILD_DATE "Jan  1 1970"
 #endif
 #ifndef WML_BUILD_TIME
-#define WML_BUILD_TIME "00:00:00"
+#  define WML_BUILD_TIME "00:00:00"
 #endif
 
 /* The file-type ids in table order, with the three empty entries. */
@@ -127,7 +124,8 @@ WML_EXPORT int32_t VwGetInfo(void* buffer, uint16_t query) {
     case 7: std::memcpy(buffer, kFileTypeIds, sizeof kFileTypeIds); return 1;
     case 8: std::memcpy(buffer, WML_BUILD_DATE, 12); return 1; /* "Mmm dd yyyy" and its zero */
     case 9: std::memcpy(buffer, WML_BUILD_TIME, 9); return 1;  /* "hh:mm:ss" and its zero */
-    case 10: case 11: PutU16(buffer, 0); return 1;
+    case 10:
+    case 11: PutU16(buffer, 0); return 1;
     case 12: PutU32(buffer, 0x12345678u); return 1;
     case 13: PutU32(buffer, 0); return 1;
     default: return 0;

@@ -16,8 +16,7 @@ namespace wml {
 ** host's own table of the same types; the last three are left empty. */
 #define WML_FILE_TYPE_ENTRY(id, name, encoding) {id, 0x78, name},
 const FileTypeEntry kFileTypeTable[FILE_TYPE_ENTRIES] = {
-    WML_FILE_TYPES(WML_FILE_TYPE_ENTRY)
-    {0, 0, ""},
+    WML_FILE_TYPES(WML_FILE_TYPE_ENTRY){0, 0, ""},
     {0, 0, ""},
     {0, 0, ""},
 };
@@ -59,9 +58,19 @@ const FileTypeSetup* FindFileType(int32_t id) {
 /* Positions 0-2 are the base fonts; the rest are per-type fonts, taken by
 ** position (their ids are not used). */
 const FontName kFontNameTable[FONT_NAMES] = {
-    {0, "Times New Roman"}, {1, "Arial"},   {2, "Courier New"}, {3, "Times New Roman"}, {6, ""},
-    {4, ""},                {5, "MS Gothic"}, {7, "MingLiu"},   {8, "MS Song"},         {9, ""},
-    {10, "Gulim"},          {11, "Times New Roman"}, {12, "Times New Roman"},
+    {0, "Times New Roman"},
+    {1, "Arial"},
+    {2, "Courier New"},
+    {3, "Times New Roman"},
+    {6, ""},
+    {4, ""},
+    {5, "MS Gothic"},
+    {7, "MingLiu"},
+    {8, "MS Song"},
+    {9, ""},
+    {10, "Gulim"},
+    {11, "Times New Roman"},
+    {12, "Times New Roman"},
 };
 
 } // namespace wml

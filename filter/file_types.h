@@ -13,7 +13,7 @@ namespace wml {
 /* An entry as the host sees the table: 36 bytes. */
 struct FileTypeEntry {
     uint16_t id;
-    uint8_t kind;  /* 0x78 in every named entry */
+    uint8_t kind; /* 0x78 in every named entry */
     char name[33];
 };
 static_assert(sizeof(FileTypeEntry) == 36);

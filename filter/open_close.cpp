@@ -8,10 +8,10 @@
 #include "core/charset.h"
 #include "core/host_call.h"
 #include "core/host_option.h"
+#include "core/record_array.h"
 #include "filter/entry_points.h"
 #include "filter/file_types.h"
 #include "format/format_store.h"
-#include "core/record_array.h"
 #include "host/quarnel.h"
 
 namespace wml {

@@ -55,8 +55,8 @@ void FormatChange(uint16_t oldIndex, uint16_t newIndex, uint8_t mode, ProcRecord
         CallHost<RTN_SET_CHAR_HEIGHT>(rec, static_cast<uint32_t>(nf->pointSize) * 2u);
 
     if (of == nullptr || (of->paraFlags & kParaKindBits) != (nf->paraFlags & kParaKindBits))
-        CallHost<RTN_SET_PROPERTY>(rec, PROPERTY_PARA_KIND, (nf->paraFlags & PARA_PRE) ? PARA_KIND_PRE : PARA_KIND_NORMAL,
-                                   0u, 0u);
+        CallHost<RTN_SET_PROPERTY>(rec, PROPERTY_PARA_KIND,
+                                   (nf->paraFlags & PARA_PRE) ? PARA_KIND_PRE : PARA_KIND_NORMAL, 0u, 0u);
 
     /* Only the plain file type has the font table whose numbers the slots
     ** name; every other type selects its single font, number 0. */

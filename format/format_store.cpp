@@ -35,11 +35,11 @@ const FormatRecord kFormatClassTable[FORMAT_CLASS_COUNT] = {
     Unused(2),
     Unused(3),
     Unused(4),
-    Row(5, 0, 0, MODE_CELL, 0, 0),                     /* td */
-    Row(6, 0, ATTR_BOLD, 0, 0, 0),                     /* b, strong */
-    Row(7, 0, ATTR_ITALIC, 0, 0, 0),                   /* em, i */
-    Row(8, 0, ATTR_UNDERLINE, 0, 0, 0),                /* u */
-    Row(9, 8, 0, 0, 0, 0),                             /* small */
+    Row(5, 0, 0, MODE_CELL, 0, 0),      /* td */
+    Row(6, 0, ATTR_BOLD, 0, 0, 0),      /* b, strong */
+    Row(7, 0, ATTR_ITALIC, 0, 0, 0),    /* em, i */
+    Row(8, 0, ATTR_UNDERLINE, 0, 0, 0), /* u */
+    Row(9, 8, 0, 0, 0, 0),              /* small */
     Unused(10),
     Unused(11),
     Unused(12),
@@ -132,8 +132,8 @@ void MergeFormat(const FormatRecord* templ, FormatRecord* target) {
     if (templ->sizeStep < 0)
         target->sizeStep = 0;
     else
-        target->sizeStep = static_cast<int16_t>(static_cast<uint16_t>(
-            static_cast<uint16_t>(target->sizeStep) + static_cast<uint16_t>(templ->sizeStep)));
+        target->sizeStep = static_cast<int16_t>(
+            static_cast<uint16_t>(static_cast<uint16_t>(target->sizeStep) + static_cast<uint16_t>(templ->sizeStep)));
 
     if (templ->paraFlags & PARA_NORMAL)
         target->paraFlags = static_cast<uint8_t>((target->paraFlags | PARA_NORMAL) & ~PARA_PRE);

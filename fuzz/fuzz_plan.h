@@ -31,8 +31,8 @@ enum class RunKind { RESUME_CHECK, FAILING_HOST, FAILING_ALLOCATION };
 
 struct FuzzPlan {
     RunKind kind = RunKind::RESUME_CHECK;
-    DriveOptions setup;    /* bufferKb 0: the option refused; no stops (a run asks for its own) */
-    StreamFaults faults;   /* the failures are filled in by the run from seed */
+    DriveOptions setup;  /* bufferKb 0: the option refused; no stops (a run asks for its own) */
+    StreamFaults faults; /* the failures are filled in by the run from seed */
     uint32_t stopEvery = 1;
     uint32_t seed = 0;
     std::string deck;

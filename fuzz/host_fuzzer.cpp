@@ -70,9 +70,8 @@ const char* KindName(RunKind k) {
     std::fprintf(stderr,
                  "host_fuzzer: %s\n  run %s, type %d, buffer %u KB, utf8 %d, stop every %u, wide %d/%d, "
                  "short reads %u, seed %u, deck of %zu bytes\n",
-                 what.c_str(), KindName(p.kind), p.setup.fileType, p.setup.bufferKb, p.setup.utf8 ? 1 : 0,
-                 p.stopEvery, p.faults.wide ? 1 : 0, p.faults.claimsWide ? 1 : 0, p.faults.readMax, p.seed,
-                 p.deck.size());
+                 what.c_str(), KindName(p.kind), p.setup.fileType, p.setup.bufferKb, p.setup.utf8 ? 1 : 0, p.stopEvery,
+                 p.faults.wide ? 1 : 0, p.faults.claimsWide ? 1 : 0, p.faults.readMax, p.seed, p.deck.size());
     std::abort();
 }
 
@@ -245,8 +244,8 @@ void FailingHost(const FuzzPlan& p) {
 
 /* Whether the read between allocation counts before and after was told
 ** of a failure it met: SOAbort, or no call at all. */
-void CheckToldOfFailure(const FuzzPlan& p, unsigned long failing, unsigned long before, ReadEnd end,
-                        bool abortedNow, const char* which) {
+void CheckToldOfFailure(const FuzzPlan& p, unsigned long failing, unsigned long before, ReadEnd end, bool abortedNow,
+                        const char* which) {
     if (failing == 0) {
         if (abortedNow) Fail(p, std::string(which) + ": SOAbort with memory to spare");
     } else if (before < failing && gHeapCalls() >= failing && end != ReadEnd::NOTHING && !abortedNow) {

@@ -39,17 +39,17 @@ enum { FILE_TYPE_COUNT = 11 };
 ** file-type table: the name it tells a host, and the code of the encoding
 ** it starts in. */
 #define WML_FILE_TYPES(X) \
-    X(FILE_TYPE_WML, "Internet WML", 0x9000) \
-    X(FILE_TYPE_WML_CENTRAL_EUROPEAN, "WML - Central European", 0x8001) \
-    X(FILE_TYPE_WML_SHIFT_JIS, "WML - Japanese ShiftJIS", 0x2005) \
-    X(FILE_TYPE_WML_EUC_JP, "WML - Japanese EUC", 0x2004) \
-    X(FILE_TYPE_WML_JIS, "WML - Japanese JIS", 0x401B) \
-    X(FILE_TYPE_WML_BIG5, "WML - Chinese Big5", 0x2006) \
-    X(FILE_TYPE_WML_CHINESE_EUC, "WML - Chinese EUC", 0x2007) \
-    X(FILE_TYPE_WML_GB2312, "WML - Chinese GB", 0x2008) \
-    X(FILE_TYPE_WML_KOREAN, "WML - Korean Hangul", 0x2009) \
-    X(FILE_TYPE_WML_WINDOWS_1251, "WML - Cyrillic (Ansi 1251)", 0x800A) \
-    X(FILE_TYPE_WML_KOI8_R, "WML - Cyrillic (KOI8-R)", 0x800B)
+  X(FILE_TYPE_WML, "Internet WML", 0x9000) \
+  X(FILE_TYPE_WML_CENTRAL_EUROPEAN, "WML - Central European", 0x8001) \
+  X(FILE_TYPE_WML_SHIFT_JIS, "WML - Japanese ShiftJIS", 0x2005) \
+  X(FILE_TYPE_WML_EUC_JP, "WML - Japanese EUC", 0x2004) \
+  X(FILE_TYPE_WML_JIS, "WML - Japanese JIS", 0x401B) \
+  X(FILE_TYPE_WML_BIG5, "WML - Chinese Big5", 0x2006) \
+  X(FILE_TYPE_WML_CHINESE_EUC, "WML - Chinese EUC", 0x2007) \
+  X(FILE_TYPE_WML_GB2312, "WML - Chinese GB", 0x2008) \
+  X(FILE_TYPE_WML_KOREAN, "WML - Korean Hangul", 0x2009) \
+  X(FILE_TYPE_WML_WINDOWS_1251, "WML - Cyrillic (Ansi 1251)", 0x800A) \
+  X(FILE_TYPE_WML_KOI8_R, "WML - Cyrillic (KOI8-R)", 0x800B)
 
 /* X(name, encoding) for each encoding name the filter knows, several
 ** spellings of one encoding as they are found in decks. Names compare
@@ -57,79 +57,79 @@ enum { FILE_TYPE_COUNT = 11 };
 ** name, so that the filter can search them by halves. */
 enum { WML_ENCODING_NAME_COUNT = 74 };
 #define WML_ENCODING_NAMES(X) \
-    X("8859_1", 0x800C) \
-    X("8859_2", 0x800D) \
-    X("8859_3", 0x800E) \
-    X("8859_4", 0x800F) \
-    X("8859_5", 0x8010) \
-    X("8859_6", 0x8011) \
-    X("8859_7", 0x8012) \
-    X("8859_8", 0x8013) \
-    X("8859_9", 0x8014) \
-    X("big5", 0x2006) \
-    X("cn-big5", 0x2006) \
-    X("cp1250", 0x8001) \
-    X("cp1251", 0x800A) \
-    X("cp1253", 0x8015) \
-    X("csbig5", 0x2006) \
-    X("cseuckr", 0x2009) \
-    X("csgb2312", 0x2008) \
-    X("csiso2022jp", 0x401B) \
-    X("csiso2022jp2", 0x401B) \
-    X("csiso2022kr", 0x201C) \
-    X("csiso58gb231280", 0x2008) \
-    X("cskoi8r", 0x800B) \
-    X("csshiftjis", 0x2005) \
-    X("cyrillic", 0x800A) \
-    X("euc-jp", 0x2004) \
-    X("euc-kr", 0x2009) \
-    X("gb2312", 0x2008) \
-    X("gb_2312-80", 0x2008) \
-    X("iso-2022-jp", 0x401B) \
-    X("iso-2022-jp-2", 0x401B) \
-    X("iso-2022-kr", 0x201C) \
-    X("iso-8859-1", 0x800C) \
-    X("iso-8859-2", 0x800D) \
-    X("iso-8859-3", 0x800E) \
-    X("iso-8859-4", 0x800F) \
-    X("iso-8859-5", 0x8010) \
-    X("iso-8859-6", 0x8011) \
-    X("iso-8859-7", 0x8012) \
-    X("iso-8859-8", 0x8013) \
-    X("iso-8859-9", 0x8014) \
-    X("jis0208", 0x401B) \
-    X("jis_x0201", 0x9002) \
-    X("jis_x0208-1983", 0x401B) \
-    X("jis_x0212-1990", 0x401B) \
-    X("koi8", 0x800B) \
-    X("koi8-r", 0x800B) \
-    X("kr2022", 0x201C) \
-    X("shift_jis", 0x2005) \
-    X("sjis", 0x2005) \
-    X("UNICODE-1-1-UTF-8", 0x1000) \
-    X("us-ascii", 0x9000) \
-    X("windows-1250", 0x8001) \
-    X("windows-1251", 0x800A) \
-    X("windows-1253", 0x8015) \
-    X("windows-1254", 0x8016) \
-    X("windows-1255", 0x8017) \
-    X("windows-1256", 0x8018) \
-    X("windows-1257", 0x8019) \
-    X("x-cp1250", 0x8001) \
-    X("x-cp1251", 0x800A) \
-    X("x-cp1253", 0x8015) \
-    X("x-euc-jp", 0x2004) \
-    X("x-gb2312-11", 0x2008) \
-    X("x-jisx0208-11", 0x401B) \
-    X("x-mac-ce", 0x8021) \
-    X("x-mac-cyrillic", 0x800A) \
-    X("x-mac-greek", 0x8020) \
-    X("x-mac-roman", 0x801D) \
-    X("x-mac-turkish", 0x801E) \
-    X("x-sjis", 0x2005) \
-    X("x-x-big5", 0x2006) \
-    X("x0201", 0x9002) \
-    X("x0208", 0x401B) \
-    X("x0212", 0x401B)
+  X("8859_1", 0x800C) \
+  X("8859_2", 0x800D) \
+  X("8859_3", 0x800E) \
+  X("8859_4", 0x800F) \
+  X("8859_5", 0x8010) \
+  X("8859_6", 0x8011) \
+  X("8859_7", 0x8012) \
+  X("8859_8", 0x8013) \
+  X("8859_9", 0x8014) \
+  X("big5", 0x2006) \
+  X("cn-big5", 0x2006) \
+  X("cp1250", 0x8001) \
+  X("cp1251", 0x800A) \
+  X("cp1253", 0x8015) \
+  X("csbig5", 0x2006) \
+  X("cseuckr", 0x2009) \
+  X("csgb2312", 0x2008) \
+  X("csiso2022jp", 0x401B) \
+  X("csiso2022jp2", 0x401B) \
+  X("csiso2022kr", 0x201C) \
+  X("csiso58gb231280", 0x2008) \
+  X("cskoi8r", 0x800B) \
+  X("csshiftjis", 0x2005) \
+  X("cyrillic", 0x800A) \
+  X("euc-jp", 0x2004) \
+  X("euc-kr", 0x2009) \
+  X("gb2312", 0x2008) \
+  X("gb_2312-80", 0x2008) \
+  X("iso-2022-jp", 0x401B) \
+  X("iso-2022-jp-2", 0x401B) \
+  X("iso-2022-kr", 0x201C) \
+  X("iso-8859-1", 0x800C) \
+  X("iso-8859-2", 0x800D) \
+  X("iso-8859-3", 0x800E) \
+  X("iso-8859-4", 0x800F) \
+  X("iso-8859-5", 0x8010) \
+  X("iso-8859-6", 0x8011) \
+  X("iso-8859-7", 0x8012) \
+  X("iso-8859-8", 0x8013) \
+  X("iso-8859-9", 0x8014) \
+  X("jis0208", 0x401B) \
+  X("jis_x0201", 0x9002) \
+  X("jis_x0208-1983", 0x401B) \
+  X("jis_x0212-1990", 0x401B) \
+  X("koi8", 0x800B) \
+  X("koi8-r", 0x800B) \
+  X("kr2022", 0x201C) \
+  X("shift_jis", 0x2005) \
+  X("sjis", 0x2005) \
+  X("UNICODE-1-1-UTF-8", 0x1000) \
+  X("us-ascii", 0x9000) \
+  X("windows-1250", 0x8001) \
+  X("windows-1251", 0x800A) \
+  X("windows-1253", 0x8015) \
+  X("windows-1254", 0x8016) \
+  X("windows-1255", 0x8017) \
+  X("windows-1256", 0x8018) \
+  X("windows-1257", 0x8019) \
+  X("x-cp1250", 0x8001) \
+  X("x-cp1251", 0x800A) \
+  X("x-cp1253", 0x8015) \
+  X("x-euc-jp", 0x2004) \
+  X("x-gb2312-11", 0x2008) \
+  X("x-jisx0208-11", 0x401B) \
+  X("x-mac-ce", 0x8021) \
+  X("x-mac-cyrillic", 0x800A) \
+  X("x-mac-greek", 0x8020) \
+  X("x-mac-roman", 0x801D) \
+  X("x-mac-turkish", 0x801E) \
+  X("x-sjis", 0x2005) \
+  X("x-x-big5", 0x2006) \
+  X("x0201", 0x9002) \
+  X("x0208", 0x401B) \
+  X("x0212", 0x401B)
 
 #endif

@@ -100,15 +100,14 @@ typedef uint32_t (*SOFontTableAddFn)(uint32_t id, uint32_t kind, const char* nam
 typedef uint32_t (*SOEmitGraphicFn)(const GraphicRecord* record, UserWord, UserWord);
 typedef uint32_t (*SOMarkBeginFn)(uint32_t kind, uint32_t id, void* record, UserWord, UserWord);
 typedef uint32_t (*SOMarkEndFn)(uint32_t kind, uint32_t id, UserWord, UserWord);
-typedef uint32_t (*SOStringToIdFn)(const uint16_t* text, uint32_t flags, uint16_t length, uint32_t* id,
-                                   UserWord, UserWord);
+typedef uint32_t (*SOStringToIdFn)(const uint16_t* text, uint32_t flags, uint16_t length, uint32_t* id, UserWord,
+                                   UserWord);
 typedef uint32_t (*SOTableRowDescribeFn)(const RowRecord* record, UserWord, UserWord);
 typedef uint32_t (*SOSetTextColorFn)(uint32_t zero, uint32_t color, UserWord, UserWord);
 typedef uint32_t (*SOSetCharsetFn)(uint32_t hostCharset, UserWord, UserWord);
 typedef uint32_t (*SOObjectInfoBeginFn)(uint32_t* field, UserWord, UserWord);
 typedef uint32_t (*SOTableCellDescribeFn)(const CellRecord* record, UserWord, UserWord);
-typedef uint32_t (*SOSetPropertyFn)(uint32_t group, uint32_t code, uint32_t value, uint32_t extra, UserWord,
-                                    UserWord);
+typedef uint32_t (*SOSetPropertyFn)(uint32_t group, uint32_t code, uint32_t value, uint32_t extra, UserWord, UserWord);
 typedef uint32_t (*SOSetSectionOptionsFn)(uint32_t options, UserWord, UserWord);
 typedef uint32_t (*SOObjectInfoAddFn)(uint32_t code, uint32_t value, uint32_t zero, UserWord, UserWord);
 
@@ -122,9 +121,9 @@ WML_STATIC_CHECK(sizeof(CardMarkRecord) == 4, "CardMarkRecord layout");
 
 /* SOMarkBegin for a hyperlink. */
 struct LinkMarkRecord {
-    uint32_t hasTitle;    /* 1 when titleId is a string id */
-    uint32_t objectInfo;  /* handed to SOObjectInfoBegin; the filter leaves it 0 */
-    uint32_t titleId;     /* 0xFFFFFFFF when there is no title */
+    uint32_t hasTitle;   /* 1 when titleId is a string id */
+    uint32_t objectInfo; /* handed to SOObjectInfoBegin; the filter leaves it 0 */
+    uint32_t titleId;    /* 0xFFFFFFFF when there is no title */
 };
 WML_STATIC_CHECK(sizeof(LinkMarkRecord) == 12, "LinkMarkRecord layout");
 WML_STATIC_CHECK(offsetof(LinkMarkRecord, objectInfo) == 4, "LinkMarkRecord layout");
@@ -141,22 +140,22 @@ WML_STATIC_CHECK(sizeof(GraphicEdge) == 20, "GraphicEdge layout");
 
 /* SOEmitGraphic. Height comes before width in both pairs. */
 struct GraphicRecord {
-    uint32_t size;          /* 0: 196 */
-    uint32_t altFlag;       /* 4: 4 when altId is a string id */
-    uint32_t hostFixed8;    /* 8: GRAPHIC_FIXED8 */
-    uint32_t zero12[2];     /* 12 */
-    uint32_t height;        /* 20: twips */
-    uint32_t width;         /* 24 */
-    uint32_t zero28[6];     /* 28 */
-    uint32_t height2;       /* 52 */
-    uint32_t width2;        /* 56 */
-    GraphicEdge edges[4];   /* 60, 80, 100, 120 */
-    uint32_t sizeFlags;     /* 140: 0 when both height and width are set, else 4 */
-    uint32_t zero144[4];    /* 144 */
-    uint32_t objectInfo;    /* 160 */
-    uint32_t hostFixed164;  /* 164: GRAPHIC_FIXED164 */
-    uint32_t altId;         /* 168: 0xFFFFFFFF when there is no alt text */
-    uint32_t zero172[6];    /* 172 */
+    uint32_t size;         /* 0: 196 */
+    uint32_t altFlag;      /* 4: 4 when altId is a string id */
+    uint32_t hostFixed8;   /* 8: GRAPHIC_FIXED8 */
+    uint32_t zero12[2];    /* 12 */
+    uint32_t height;       /* 20: twips */
+    uint32_t width;        /* 24 */
+    uint32_t zero28[6];    /* 28 */
+    uint32_t height2;      /* 52 */
+    uint32_t width2;       /* 56 */
+    GraphicEdge edges[4];  /* 60, 80, 100, 120 */
+    uint32_t sizeFlags;    /* 140: 0 when both height and width are set, else 4 */
+    uint32_t zero144[4];   /* 144 */
+    uint32_t objectInfo;   /* 160 */
+    uint32_t hostFixed164; /* 164: GRAPHIC_FIXED164 */
+    uint32_t altId;        /* 168: 0xFFFFFFFF when there is no alt text */
+    uint32_t zero172[6];   /* 172 */
 };
 WML_STATIC_CHECK(sizeof(GraphicRecord) == 196, "GraphicRecord layout");
 WML_STATIC_CHECK(offsetof(GraphicRecord, height) == 20, "GraphicRecord layout");
@@ -174,10 +173,10 @@ struct RowRecord {
     uint32_t zero0;
     uint32_t zero4;
     uint32_t zero8;
-    uint32_t hostFixed12;  /* 12: ROW_FIXED12 */
-    uint32_t rowMetric;    /* 16 */
-    uint32_t alignment;    /* 20: 1 left, 2 right, 3 center */
-    uint32_t columnCount;  /* 24 */
+    uint32_t hostFixed12; /* 12: ROW_FIXED12 */
+    uint32_t rowMetric;   /* 16 */
+    uint32_t alignment;   /* 20: 1 left, 2 right, 3 center */
+    uint32_t columnCount; /* 24 */
 };
 WML_STATIC_CHECK(sizeof(RowRecord) == 28, "RowRecord layout");
 WML_STATIC_CHECK(offsetof(RowRecord, alignment) == 20, "RowRecord layout");
@@ -193,16 +192,16 @@ WML_STATIC_CHECK(sizeof(CellEdge) == 20, "CellEdge layout");
 
 /* SOTableCellDescribe. */
 struct CellRecord {
-    uint32_t size;          /* 0: 128 */
+    uint32_t size; /* 0: 128 */
     uint32_t zero4[3];
-    uint32_t width;         /* 16: twips */
+    uint32_t width; /* 16: twips */
     uint32_t zero20;
-    uint32_t hostFixed24;   /* 24: CELL_FIXED24 */
-    uint32_t hostFixed28;   /* 28: CELL_FIXED28 */
-    uint32_t cellColor;     /* 32 */
-    uint32_t rowColor;      /* 36 */
+    uint32_t hostFixed24; /* 24: CELL_FIXED24 */
+    uint32_t hostFixed28; /* 28: CELL_FIXED28 */
+    uint32_t cellColor;   /* 32 */
+    uint32_t rowColor;    /* 36 */
     uint32_t zero40[2];
-    CellEdge edges[4];      /* 48, 68, 88, 108 */
+    CellEdge edges[4]; /* 48, 68, 88, 108 */
 };
 WML_STATIC_CHECK(sizeof(CellRecord) == 128, "CellRecord layout");
 WML_STATIC_CHECK(offsetof(CellRecord, width) == 16, "CellRecord layout");

@@ -76,14 +76,21 @@ void HandleEscape(ProcRecord* rec) {
     if ((e->flags & ESC_G3) != 0) sv.g3Charset = e->charset;
 
     bool switched = true;
-    if ((e->flags & ESC_TO_BASE) != 0) sv.charset = sv.baseCharset;
-    else if ((e->flags & ESC_TO_G1) != 0 && sv.g1Charset != 0) sv.charset = sv.g1Charset;
-    else if ((e->flags & ESC_TO_G2) != 0 && sv.g2Charset != 0) sv.charset = sv.g2Charset;
-    else if ((e->flags & ESC_TO_G3) != 0 && sv.g3Charset != 0) sv.charset = sv.g3Charset;
-    else switched = false;
+    if ((e->flags & ESC_TO_BASE) != 0)
+        sv.charset = sv.baseCharset;
+    else if ((e->flags & ESC_TO_G1) != 0 && sv.g1Charset != 0)
+        sv.charset = sv.g1Charset;
+    else if ((e->flags & ESC_TO_G2) != 0 && sv.g2Charset != 0)
+        sv.charset = sv.g2Charset;
+    else if ((e->flags & ESC_TO_G3) != 0 && sv.g3Charset != 0)
+        sv.charset = sv.g3Charset;
+    else
+        switched = false;
 
-    if ((e->flags & ESC_SINGLE_SHIFT) != 0) sv.flags = static_cast<uint16_t>(sv.flags | FLAG_SINGLE_SHIFT);
-    else if ((e->flags & ESC_BASE_AT_BREAK) != 0) sv.flags = static_cast<uint16_t>(sv.flags | FLAG_BASE_AT_BREAK);
+    if ((e->flags & ESC_SINGLE_SHIFT) != 0)
+        sv.flags = static_cast<uint16_t>(sv.flags | FLAG_SINGLE_SHIFT);
+    else if ((e->flags & ESC_BASE_AT_BREAK) != 0)
+        sv.flags = static_cast<uint16_t>(sv.flags | FLAG_BASE_AT_BREAK);
 
     /* Announced even when the code did not change: the host hears of every
     ** switch the text asks for. */
@@ -94,8 +101,9 @@ void HandleEscape(ProcRecord* rec) {
 
 DecoderState HoldDecoder(ProcRecord* rec) {
     const SaveData& s = rec->save;
-    DecoderState kept{s.charset, s.baseCharset, s.g1Charset, s.g2Charset, s.g3Charset,
-                      static_cast<uint16_t>(s.flags & (FLAG_SINGLE_SHIFT | FLAG_BASE_AT_BREAK))};
+    DecoderState kept{s.charset,   s.baseCharset,
+                      s.g1Charset, s.g2Charset,
+                      s.g3Charset, static_cast<uint16_t>(s.flags & (FLAG_SINGLE_SHIFT | FLAG_BASE_AT_BREAK))};
     rec->charsetQuiet = 1;
     return kept;
 }
@@ -118,11 +126,15 @@ uint16_t JisToSjis(uint16_t j1, uint16_t j2) {
     int32_t a = static_cast<int16_t>(j1);
     int32_t b = static_cast<int16_t>(j2);
     int32_t first = 0;
-    if (a >= 0x21 && a <= 0x5E) first = (a + 1) / 2 + 0x70;
-    else if (a >= 0x5F && a <= 0x7E) first = (a + 1) / 2 + 0xB0;
+    if (a >= 0x21 && a <= 0x5E)
+        first = (a + 1) / 2 + 0x70;
+    else if (a >= 0x5F && a <= 0x7E)
+        first = (a + 1) / 2 + 0xB0;
     int32_t second;
-    if ((j1 & 1u) != 0) second = b <= 0x5F ? b + 0x1F : b + 0x20;
-    else second = b + 0x7E;
+    if ((j1 & 1u) != 0)
+        second = b <= 0x5F ? b + 0x1F : b + 0x20;
+    else
+        second = b + 0x7E;
     return static_cast<uint16_t>((static_cast<uint32_t>(first) << 8) | (static_cast<uint32_t>(second) & 0xFFu));
 }
 

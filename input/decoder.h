@@ -15,11 +15,11 @@ namespace wml {
 
 /* Flags of an EscapeTable entry. */
 enum : uint16_t {
-    ESC_G1 = 0x0001,            /* designate the entry's code to G1 */
+    ESC_G1 = 0x0001, /* designate the entry's code to G1 */
     ESC_G2 = 0x0002,
     ESC_G3 = 0x0004,
-    ESC_TO_BASE = 0x0010,       /* switch back to the base code */
-    ESC_TO_G1 = 0x0020,         /* switch to G1, if designated */
+    ESC_TO_BASE = 0x0010, /* switch back to the base code */
+    ESC_TO_G1 = 0x0020,   /* switch to G1, if designated */
     ESC_TO_G2 = 0x0040,
     ESC_TO_G3 = 0x0080,
     ESC_BASE_AT_BREAK = 0x0100, /* return to the base at the next paragraph break */
@@ -105,8 +105,8 @@ enum DecodeFamily : uint8_t {
     DECODE_BIG5,
     DECODE_GB2312,
     DECODE_EUC_KR,
-    DECODE_EUC_JP,    /* pairs converted to Shift-JIS */
-    DECODE_JIS,       /* JIS X 0208: every byte half a pair */
+    DECODE_EUC_JP, /* pairs converted to Shift-JIS */
+    DECODE_JIS,    /* JIS X 0208: every byte half a pair */
     DECODE_FAMILIES,
 };
 

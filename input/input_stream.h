@@ -29,8 +29,7 @@ inline uint16_t StreamGetByte(InputStream* s) {
 
 /* Offset of the next unread byte, in 32-bit arithmetic. */
 inline uint32_t StreamPos(const InputStream* s) {
-    return static_cast<uint32_t>(static_cast<uint64_t>(s->bufStart)) + s->filled -
-           static_cast<uint32_t>(s->remaining);
+    return static_cast<uint32_t>(static_cast<uint64_t>(s->bufStart)) + s->filled - static_cast<uint32_t>(s->remaining);
 }
 
 /* 0 on success, -1 on failure. Whence SEEK_RELATIVE with 0xFFFFFFFF or

@@ -146,7 +146,8 @@ bool ReadAttributes(TagBytes& t, uint32_t pos, uint32_t wordMax, FoundAttributes
 
 } // namespace
 
-bool ReadAttributeTag(Token* token, uint8_t* raw, uint16_t* rawLen, uint16_t rawMax, uint16_t wordMax, ProcRecord* rec) {
+bool ReadAttributeTag(Token* token, uint8_t* raw, uint16_t* rawLen, uint16_t rawMax, uint16_t wordMax,
+                      ProcRecord* rec) {
     if (!PlainReadPossible(rec)) return false;
     InputStream* s = rec->stream;
     TagBytes t{s->next, static_cast<uint32_t>(s->remaining), 0};

@@ -58,44 +58,13 @@ constexpr bool FormatsAreNoTableParts() {
 static_assert(FormatsAreNoTableParts(), "a character format with other element flags");
 
 constexpr NameCode AttributeTable[ATTRIBUTE_COUNT] = {
-    {"action", 1},
-    {"align", 2},
-    {"alt", 3},
-    {"class", 4},
-    {"columns", 5},
-    {"content", 6},
-    {"enctype", 7},
-    {"error", 8},
-    {"height", 9},
-    {"href", 10},
-    {"hspace", 11},
-    {"http-equiv", 12},
-    {"id", 13},
-    {"lang", 14},
-    {"localsrc", 15},
-    {"maxlength", 16},
-    {"method", 17},
-    {"mode", 18},
-    {"multiple", 19},
-    {"name", 20},
-    {"nohref", 21},
-    {"nowrap", 22},
-    {"optional", 23},
-    {"plain", 24},
-    {"size", 25},
-    {"src", 26},
-    {"tag", 27},
-    {"title", 28},
-    {"to", 29},
-    {"type", 30},
-    {"url", 31},
-    {"urn", 32},
-    {"value", 33},
-    {"version", 34},
-    {"vspace", 35},
-    {"width", 36},
-    {"wrap", 37},
-    {"xml:lang", 38},
+    {"action", 1},    {"align", 2},     {"alt", 3},       {"class", 4},      {"columns", 5},   {"content", 6},
+    {"enctype", 7},   {"error", 8},     {"height", 9},    {"href", 10},      {"hspace", 11},   {"http-equiv", 12},
+    {"id", 13},       {"lang", 14},     {"localsrc", 15}, {"maxlength", 16}, {"method", 17},   {"mode", 18},
+    {"multiple", 19}, {"name", 20},     {"nohref", 21},   {"nowrap", 22},    {"optional", 23}, {"plain", 24},
+    {"size", 25},     {"src", 26},      {"tag", 27},      {"title", 28},     {"to", 29},       {"type", 30},
+    {"url", 31},      {"urn", 32},      {"value", 33},    {"version", 34},   {"vspace", 35},   {"width", 36},
+    {"wrap", 37},     {"xml:lang", 38},
 };
 
 /* The encoding names are the contract's (host/file_types.h), which a host
@@ -104,13 +73,10 @@ constexpr NameCode AttributeTable[ATTRIBUTE_COUNT] = {
 const NameCode CharsetNameTable[] = {WML_ENCODING_NAMES(WML_ENCODING_NAME_ROW)};
 #undef WML_ENCODING_NAME_ROW
 
-const ElementInfo& ElementById(uint8_t id) {
-    return id < ELEMENT_COUNT ? ElementTable[id] : ElementTable[0];
-}
+const ElementInfo& ElementById(uint8_t id) { return id < ELEMENT_COUNT ? ElementTable[id] : ElementTable[0]; }
 
 /* The lookups ignore ASCII case: markup names are written in any case. */
-template <typename Row>
-static int FindRow(const Row* rows, int count, const char* name) {
+template <typename Row> static int FindRow(const Row* rows, int count, const char* name) {
     return FindSorted(rows, count, name, CompareFolded);
 }
 
@@ -144,8 +110,7 @@ constexpr bool PackName(const char* name, PackedName* out) {
     return true;
 }
 
-template <typename Row, size_t N>
-constexpr std::array<PackedName, N> PackTable(const Row (&rows)[N]) {
+template <typename Row, size_t N> constexpr std::array<PackedName, N> PackTable(const Row (&rows)[N]) {
     std::array<PackedName, N> keys{};
     for (size_t i = 0; i < N; ++i) PackName(rows[i].name, &keys[i]);
     return keys;
@@ -154,8 +119,7 @@ constexpr std::array<PackedName, N> PackTable(const Row (&rows)[N]) {
 constexpr std::array<PackedName, ELEMENT_COUNT> kElementKeys = PackTable(ElementTable);
 constexpr std::array<PackedName, ATTRIBUTE_COUNT> kAttributeKeys = PackTable(AttributeTable);
 
-template <size_t N>
-constexpr bool StrictlySorted(const std::array<PackedName, N>& keys) {
+template <size_t N> constexpr bool StrictlySorted(const std::array<PackedName, N>& keys) {
     for (size_t i = 1; i < N; ++i)
         if (!(keys[i - 1] < keys[i])) return false;
     return true;
@@ -178,8 +142,7 @@ constexpr PackedName PackBytes(const uint8_t* name, uint32_t length) {
 ** multiplication and one compare of its two words away from its row; a
 ** word that is not a name lands on a slot whose name differs, or on an
 ** empty one. */
-template <size_t Slots>
-struct PackedHash {
+template <size_t Slots> struct PackedHash {
     static_assert(Slots == 64 || Slots == 128 || Slots == 256);
     static constexpr int kShift = Slots == 64 ? 58 : Slots == 128 ? 57 : 56;
     uint64_t multiplier;
@@ -200,8 +163,7 @@ constexpr bool TryMultiplier(const std::array<PackedName, N>& keys, uint64_t m, 
     return true;
 }
 
-template <size_t Slots, size_t N>
-constexpr PackedHash<Slots> MakePackedHash(const std::array<PackedName, N>& keys) {
+template <size_t Slots, size_t N> constexpr PackedHash<Slots> MakePackedHash(const std::array<PackedName, N>& keys) {
     PackedHash<Slots> h{};
     uint64_t m = 0x9E3779B97F4A7C15ull;
     for (int tries = 0; tries < 100000; ++tries) {

@@ -25,10 +25,16 @@ namespace wml {
 ** their own when nothing comes before them). */
 constexpr bool IsWordDelimiter(uint16_t c) {
     switch (c) {
-    case '\t': case '\n': case '\r': case ' ': case '!': case '/': case '<': case '=': case '>':
-        return true;
-    default:
-        return false;
+    case '\t':
+    case '\n':
+    case '\r':
+    case ' ':
+    case '!':
+    case '/':
+    case '<':
+    case '=':
+    case '>': return true;
+    default: return false;
     }
 }
 
@@ -41,19 +47,23 @@ constexpr bool IsSelfByte(uint8_t b) { return (b >= 0x20 && b < 0x80) || b == 0x
 /* A link value ends at these even inside quotes; a space ends it outside. */
 constexpr bool IsRawTerminator(uint16_t c) {
     switch (c) {
-    case '<': case '=': case '>': case '!': case '\t': case '\n': case '\r':
-        return true;
-    default:
-        return false;
+    case '<':
+    case '=':
+    case '>':
+    case '!':
+    case '\t':
+    case '\n':
+    case '\r': return true;
+    default: return false;
     }
 }
 
 /* What a byte is to the loops of the buffered readers, as bits, so that
 ** each of them asks with one table load per byte. */
 enum : uint8_t {
-    TAG_BYTE_WORD = 0x01,      /* kept in an unquoted word: itself, no blank, delimiter, quote or '&' */
-    TAG_BYTE_IN_DOUBLE = 0x02, /* kept inside "...": itself, no '"' and no '&' */
-    TAG_BYTE_IN_SINGLE = 0x04, /* kept inside '...': itself, no '\'' and no '&' */
+    TAG_BYTE_WORD = 0x01,       /* kept in an unquoted word: itself, no blank, delimiter, quote or '&' */
+    TAG_BYTE_IN_DOUBLE = 0x02,  /* kept inside "...": itself, no '"' and no '&' */
+    TAG_BYTE_IN_SINGLE = 0x04,  /* kept inside '...': itself, no '\'' and no '&' */
     TAG_BYTE_RAW_QUOTED = 0x08, /* kept in a link value inside quotes: itself, no '"' or terminator */
     TAG_BYTE_RAW = 0x10,        /* the same outside quotes, where a space ends it too */
 };

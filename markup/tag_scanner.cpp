@@ -71,12 +71,15 @@ void RecordAttribute(ProcRecord* rec, uint16_t attrId, uint32_t valuePos) {
 ** formats and line breaks, and the end of the preformatted text itself. */
 bool KeptInPre(uint8_t id, bool endTag) {
     switch (id) {
-    case EL_A: case EL_B: case EL_BR: case EL_EM: case EL_I: case EL_STRONG: case EL_U:
-        return true;
-    case EL_PRE:
-        return endTag;
-    default:
-        return false;
+    case EL_A:
+    case EL_B:
+    case EL_BR:
+    case EL_EM:
+    case EL_I:
+    case EL_STRONG:
+    case EL_U: return true;
+    case EL_PRE: return endTag;
+    default: return false;
     }
 }
 
@@ -158,10 +161,15 @@ void FinishToken(Token* token, ProcRecord* rec) {
 ** JIS X 0208, where it would not): no blank, delimiter, quote or '&'. */
 constexpr bool IsPlainNameByte(uint8_t b) {
     switch (b) {
-    case '!': case '/': case '<': case '=': case '>': case '"': case '\'': case '&':
-        return false;
-    default:
-        return b > 0x20 && b < 0x7F;
+    case '!':
+    case '/':
+    case '<':
+    case '=':
+    case '>':
+    case '"':
+    case '\'':
+    case '&': return false;
+    default: return b > 0x20 && b < 0x7F;
     }
 }
 
@@ -262,8 +270,8 @@ bool ScanPlainTag(TagScan& scan, Token* token) {
     if (EndsTag(r)) {
         /* No name: "</>" closes the element on top, "<>" repeats the last
         ** start tag. */
-        token->elementId =
-            (token->flags & TOKEN_END) ? TopElementId(rec) : static_cast<uint8_t>(rec->save.lastStartTagId);
+        token->elementId = (token->flags & TOKEN_END) ? TopElementId(rec)
+                                                      : static_cast<uint8_t>(rec->save.lastStartTagId);
     } else {
         token->elementId = named;
         r = scan.NextWord();

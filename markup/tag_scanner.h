@@ -20,8 +20,7 @@ enum : uint16_t { TAG_WORD_BUFFER_SIZE = 1024, TAG_WORD_MAX = TAG_WORD_BUFFER_SI
 ** null, receives every character read at *rawLen while below rawMax, and is
 ** zero-terminated there. Returns the word's character when it has exactly
 ** one, else 0. */
-uint16_t ReadTagWord(uint8_t* word, uint16_t wordMax, uint8_t* raw, uint16_t* rawLen, uint16_t rawMax,
-                     ProcRecord* rec);
+uint16_t ReadTagWord(uint8_t* word, uint16_t wordMax, uint8_t* raw, uint16_t* rawLen, uint16_t rawMax, ProcRecord* rec);
 
 /* The raw read of a link target (href, src) into value (valueMax + 1
 ** bytes): blanks skipped, a double-quoted part, no references; ends at

@@ -230,9 +230,7 @@ uint16_t ReadTagWord(uint8_t* word, uint16_t wordMax, uint8_t* raw, uint16_t* ra
         len++;
 
         switch (c) {
-        case '&':
-            ReadWordReference(kept ? &word[len - 1] : nullptr, sink, rec);
-            break;
+        case '&': ReadWordReference(kept ? &word[len - 1] : nullptr, sink, rec); break;
         case '\'':
             if (quote == DOUBLE) break; /* an apostrophe inside "..." */
             if (quote == SINGLE) {

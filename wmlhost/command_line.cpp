@@ -10,7 +10,7 @@
 #include "wmlhost/command_line.h"
 
 #ifndef WML_VERSION
-#define WML_VERSION "unknown"
+#  define WML_VERSION "unknown"
 #endif
 
 namespace {
@@ -93,7 +93,8 @@ const Option kOptions[] = {
     {"--no-utf8", FOR_ALL, Takes::NOTHING, 0, 0, nullptr,
      "Never the UTF-8 mode (by default text and html choose per deck, trace never)",
      [](CommandLine* cl, uint64_t, const std::string&) { cl->utf8 = Utf8Choice::OFF; }},
-    {"--filter", FOR_ALL, Takes::PATH, 0, 0, "PATH", "Load this filter library (default: beside wmlhost, or where it was installed)",
+    {"--filter", FOR_ALL, Takes::PATH, 0, 0, "PATH",
+     "Load this filter library (default: beside wmlhost, or where it was installed)",
      [](CommandLine* cl, uint64_t, const std::string& path) { cl->filterPath = path; }},
     {"-o", FOR_HTML, Takes::PATH, 0, 0, "DIR", "Write each page to DIR, with an index.html linking them all",
      [](CommandLine* cl, uint64_t, const std::string& path) { cl->outDir = path; }},

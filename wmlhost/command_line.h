@@ -27,15 +27,15 @@ enum class Utf8Choice { AUTO, ON, OFF };
 
 struct CommandLine {
     Command command = Command::HELP;
-    bool help = false;        /* COMMAND --help: that command's help, nothing else */
+    bool help = false; /* COMMAND --help: that command's help, nothing else */
     bool typeGiven = false;
-    int16_t fileType = 1151;  /* 0-32767 */
-    uint32_t bufferKb = 2;    /* 1-16384 */
-    uint32_t stopEvery = 0;   /* 1-4294967295 when given; 0 = no stops */
+    int16_t fileType = 1151; /* 0-32767 */
+    uint32_t bufferKb = 2;   /* 1-16384 */
+    uint32_t stopEvery = 0;  /* 1-4294967295 when given; 0 = no stops */
     bool style = false;
     Utf8Choice utf8 = Utf8Choice::AUTO;
-    std::string filterPath;   /* empty: the library next to the program */
-    std::string outDir;       /* html: where the pages go; empty: standard output */
+    std::string filterPath; /* empty: the library next to the program */
+    std::string outDir;     /* html: where the pages go; empty: standard output */
     std::vector<std::string> files;
 };
 

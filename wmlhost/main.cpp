@@ -124,7 +124,7 @@ int RunTrace(const CommandLine& cl, VwGetRtnsFn getRtns, FileSink& out) {
     options.utf8 = cl.utf8 == Utf8Choice::ON; /* a trace is as the filter has it unless asked */
     TraceRecorder trace(out);
     return Convert(getRtns, trace, stream, options, file, out) == Outcome::NOT_CONVERTED ? EXIT_NOT_CONVERTED
-                                                                                        : EXIT_DONE;
+                                                                                         : EXIT_DONE;
 }
 
 /* Whether the text command reads this deck in the UTF-8 mode. A deck with

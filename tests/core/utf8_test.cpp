@@ -42,7 +42,11 @@ TEST(Utf8, WellFormedSequencesAndEveryKindOfIllFormedInput) {
         {"above U+10FFFF", "\xF4\x90\x80\x80", {0xF4, 0x90, 0x80, 0x80}},
         {"lead bytes that lead nothing", "\xF5\x80\xFF", {0xF5, 0x80, 0xFF}},
         {"cut off by the end", "a\xE3\x81", {'a', 0xE3, 0x81}},
-        {"cut off by the next character", "\xE3\x81" "b\xF0\x9F\x98" "c", {0xE3, 0x81, 'b', 0xF0, 0x9F, 0x98, 'c'}},
+        {"cut off by the next character",
+         "\xE3\x81"
+         "b\xF0\x9F\x98"
+         "c",
+         {0xE3, 0x81, 'b', 0xF0, 0x9F, 0x98, 'c'}},
         {"a good sequence right after a bad lead", "\xC3\xC3\xA9", {0xC3, 0x00E9}},
     };
     for (const auto& c : cases) EXPECT_EQ(Widen(c.in), c.out) << c.what;

@@ -59,8 +59,7 @@ Lines Read(std::initializer_list<Lines> body) {
 
 Lines CardMarks(const char* pos) {
     std::string p = pos;
-    return {"SOSetTextColor 0 0x000000", "SOMarkBegin 0xa0010004 " + p + " card @0=0x6",
-            "SOMarkEnd 0xa0010004 " + p};
+    return {"SOSetTextColor 0 0x000000", "SOMarkBegin 0xa0010004 " + p + " card @0=0x6", "SOMarkEnd 0xa0010004 " + p};
 }
 
 const Lines kLeft = {"SOSetProperty 12 1 0 0", "SOSetProperty 20 0 0 2"};
@@ -70,8 +69,8 @@ const Lines kLinkEnd = {"SOSetTextColor 0 0x000000", "SOSetProperty 8 4 0 0"};
 Lines LinkStart(const char* target, unsigned targetId, const char* markId) {
     char id[16];
     std::snprintf(id, sizeof id, "0x%08x", targetId);
-    return {std::string("SOStringToId \"") + target + "\" 0x00030100 " + std::to_string(std::strlen(target)) +
-                " -> " + std::to_string(targetId),
+    return {std::string("SOStringToId \"") + target + "\" 0x00030100 " + std::to_string(std::strlen(target)) + " -> " +
+                std::to_string(targetId),
             "SOObjectInfoBegin",
             std::string("SOObjectInfoAdd 128 ") + id + " 0",
             "SOObjectInfoEnd",
@@ -81,27 +80,25 @@ Lines LinkStart(const char* target, unsigned targetId, const char* markId) {
 }
 
 TEST(DeckTrace, CardSeparatorsAndTitleBookmarks) {
-    const std::string deck =
-        "<wml><card title=\"One\"><p>A</p></card><card><p>B</p></card>"
-        "<card title=\"Three\"></card></wml>";
-    EXPECT_EQ(ReadLines(deck),
-              Read({{"SOSetTextColor 0 0x000000", "SOMarkBegin 0xa0010004 0x00000017 card @0=0x6"},
-                    CharLines("One"),
-                    kBreak,
-                    {"SOMarkEnd 0xa0010004 0x00000017"},
-                    kLeft,
-                    CharLines("A"),
-                    {"SOEmitSpecialChar 4"},
-                    CardMarks("0x0000002c"),
-                    /* the letter A is still the open paragraph */
-                    kBreak,
-                    kLeft,
-                    CharLines("B"),
-                    {"SOEmitSpecialChar 4", "SOSetTextColor 0 0x000000",
-                     "SOMarkBegin 0xa0010004 0x0000004f card @0=0x6"},
-                    CharLines("Three"),
-                    kBreak,
-                    {"SOMarkEnd 0xa0010004 0x0000004f"}}));
+    const std::string deck = "<wml><card title=\"One\"><p>A</p></card><card><p>B</p></card>"
+                             "<card title=\"Three\"></card></wml>";
+    EXPECT_EQ(ReadLines(deck), Read({{"SOSetTextColor 0 0x000000", "SOMarkBegin 0xa0010004 0x00000017 card @0=0x6"},
+                                     CharLines("One"),
+                                     kBreak,
+                                     {"SOMarkEnd 0xa0010004 0x00000017"},
+                                     kLeft,
+                                     CharLines("A"),
+                                     {"SOEmitSpecialChar 4"},
+                                     CardMarks("0x0000002c"),
+                                     /* the letter A is still the open paragraph */
+                                     kBreak,
+                                     kLeft,
+                                     CharLines("B"),
+                                     {"SOEmitSpecialChar 4", "SOSetTextColor 0 0x000000",
+                                      "SOMarkBegin 0xa0010004 0x0000004f card @0=0x6"},
+                                     CharLines("Three"),
+                                     kBreak,
+                                     {"SOMarkEnd 0xa0010004 0x0000004f"}}));
 }
 
 TEST(DeckTrace, HyperlinkNestingRefusedAndClosedOnce) {
@@ -115,23 +112,21 @@ TEST(DeckTrace, HyperlinkNestingRefusedAndClosedOnce) {
 }
 
 TEST(DeckTrace, HyperlinkWithoutHrefAndWithTitle) {
-    const std::string deck =
-        "<wml><card><a title=\"t\">x</a><a href=\"n.wml\" title=\"Next\">y</a></card></wml>";
-    EXPECT_EQ(ReadLines(deck), Read({CardMarks("0x0000000b"),
-                                     CharLines("x"),
-                                     {"SOStringToId \"n.wml\" 0x00030100 5 -> 1",
-                                      "SOStringToId \"Next\" 0x00030100 4 -> 2", "SOObjectInfoBegin",
-                                      "SOObjectInfoAdd 128 0x00000001 0", "SOObjectInfoEnd",
-                                      "SOMarkBegin 0x8003000c 0x00000001 link @0=0x1 @8=0x2 info=ok",
-                                      "SOSetTextColor 0 0xff0000", "SOSetProperty 8 4 1 0"},
-                                     CharLines("y"),
-                                     kLinkEnd,
-                                     {"SOMarkEnd 0x8003000c 0x00000001"}}));
+    const std::string deck = "<wml><card><a title=\"t\">x</a><a href=\"n.wml\" title=\"Next\">y</a></card></wml>";
+    EXPECT_EQ(ReadLines(deck),
+              Read({CardMarks("0x0000000b"),
+                    CharLines("x"),
+                    {"SOStringToId \"n.wml\" 0x00030100 5 -> 1", "SOStringToId \"Next\" 0x00030100 4 -> 2",
+                     "SOObjectInfoBegin", "SOObjectInfoAdd 128 0x00000001 0", "SOObjectInfoEnd",
+                     "SOMarkBegin 0x8003000c 0x00000001 link @0=0x1 @8=0x2 info=ok", "SOSetTextColor 0 0xff0000",
+                     "SOSetProperty 8 4 1 0"},
+                    CharLines("y"),
+                    kLinkEnd,
+                    {"SOMarkEnd 0x8003000c 0x00000001"}}));
 }
 
 TEST(DeckTrace, HyperlinkClosedByTheCardsEnd) {
-    const std::string deck =
-        "<wml><card><a href=\"a\">x</card><card><a href=\"b\">y</a></card></wml>";
+    const std::string deck = "<wml><card><a href=\"a\">x</card><card><a href=\"b\">y</a></card></wml>";
     EXPECT_EQ(ReadLines(deck), Read({CardMarks("0x0000000b"),
                                      LinkStart("a", 1, "0x00000001"),
                                      CharLines("x"),
@@ -205,29 +200,27 @@ TEST(DeckTrace, ParagraphsWithEveryAlignKeyword) {
     auto align = [](const char* value) {
         return Lines{std::string("SOSetProperty 12 ") + value + " 0 0", "SOSetProperty 20 0 0 2"};
     };
-    EXPECT_EQ(ReadLines(deck), Read({CardMarks("0x0000000b"),
-                                     align("1"), CharLines("a"),
-                                     kBreak, align("3"), CharLines("b"),
-                                     kBreak, align("2"), CharLines("c"),
-                                     kBreak, align("4"), CharLines("d"),
-                                     kBreak, align("2"), CharLines("e"),
-                                     kBreak, align("3"), CharLines("f"),
-                                     kBreak, align("4"), CharLines("g"),
-                                     kBreak, align("1"), CharLines("h"),
-                                     /* an empty paragraph ends none */
-                                     kBreak, align("1"),
-                                     align("1"), CharLines("i")}));
+    EXPECT_EQ(ReadLines(deck),
+              Read({CardMarks("0x0000000b"), align("1"), CharLines("a"), kBreak, align("3"), CharLines("b"), kBreak,
+                    align("2"), CharLines("c"), kBreak, align("4"), CharLines("d"), kBreak, align("2"), CharLines("e"),
+                    kBreak, align("3"), CharLines("f"), kBreak, align("4"), CharLines("g"), kBreak, align("1"),
+                    CharLines("h"),
+                    /* an empty paragraph ends none */
+                    kBreak, align("1"), align("1"), CharLines("i")}));
 }
 
 TEST(DeckTrace, FormatsNestAndMisnestedEndsCloseBoth) {
     const std::string deck = "<wml><card><b>x<i>y</b>z</i>w<u>v</u></card></wml>";
     EXPECT_EQ(ReadLines(deck), Read({CardMarks("0x0000000b"),
-                                     {"SOSetProperty 8 2 1 0"}, CharLines("x"),
-                                     {"SOSetProperty 8 3 1 0"}, CharLines("y"),
+                                     {"SOSetProperty 8 2 1 0"},
+                                     CharLines("x"),
+                                     {"SOSetProperty 8 3 1 0"},
+                                     CharLines("y"),
                                      /* the b's end closes the i first */
                                      {"SOSetProperty 8 3 0 0", "SOSetProperty 8 2 0 0"},
                                      CharLines("zw"),
-                                     {"SOSetProperty 8 4 1 0"}, CharLines("v"),
+                                     {"SOSetProperty 8 4 1 0"},
+                                     CharLines("v"),
                                      {"SOSetProperty 8 4 0 0"}}));
 }
 
@@ -238,9 +231,14 @@ TEST(DeckTrace, FormatEndsOnTopNestedOutsideCardsAndInHead) {
     EXPECT_EQ(ReadLines("<wml><card><b><b>x</b>y</b>z</card></wml>"),
               Read({CardMarks("0x0000000b"), kBoldOn, CharLines("x"), kBoldOff, CharLines("yz")}));
     /* only the nearest b is closed when something else lies between */
-    EXPECT_EQ(ReadLines("<wml><card><b><i><b>x</b>y</i>z</b>w</card></wml>"),
-              Read({CardMarks("0x0000000b"), kBoldOn, {"SOSetProperty 8 3 1 0"}, CharLines("xy"),
-                    {"SOSetProperty 8 3 0 0"}, CharLines("z"), kBoldOff, CharLines("w")}));
+    EXPECT_EQ(ReadLines("<wml><card><b><i><b>x</b>y</i>z</b>w</card></wml>"), Read({CardMarks("0x0000000b"),
+                                                                                    kBoldOn,
+                                                                                    {"SOSetProperty 8 3 1 0"},
+                                                                                    CharLines("xy"),
+                                                                                    {"SOSetProperty 8 3 0 0"},
+                                                                                    CharLines("z"),
+                                                                                    kBoldOff,
+                                                                                    CharLines("w")}));
     /* outside a card a format opens and closes without a word to the host */
     EXPECT_EQ(ReadLines("<wml><b><i>x</i></b><card><i>y</i></card></wml>"),
               Read({CardMarks("0x0000001a"), {"SOSetProperty 8 3 1 0"}, CharLines("y"), {"SOSetProperty 8 3 0 0"}}));
@@ -260,7 +258,8 @@ TEST(DeckTrace, FullElementStackRefusesTheNextElement) {
                                      /* no italic: the i was not pushed, its end finds nothing */
                                      CharLines("xy"),
                                      /* the top b was popped, so the u has room again */
-                                     {"SOSetProperty 8 4 1 0"}, CharLines("z"),
+                                     {"SOSetProperty 8 4 1 0"},
+                                     CharLines("z"),
                                      {"SOSetProperty 8 4 0 0"},
                                      /* the card's end closes the 36 bold elements left */
                                      {"SOSetProperty 8 2 0 0"}}));
@@ -277,7 +276,8 @@ TEST(DeckTrace, OpenElementsAreClosedAtTheEndOfTheInput) {
     const std::string deck = "<wml><card><a href=\"a\"><b>x";
     EXPECT_EQ(ReadLines(deck), Read({CardMarks("0x0000000b"),
                                      LinkStart("a", 1, "0x00000001"),
-                                     {"SOSetProperty 8 2 1 0"}, CharLines("x"),
+                                     {"SOSetProperty 8 2 1 0"},
+                                     CharLines("x"),
                                      {"SOSetProperty 8 2 0 0"},
                                      kLinkEnd,
                                      {"SOMarkEnd 0x8003000c 0x00000001"}}));

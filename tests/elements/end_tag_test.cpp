@@ -30,8 +30,8 @@ TEST(EndTagTest, LinkClosesOnceWithTheCountedId) {
     r.rec()->save.textColor = 0x000080;
     Token a = EndOf(EL_A);
     EndTag(&a, r.rec());
-    EXPECT_EQ(r.Take(), (Lines{"SOSetTextColor 0 0x000080", "SOSetProperty 8 4 0 0",
-                               "SOMarkEnd 0x8003000c 0x00000003"}));
+    EXPECT_EQ(r.Take(),
+              (Lines{"SOSetTextColor 0 0x000080", "SOSetProperty 8 4 0 0", "SOMarkEnd 0x8003000c 0x00000003"}));
     EXPECT_EQ(r.Mode(), uint32_t{MODE_WML | MODE_CARD});
     EndTag(&a, r.rec());
     EXPECT_EQ(r.Take(), kNone);

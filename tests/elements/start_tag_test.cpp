@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "elements/start_tag.h"
 #include "core/heap.h"
+#include "elements/start_tag.h"
 #include "tests/elements/element_rig.h"
 
 using namespace wml;
@@ -55,8 +55,7 @@ TEST(CardStart, OpensOutsideWmlAndInsideHeadWithItsOwnTextColor) {
     Token t = r.Next();
     StartTag(&t, r.rec());
     EXPECT_EQ(r.Take(), (Lines{"SOEmitSpecialChar 4", "SOSetTextColor 0 0x0000ff",
-                               "SOMarkBegin 0xa0010004 0x00000006 card @0=0x6",
-                               "SOMarkEnd 0xa0010004 0x00000006"}));
+                               "SOMarkBegin 0xa0010004 0x00000006 card @0=0x6", "SOMarkEnd 0xa0010004 0x00000006"}));
     EXPECT_EQ(r.Mode(), uint32_t{MODE_HEAD | MODE_CARD});
     /* The card itself gets no format of its own. */
     EXPECT_EQ(t.formatIndex, NO_INDEX);
@@ -87,8 +86,12 @@ TEST(StructureStart, HeadAndWmlOnlySetTheirBitsWherever) {
 }
 
 TEST(StartOutsideCards, ElementsOutsideACardOrInsideHeadDoNothing) {
-    const char* decks[] = {"<img src=\"a.gif\" width=\"4\" height=\"4\">", "<a href=\"x.wml\">",
-                           "<p align=\"center\">", "<br/>", "<select>", "<b>"};
+    const char* decks[] = {"<img src=\"a.gif\" width=\"4\" height=\"4\">",
+                           "<a href=\"x.wml\">",
+                           "<p align=\"center\">",
+                           "<br/>",
+                           "<select>",
+                           "<b>"};
     const uint32_t modes[] = {0, MODE_WML, MODE_WML | MODE_HEAD | MODE_CARD};
     for (uint32_t mode : modes) {
         for (const char* deck : decks) {
@@ -168,8 +171,7 @@ TEST(LinkStart, CounterWrapsAtSixteenBits) {
 }
 
 const char kPlainEdges[] = "@68=0x1 @88=0x1 @108=0x1 @128=0x1";
-const char kLinkEdges[] =
-    "@60=0x1e @64=0xff0000 @80=0x1e @84=0xff0000 @100=0x1e @104=0xff0000 @120=0x1e @124=0xff0000";
+const char kLinkEdges[] = "@60=0x1e @64=0xff0000 @80=0x1e @84=0xff0000 @100=0x1e @104=0xff0000 @120=0x1e @124=0xff0000";
 
 TEST(ImageStart, SizeCases) {
     struct Case {
@@ -297,9 +299,9 @@ TEST(HostStringIdTest, WidensBytesWithoutConversion) {
     const uint8_t empty[] = {0};
     EXPECT_EQ(HostStringId(empty, r.rec()), 2u);
     EXPECT_EQ(HostStringId(text, r.rec()), 1u);
-    EXPECT_EQ(r.Take(), (Lines{"SOStringToId \"a\\u00e9/\\u007f\" 0x00030100 4 -> 1",
-                               "SOStringToId \"\" 0x00030100 0 -> 2",
-                               "SOStringToId \"a\\u00e9/\\u007f\" 0x00030100 4 -> 1"}));
+    EXPECT_EQ(r.Take(),
+              (Lines{"SOStringToId \"a\\u00e9/\\u007f\" 0x00030100 4 -> 1", "SOStringToId \"\" 0x00030100 0 -> 2",
+                     "SOStringToId \"a\\u00e9/\\u007f\" 0x00030100 4 -> 1"}));
 }
 
 TEST(ParagraphStart, EveryAlignKeyword) {
@@ -379,8 +381,8 @@ TEST(FormatStep, CharacterElementsTakeTheirClass) {
         const char* deck;
         uint8_t cls;
     };
-    const Case cases[] = {{"<b>", 6}, {"<strong>", 6}, {"<i>", 7}, {"<em>", 7}, {"<u>", 8},
-                          {"<small>", 9}, {"<pre>", 14}, {"<big>", 15}};
+    const Case cases[] = {{"<b>", 6}, {"<strong>", 6}, {"<i>", 7},    {"<em>", 7},
+                          {"<u>", 8}, {"<small>", 9},  {"<pre>", 14}, {"<big>", 15}};
     for (const Case& c : cases) {
         ElementRig r(c.deck);
         Token t = r.Next();

@@ -59,8 +59,8 @@ std::map<std::string, std::string> Compute(const std::vector<std::pair<std::stri
                 DriveOptions o;
                 o.fileType = t;
                 o.bufferKb = kb;
-                out[folder + d.name + " " + std::to_string(t) + " " + std::to_string(kb)] =
-                    Digest(TraceDeck(&VwGetRtns, d.bytes, o));
+                out[folder + d.name + " " + std::to_string(t) + " " + std::to_string(kb)] = Digest(
+                    TraceDeck(&VwGetRtns, d.bytes, o));
             }
         }
     }

@@ -127,7 +127,7 @@ TEST(GetInfo, FixedAnswersWithTheirExactSizes) {
         uint16_t query;
         size_t bytes;
     };
-    const Case cases[] = {{1, 2}, {2, 2}, {3, 2}, {4, 2}, {5, 2}, {6, 2}, {7, 28},
+    const Case cases[] = {{1, 2},  {2, 2}, {3, 2},  {4, 2},  {5, 2},  {6, 2}, {7, 28},
                           {8, 12}, {9, 9}, {10, 2}, {11, 2}, {12, 4}, {13, 4}};
     for (const Case& c : cases) {
         uint8_t buf[64];

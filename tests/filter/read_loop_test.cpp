@@ -101,18 +101,18 @@ TEST(ReadLoop, WhatTextShowsByWhereItStands) {
 TEST(ReadLoop, PreformattedTextKeepsTabsAndLineEnds) {
     EXPECT_EQ(Body("<wml><card><pre>a\tb\nc\rd</pre>e</card></wml>"),
               Cat(Card("0x0000000b"),
-                  {"SOSetCharHeight 20", "SOSetProperty 88 1170 0 0", "SOSelectFontByIndex 3",
-                   "SOEmitChar 0x0061", "SOEmitSpecialChar 1", "SOEmitChar 0x0062", "SOEmitBreak 1 0",
-                   "SOEmitChar 0x0063", "SOEmitChar 0x0064", "SOSetCharHeight 24", "SOSetProperty 88 540 0 0",
-                   "SOSelectFontByIndex 1", "SOEmitChar 0x0065", kEnd}));
+                  {"SOSetCharHeight 20", "SOSetProperty 88 1170 0 0", "SOSelectFontByIndex 3", "SOEmitChar 0x0061",
+                   "SOEmitSpecialChar 1", "SOEmitChar 0x0062", "SOEmitBreak 1 0", "SOEmitChar 0x0063",
+                   "SOEmitChar 0x0064", "SOSetCharHeight 24", "SOSetProperty 88 540 0 0", "SOSelectFontByIndex 1",
+                   "SOEmitChar 0x0065", kEnd}));
 }
 
 TEST(ReadLoop, EveryReferencePath) {
     EXPECT_EQ(Body("<wml><card>&#65;&#x41;&#0x41;&#065;&#x;&#65601;&bogus; x&nbsp;&#x0x41;</card></wml>"),
               Cat(Card("0x0000000b"),
                   {"SOEmitChar 0x0041", "SOEmitChar 0x0041", "SOEmitChar 0x0041", "SOEmitChar 0x0041",
-                   "SOEmitChar 0x0078",                                   // &#x; shows its text
-                   "SOEmitChar 0x0041",                                   // 65601: the low 16 bits
+                   "SOEmitChar 0x0078", // &#x; shows its text
+                   "SOEmitChar 0x0041", // 65601: the low 16 bits
                    "SOEmitChar 0x0026", "SOEmitChar 0x0062", "SOEmitChar 0x006f", "SOEmitChar 0x0067",
                    "SOEmitChar 0x0075", "SOEmitChar 0x0073", "SOEmitChar 0x003b", // the space after is dropped
                    "SOEmitChar 0x0078", "SOEmitChar 0x00a0", "SOEmitChar 0x0041", kEnd}));
@@ -122,8 +122,8 @@ TEST(ReadLoop, UnicodeCharactersAreShownUnderTheHostsUnicodeSet) {
     // windows-1250: each reference switches to Unicode and back.
     EXPECT_EQ(Body("<wml><card>&#65;&lt;</card></wml>", 1163),
               Cat(Card("0x0000000b"),
-                  {"SOSetCharset 0x14b00000", "SOEmitChar 0x0041", "SOSetCharset 0x14e20100",
-                   "SOSetCharset 0x14b00000", "SOEmitChar 0x003c", "SOSetCharset 0x14e20100", kEnd}));
+                  {"SOSetCharset 0x14b00000", "SOEmitChar 0x0041", "SOSetCharset 0x14e20100", "SOSetCharset 0x14b00000",
+                   "SOEmitChar 0x003c", "SOSetCharset 0x14e20100", kEnd}));
 }
 
 TEST(ReadLoop, ASingleShiftEndsWithTheFirstShownCharacter) {
@@ -131,9 +131,8 @@ TEST(ReadLoop, ASingleShiftEndsWithTheFirstShownCharacter) {
     // the paragraph are dropped and do not end it; the x does.
     const std::string deck = "<wml><card>\x1b$*H\x1bN  x y</card></wml>";
     EXPECT_EQ(Body(deck, 1159),
-              Cat(Card("0x0000000b"),
-                  {"SOSetCharset 0x13b60000", "SOEmitChar 0x0078", "SOSetCharset 0x0f0c0000", "SOEmitChar 0x0020",
-                   "SOEmitChar 0x0079", kEnd}));
+              Cat(Card("0x0000000b"), {"SOSetCharset 0x13b60000", "SOEmitChar 0x0078", "SOSetCharset 0x0f0c0000",
+                                       "SOEmitChar 0x0020", "SOEmitChar 0x0079", kEnd}));
 }
 
 TEST(ReadLoop, EndOfInputInsideATagDropsTheTag) {

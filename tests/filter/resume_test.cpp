@@ -71,9 +71,8 @@ TEST(Resume, ShiftsReturnToTheBaseInForceAtTheStoppingPoint) {
     /* The META declaration changes the base that SI returns to. A stopping
     ** point before it, restored after the whole deck was read, must return
     ** to the base of the file type, as the straight read did there. */
-    const std::string deck =
-        "<wml><card><p>one<br/>\x0ftwo</p><p>x<meta http-equiv=\"Content-Type\" "
-        "content=\"text/vnd.wap.wml; charset=koi8-r\"/>y<br/>\x0fz</p></card></wml>";
+    const std::string deck = "<wml><card><p>one<br/>\x0ftwo</p><p>x<meta http-equiv=\"Content-Type\" "
+                             "content=\"text/vnd.wap.wml; charset=koi8-r\"/>y<br/>\x0fz</p></card></wml>";
     StoppedDeck sd(deck);
     ASSERT_TRUE(sd.Ok());
     ASSERT_GE(sd.Stops().size(), 3u);
@@ -98,7 +97,8 @@ namespace {
 ** resumes in the base the document was opened in, so SI still leads back
 ** to US-ASCII with its C1 table (0x93 is a left double quote). */
 TEST(Resume, ABlockWithoutABaseResumesInTheBaseOfTheOpen) {
-    const std::string deck = "<wml><card>a<br/>\x0E" "b\x0F\x93</card></wml>";
+    const std::string deck = "<wml><card>a<br/>\x0E"
+                             "b\x0F\x93</card></wml>";
     StoppedDeck sd(deck);
     ASSERT_TRUE(sd.Ok());
     ASSERT_GE(sd.Stops().size(), 1u);

@@ -15,10 +15,9 @@ using namespace wml;
 
 namespace {
 
-const char kDeck[] =
-    "<wml><card title=\"t\"><p>one <b>two</b></p><table columns=\"2\"><tr><td>a</td><td>b</td></tr>"
-    "<tr><td>c</td></tr></table><p align=\"center\">three <a href=\"x\">link</a><br/>four</p>"
-    "<pre>x\ty\nz</pre><p>five &amp; &#66;</p></card><card><p>six</p></card></wml>";
+const char kDeck[] = "<wml><card title=\"t\"><p>one <b>two</b></p><table columns=\"2\"><tr><td>a</td><td>b</td></tr>"
+                     "<tr><td>c</td></tr></table><p align=\"center\">three <a href=\"x\">link</a><br/>four</p>"
+                     "<pre>x\ty\nz</pre><p>five &amp; &#66;</p></card><card><p>six</p></card></wml>";
 
 TEST(SavedState, RandomBlocksAreReadSafely) {
     std::mt19937 rng(516);
@@ -36,8 +35,13 @@ TEST(SavedState, RandomBlocksAreReadSafely) {
             std::memcpy(&s, block, sizeof s);
             switch (round % 9) {
             case 0: s.stackTop = static_cast<int16_t>(40 + rng() % 30000); break;
-            case 3: for (Token& t : s.stack) t.elementId = static_cast<uint8_t>(27 + rng() % 229); break;
-            default: s.tableIndex = static_cast<uint16_t>(rng()); s.parseMode |= MODE_TABLE | MODE_CELL; break;
+            case 3:
+                for (Token& t : s.stack) t.elementId = static_cast<uint8_t>(27 + rng() % 229);
+                break;
+            default:
+                s.tableIndex = static_cast<uint16_t>(rng());
+                s.parseMode |= MODE_TABLE | MODE_CELL;
+                break;
             }
             std::memcpy(block, &s, sizeof s);
         }

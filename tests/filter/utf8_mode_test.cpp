@@ -119,8 +119,7 @@ TEST(Utf8Mode, ReferencesAreBracketedByTheUnicodeSet) {
 
 TEST(Utf8Mode, StringIdsAreUtf16CountedInUnits) {
     const std::string deck = "<wml><card><a href=\"#\xD0\xBF\xF0\x9F\x98\x80\">x</a></card></wml>";
-    EXPECT_EQ(Only(Body(deck), "SOStringToId"),
-              (Lines{"SOStringToId \"#\\u043f\\ud83d\\ude00\" 0x00030100 4 -> 1"}));
+    EXPECT_EQ(Only(Body(deck), "SOStringToId"), (Lines{"SOStringToId \"#\\u043f\\ud83d\\ude00\" 0x00030100 4 -> 1"}));
     /* Without the mode the bytes go through the C1 table and are widened
     ** one by one: the emoji's 0x9F becomes the low byte of U+0178, its
     ** 0x98 that of U+02DC, and its 0x80 is lost. */
@@ -129,10 +128,9 @@ TEST(Utf8Mode, StringIdsAreUtf16CountedInUnits) {
 }
 
 TEST(Utf8Mode, AResumedReadStaysInUtf8) {
-    const std::string deck =
-        "<wml><card title=\"\xD0\x9F\">\xD0\x9F\xD1\x80<br/>\xE3\x81\x82<br/>"
-        "<table columns=\"2\"><tr><td>\xD0\xB0</td><td>b</td></tr><tr><td>c</td></tr></table>"
-        "<pre>\xF0\x9F\x98\x80\n</pre></card></wml>";
+    const std::string deck = "<wml><card title=\"\xD0\x9F\">\xD0\x9F\xD1\x80<br/>\xE3\x81\x82<br/>"
+                             "<table columns=\"2\"><tr><td>\xD0\xB0</td><td>b</td></tr><tr><td>c</td></tr></table>"
+                             "<pre>\xF0\x9F\x98\x80\n</pre></card></wml>";
     const DriveOptions o = Mode(true);
     std::vector<StopPoint> stops;
     Lines stopped = StoppedCalls(deck, o, &stops);

@@ -86,8 +86,7 @@ TEST_F(ElementStackTest, BoldInsideBoldAnnouncesOnce) {
 TEST_F(ElementStackTest, PreReachesParseModeAndLeavesIt) {
     PushBottom();
     EXPECT_EQ(Open(EL_PRE, 14), 1);
-    EXPECT_EQ(JoinLines(fx.TakeLines()),
-              "SOSetCharHeight 20\nSOSetProperty 88 1170 0 0\nSOSelectFontByIndex 3\n");
+    EXPECT_EQ(JoinLines(fx.TakeLines()), "SOSetCharHeight 20\nSOSetProperty 88 1170 0 0\nSOSelectFontByIndex 3\n");
     EXPECT_EQ(fx.rec->save.parseMode & MODE_PRE, MODE_PRE);
     EXPECT_EQ(Close(EL_PRE), 0);
     EXPECT_EQ(JoinLines(fx.TakeLines()), "SOSetCharHeight 24\nSOSetProperty 88 540 0 0\nSOSelectFontByIndex 1\n");
@@ -424,9 +423,9 @@ struct ClassPushCase {
     const char* name;
     std::vector<std::pair<uint8_t, uint8_t>> open; /* element, class */
     uint8_t id, cls;
-    uint8_t align = 0;       /* spread before the last open, 0: none */
-    int16_t savedTop = 0;    /* stackTop forced before the last open, 0: as it is */
-    unsigned failNth = 0;    /* allocation to fail during the last open, 0: none */
+    uint8_t align = 0;    /* spread before the last open, 0: none */
+    int16_t savedTop = 0; /* stackTop forced before the last open, 0: as it is */
+    unsigned failNth = 0; /* allocation to fail during the last open, 0: none */
 };
 
 /* Everything of the record either route can touch, and what the host got. */

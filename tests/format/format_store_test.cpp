@@ -8,8 +8,8 @@
 
 #include "core/heap.h"
 #include "core/proc_record.h"
-#include "format/format_store.h"
 #include "core/record_array.h"
+#include "format/format_store.h"
 
 using namespace wml;
 

@@ -61,11 +61,13 @@ TEST(NextChar, SingleByteCodes) {
     } cases[] = {
         /* The two codes whose C1 bytes are mapped. */
         {CHARSET_US_ASCII, Bytes({0x93, 0x80, 0xE9, 0x41}), {0x201C, 0, 0xE9, 0x41, END}},
-        {CHARSET_US_ASCII, Bytes({0x84, 0x88, 0x8E, 0x9A, 0x9E, 0x9F, 0x7F, 0xA0}),
+        {CHARSET_US_ASCII,
+         Bytes({0x84, 0x88, 0x8E, 0x9A, 0x9E, 0x9F, 0x7F, 0xA0}),
          {0x201D, 0x2038, 0, 0x0161, 0, 0x0178, 0x7F, 0xA0, END}},
         {CHARSET_UNKNOWN_NAME, Bytes({0x93, 0x8D, 0xC3, 0xA9}), {0x201C, 0, 0xC3, 0xA9, END}},
         /* UTF-8 read whole (our UTF-8 mode): every byte as it is. */
-        {CHARSET_UTF8_WHOLE, Bytes({0x80, 0x81, 0x8D, 0x90, 0x9D, 0x9E, 0x9F, 0xC3, 0xFF}),
+        {CHARSET_UTF8_WHOLE,
+         Bytes({0x80, 0x81, 0x8D, 0x90, 0x9D, 0x9E, 0x9F, 0xC3, 0xFF}),
          {0x80, 0x81, 0x8D, 0x90, 0x9D, 0x9E, 0x9F, 0xC3, 0xFF, END}},
         /* Every other single-byte code passes bytes through. */
         {CHARSET_WINDOWS_1250, Bytes({0x93, 0x80, 0x9F}), {0x93, 0x80, 0x9F, END}},
@@ -176,7 +178,7 @@ TEST(NextChar, InputEndingInsideAPairGivesOneCharacterThenTheEnd) {
         int lead;
         uint16_t first;
     } cases[] = {
-        {CHARSET_SHIFT_JIS, 0x82, 0x82FF}, {CHARSET_BIG5, 0xA1, 0xA1FF},     {CHARSET_GB2312, 0xB0, 0xB0FF},
+        {CHARSET_SHIFT_JIS, 0x82, 0x82FF}, {CHARSET_BIG5, 0xA1, 0xA1FF},      {CHARSET_GB2312, 0xB0, 0xB0FF},
         {CHARSET_EUC_KR, 0xB0, 0xB0FF},    {CHARSET_JIS_X0208, 0x31, 0x891E}, {CHARSET_EUC_JP, 0xB1, 0x899E},
     };
     for (const auto& c : cases) {
@@ -206,8 +208,8 @@ TEST(NextChar, OnceTheEndIsReportedTheStreamIsNotAskedAgain) {
 
 struct EscapeCase {
     const char* seq;
-    uint16_t g1, g2, g3;      /* designations before */
-    uint16_t charset;         /* afterwards */
+    uint16_t g1, g2, g3; /* designations before */
+    uint16_t charset;    /* afterwards */
     uint16_t wantG1, wantG2, wantG3;
     uint16_t flags;
     bool announces;

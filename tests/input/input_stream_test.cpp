@@ -239,8 +239,8 @@ TEST(StreamFill, EmptyOrFailedReadIsEndOfInputAndTheNextCallAsksAgain) {
     const struct {
         const char* name;
         size_t size;
-        size_t before;  /* bytes read first */
-        bool failRead;  /* else the read finds no bytes */
+        size_t before; /* bytes read first */
+        bool failRead; /* else the read finds no bytes */
     } cases[] = {
         {"empty file", 0, 0, false},
         {"failed first read", 1100, 0, true},

@@ -29,7 +29,8 @@ struct StreamRig {
 
     static constexpr uint64_t kUser2 = 0x5EC04Du;
 
-    explicit StreamRig(std::string bytes, uint32_t bufferKb = 1) : StreamRig(RecordingStream(std::move(bytes)), bufferKb) {}
+    explicit StreamRig(std::string bytes, uint32_t bufferKb = 1)
+        : StreamRig(RecordingStream(std::move(bytes)), bufferKb) {}
     StreamRig(RecordingStream&& f, uint32_t bufferKb) : file(std::move(f)) {
         QuarnelSetOption(OPTION_INPUT_BUFFER_KB, bufferKb);
         rec = wml::RecordOf(VwAllocProc());

@@ -157,7 +157,8 @@ TEST(IncludeRules, TheTableSaysWhichWayAnIncludeMayRun) {
         {"fuzz/host_fuzzer.cpp", "tests/support/decks.h", false},
         {"fuzz/host_fuzzer.cpp", "wmlhost/session/host_driver.h", true},
     };
-    for (const Case& c : cases) EXPECT_EQ(MayInclude(rules, c.file, c.target), c.allowed) << c.file << " -> " << c.target;
+    for (const Case& c : cases)
+        EXPECT_EQ(MayInclude(rules, c.file, c.target), c.allowed) << c.file << " -> " << c.target;
 }
 
 TEST(IncludeRules, TheTableRunsOneWay) {

@@ -70,8 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "1234567890123456789012345678901"},
         ValueCase{"<p title=\"\">rest", ATTRID_TITLE, 32, 1, ""}, ValueCase{"<p title=x>rest", ATTRID_TITLE, 1, 1, ""},
         /* absent, or present without '=' */
-        ValueCase{"<td nowrap>rest", ATTRID_NOWRAP, 32, 0, ""}, ValueCase{"<p align=left>rest", ATTRID_TITLE, 32, 0, ""},
-        ValueCase{"<p foo=1>rest", ATTRID_TITLE, 32, 0, ""}));
+        ValueCase{"<td nowrap>rest", ATTRID_NOWRAP, 32, 0, ""},
+        ValueCase{"<p align=left>rest", ATTRID_TITLE, 32, 0, ""}, ValueCase{"<p foo=1>rest", ATTRID_TITLE, 32, 0, ""}));
 
 TEST(Values, LongValueIsCutAndTheInputStillReturns) {
     std::string value(2000, 'v');

@@ -38,30 +38,60 @@ struct TagCase {
 std::vector<TagCase> Cases() {
     std::vector<TagCase> cases = {
         /* the deck's own */
-        {"<a href=\"#c75\">", true}, {"<p align=\"center\">", true}, {"<card id=\"c0\" title=\"Card 0\">", true},
+        {"<a href=\"#c75\">", true},
+        {"<p align=\"center\">", true},
+        {"<card id=\"c0\" title=\"Card 0\">", true},
         {"<table columns=\"2\">", true},
         /* case, quotes, blanks, unquoted and missing values */
-        {"<P ALIGN=\"Center\">", true}, {"<A HREF='x.wml' Title='a \"b\"'>", true}, {"<p align=left>", true},
-        {"<p\talign = \"x\"\r\n>", true}, {"<td nowrap>", true}, {"<p nowrap align=right>", true},
-        {"<p align=\"\">", true}, {"<p title=\"it's\">", true}, {"<p id=\"a\"align=\"b\">", true},
-        {"<p align=\"a\tb\">", true}, {"<p >", true}, {"<br />", true}, {"<img src=\"a.gif\" alt=\"x\"/>", true},
+        {"<P ALIGN=\"Center\">", true},
+        {"<A HREF='x.wml' Title='a \"b\"'>", true},
+        {"<p align=left>", true},
+        {"<p\talign = \"x\"\r\n>", true},
+        {"<td nowrap>", true},
+        {"<p nowrap align=right>", true},
+        {"<p align=\"\">", true},
+        {"<p title=\"it's\">", true},
+        {"<p id=\"a\"align=\"b\">", true},
+        {"<p align=\"a\tb\">", true},
+        {"<p >", true},
+        {"<br />", true},
+        {"<img src=\"a.gif\" alt=\"x\"/>", true},
         /* repeated, unknown and unrecorded attributes, unknown elements */
-        {"<p align=left align=right>", true}, {"<p foo=\"1\" id=\"2\">", true}, {"<xyz a=\"1\">", true},
-        {"<?xml version=\"1.0\" encoding=\"us-ascii\"?>", true}, {"<a href=\"ab\" title=t>", true},
-        {"<a href=ab title=t>", true}, {"<a href=\"\">", true},
+        {"<p align=left align=right>", true},
+        {"<p foo=\"1\" id=\"2\">", true},
+        {"<xyz a=\"1\">", true},
+        {"<?xml version=\"1.0\" encoding=\"us-ascii\"?>", true},
+        {"<a href=\"ab\" title=t>", true},
+        {"<a href=ab title=t>", true},
+        {"<a href=\"\">", true},
         /* the general way: references, bytes that are not themselves */
-        {"<p title=\"a&amp;b\">", false}, {"<a href=\"a&amp;b\">", false}, {"<p title=\"\xe9t\xe9\">", false},
-        {"<p title=\"a\x0e" "b\">", false},
+        {"<p title=\"a&amp;b\">", false},
+        {"<a href=\"a&amp;b\">", false},
+        {"<p title=\"\xe9t\xe9\">", false},
+        {"<p title=\"a\x0e"
+         "b\">",
+         false},
         /* link values the scan reads on raw or looks up as a name */
-        {"<a href=\"x\">", false}, {"<a href=\"title\" title=\"t\">", false}, {"<a href=ab/cd>", false},
+        {"<a href=\"x\">", false},
+        {"<a href=\"title\" title=\"t\">", false},
+        {"<a href=ab/cd>", false},
         {"<a href=/cards/two.wml>", false},
         /* '=' without a value, a stray quote, odd ends */
-        {"<p align=>", false}, {"<p align= >", false}, {"<p align=\">", false}, {"<p align=\">\" id=\"x\">", false}, {"<p align=l/r>", false},
-        {"<p align=\"x\"<b>", false}, {"<p align=\"x\" !>", false}, {"<p align=\"x\" / >", false},
-        {"<p 'x'>", false}, {"<p align=x=y>", false},
+        {"<p align=>", false},
+        {"<p align= >", false},
+        {"<p align=\">", false},
+        {"<p align=\">\" id=\"x\">", false},
+        {"<p align=l/r>", false},
+        {"<p align=\"x\"<b>", false},
+        {"<p align=\"x\" !>", false},
+        {"<p align=\"x\" / >", false},
+        {"<p 'x'>", false},
+        {"<p align=x=y>", false},
         /* end tags, META, comments */
-        {"</p align=\"x\">", false}, {"<meta http-equiv=\"Content-Type\" content=\"text/html\">", false},
-        {"<!-- a b -->", false}, {"< p align=\"x\">", false},
+        {"</p align=\"x\">", false},
+        {"<meta http-equiv=\"Content-Type\" content=\"text/html\">", false},
+        {"<!-- a b -->", false},
+        {"< p align=\"x\">", false},
     };
     /* the attribute list fills up at 17: the scan stops inside the tag,
     ** before what follows, known or not */
@@ -162,8 +192,11 @@ TEST(AttributeTags, DeckReadsTheSameWhereverTheBufferEnds) {
     for (int i = 0; i < 60; ++i) {
         deck += "<card id=\"c" + std::to_string(i) + "\" title='Card " + std::to_string(i) + "'>";
         deck += std::string(static_cast<size_t>(i * 7 % 53), 'y');
-        deck += "<p align=\"center\">t<a href=\"#c" + std::to_string(i + 1) + "\" title=\"next\">n</a> "
-                "<img src=\"i" + std::to_string(i) + ".gif\" alt=\"pic\" width=\"10\" height=20 align=right/>"
+        deck += "<p align=\"center\">t<a href=\"#c" + std::to_string(i + 1) +
+                "\" title=\"next\">n</a> "
+                "<img src=\"i" +
+                std::to_string(i) +
+                ".gif\" alt=\"pic\" width=\"10\" height=20 align=right/>"
                 "<br/></p><p ALIGN=Right nowrap>u<A HREF='#c0'>top</A></p>"
                 "<table columns=\"2\"><tr><td align=\"left\">a</td><td>b</td></tr></table></card>";
     }

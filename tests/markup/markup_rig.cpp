@@ -102,7 +102,7 @@ std::string AttrList(const wml::ProcRecord* rec) {
         if (!s.empty()) s += ' ';
         s += std::to_string(rec->attrs.entries[i].attrId) + "@" +
              (rec->attrs.entries[i].valuePos == NO_POSITION ? std::string("none")
-                                                             : std::to_string(rec->attrs.entries[i].valuePos));
+                                                            : std::to_string(rec->attrs.entries[i].valuePos));
     }
     return s;
 }

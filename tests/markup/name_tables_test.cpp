@@ -68,10 +68,10 @@ TEST(NameTables, ElementRows) {
         const char* name;
         uint8_t id, flags, formatClass;
     };
-    const Row rows[] = {{"a", 1, 0x01, 0},   {"b", 2, 0x10, 6},      {"big", 3, 0x10, 15},  {"br", 4, 0x04, 0},
-                        {"center", 6, 0x01, 2}, {"head", 8, 0x02, 0}, {"i", 9, 0x10, 7},    {"option", 14, 0x02, 0},
-                        {"p", 15, 0x04, 0},  {"pre", 16, 0x10, 14},  {"small", 18, 0x10, 9}, {"td", 21, 0x08, 5},
-                        {"tr", 24, 0x08, 0}, {"u", 25, 0x10, 8},     {"wml", 26, 0x01, 0}};
+    const Row rows[] = {{"a", 1, 0x01, 0},      {"b", 2, 0x10, 6},     {"big", 3, 0x10, 15},   {"br", 4, 0x04, 0},
+                        {"center", 6, 0x01, 2}, {"head", 8, 0x02, 0},  {"i", 9, 0x10, 7},      {"option", 14, 0x02, 0},
+                        {"p", 15, 0x04, 0},     {"pre", 16, 0x10, 14}, {"small", 18, 0x10, 9}, {"td", 21, 0x08, 5},
+                        {"tr", 24, 0x08, 0},    {"u", 25, 0x10, 8},    {"wml", 26, 0x01, 0}};
     for (const Row& r : rows) {
         const ElementInfo& e = ElementById(LookupElement(r.name));
         EXPECT_EQ(e.id, r.id) << r.name;

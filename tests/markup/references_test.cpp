@@ -39,30 +39,30 @@ class EntityValues : public ::testing::TestWithParam<EntityValue> {};
 
 TEST_P(EntityValues, Lookup) { EXPECT_EQ(LookupEntity(GetParam().name), GetParam().code) << GetParam().name; }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, EntityValues,
-    ::testing::Values(
-        /* standard values */
-        EntityValue{"nbsp", 0x00A0}, EntityValue{"eacute", 0x00E9}, EntityValue{"Omega", 0x03A9},
-        EntityValue{"hearts", 0x2665}, EntityValue{"zwnj", 0x200C}, EntityValue{"mdash", 0x2014},
-        EntityValue{"fnof", 0x0192}, EntityValue{"yuml", 0x00FF}, EntityValue{"AElig", 0x00C6},
-        /* the filter's own values for standard names */
-        EntityValue{"Prime", 0x0022}, EntityValue{"and", 0x00B7}, EntityValue{"circ", 0x005E},
-        EntityValue{"emsp", 0x0020}, EntityValue{"ensp", 0x0020}, EntityValue{"image", 0x0069},
-        EntityValue{"lang", 0x003C}, EntityValue{"loz", 0x2662}, EntityValue{"minus", 0x002D},
-        EntityValue{"or", 0x002B}, EntityValue{"prime", 0x0027}, EntityValue{"prop", 0x007E},
-        EntityValue{"rang", 0x003E}, EntityValue{"sdot", 0x00B7}, EntityValue{"sim", 0x007E},
-        EntityValue{"thinsp", 0x0020}, EntityValue{"tilde", 0x007E},
-        /* names beyond the standard set */
-        EntityValue{"Aelig", 0x00C6}, EntityValue{"apos", 0x0027}, EntityValue{"lowbar", 0x0097},
-        EntityValue{"vepsilon", 0x03AD}, EntityValue{"sung", 0x266A}, EntityValue{"dellip", 0x22F0},
-        EntityValue{"Upsi", 0x03A5}, EntityValue{"vtheta", 0x03D1},
-        /* known names that resolve to nothing */
-        EntityValue{"cong", 0}, EntityValue{"cos", 0}, EntityValue{"varrho", 0}, EntityValue{"dotfill", 0},
-        /* standard names left out, and case matters */
-        EntityValue{"euro", 0}, EntityValue{"Dagger", 0}, EntityValue{"oelig", 0}, EntityValue{"thetasym", 0},
-        EntityValue{"NBSP", 0}, EntityValue{"Nbsp", 0}, EntityValue{"", 0}, EntityValue{"zzzz", 0},
-        EntityValue{"AAAA", 0}));
+INSTANTIATE_TEST_SUITE_P(Table, EntityValues,
+                         ::testing::Values(
+                             /* standard values */
+                             EntityValue{"nbsp", 0x00A0}, EntityValue{"eacute", 0x00E9}, EntityValue{"Omega", 0x03A9},
+                             EntityValue{"hearts", 0x2665}, EntityValue{"zwnj", 0x200C}, EntityValue{"mdash", 0x2014},
+                             EntityValue{"fnof", 0x0192}, EntityValue{"yuml", 0x00FF}, EntityValue{"AElig", 0x00C6},
+                             /* the filter's own values for standard names */
+                             EntityValue{"Prime", 0x0022}, EntityValue{"and", 0x00B7}, EntityValue{"circ", 0x005E},
+                             EntityValue{"emsp", 0x0020}, EntityValue{"ensp", 0x0020}, EntityValue{"image", 0x0069},
+                             EntityValue{"lang", 0x003C}, EntityValue{"loz", 0x2662}, EntityValue{"minus", 0x002D},
+                             EntityValue{"or", 0x002B}, EntityValue{"prime", 0x0027}, EntityValue{"prop", 0x007E},
+                             EntityValue{"rang", 0x003E}, EntityValue{"sdot", 0x00B7}, EntityValue{"sim", 0x007E},
+                             EntityValue{"thinsp", 0x0020}, EntityValue{"tilde", 0x007E},
+                             /* names beyond the standard set */
+                             EntityValue{"Aelig", 0x00C6}, EntityValue{"apos", 0x0027}, EntityValue{"lowbar", 0x0097},
+                             EntityValue{"vepsilon", 0x03AD}, EntityValue{"sung", 0x266A},
+                             EntityValue{"dellip", 0x22F0}, EntityValue{"Upsi", 0x03A5}, EntityValue{"vtheta", 0x03D1},
+                             /* known names that resolve to nothing */
+                             EntityValue{"cong", 0}, EntityValue{"cos", 0}, EntityValue{"varrho", 0},
+                             EntityValue{"dotfill", 0},
+                             /* standard names left out, and case matters */
+                             EntityValue{"euro", 0}, EntityValue{"Dagger", 0}, EntityValue{"oelig", 0},
+                             EntityValue{"thetasym", 0}, EntityValue{"NBSP", 0}, EntityValue{"Nbsp", 0},
+                             EntityValue{"", 0}, EntityValue{"zzzz", 0}, EntityValue{"AAAA", 0}));
 
 /* ---- ReadEntityRef: the input is positioned after the '&' ---- */
 
@@ -92,8 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
         NamedCase{"nbsp;", 0xA0, "&nbsp;", ""}, NamedCase{"nbsp x", 0xA0, "&nbsp", " x"},
         NamedCase{"NBSP;", 0, "&NBSP;", ""}, NamedCase{"Aelig;", 0xC6, "&Aelig;", ""},
         NamedCase{"AElig;", 0xC6, "&AElig;", ""}, NamedCase{"cos;", 0, "&cos;", ""},
-        NamedCase{"foo bar", 0, "&foo", " bar"}, NamedCase{"foo<b>", 0, "&foo", "<b>"},
-        NamedCase{"foo", 0, "&foo", ""},
+        NamedCase{"foo bar", 0, "&foo", " bar"}, NamedCase{"foo<b>", 0, "&foo", "<b>"}, NamedCase{"foo", 0, "&foo", ""},
         /* names hold 8 characters: a ninth ends the name */
         NamedCase{"abcdefghij;", 0, "&abcdefgh", "ij;"}, NamedCase{"vepsilon;x", 0x3AD, "&vepsilon;", "x"},
         NamedCase{"vepsilonx;", 0x3AD, "&vepsilon", "x;"}, NamedCase{"vepsilon", 0x3AD, "&vepsilon", ""},
@@ -168,8 +167,7 @@ struct ValueCase {
 class NumericValues : public ::testing::TestWithParam<ValueCase> {};
 
 TEST_P(NumericValues, Converts) {
-    EXPECT_EQ(NumericRefValue(reinterpret_cast<const uint8_t*>(GetParam().text)), GetParam().value)
-        << GetParam().text;
+    EXPECT_EQ(NumericRefValue(reinterpret_cast<const uint8_t*>(GetParam().text)), GetParam().value) << GetParam().text;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -178,8 +176,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ValueCase{"0x41", 0x41}, ValueCase{"0X41", 0x41}, ValueCase{"x0x41", 0x41},
                       ValueCase{"0x0X41", 0x41}, ValueCase{"xx41", 0}, ValueCase{"x", 0}, ValueCase{"0x", 0},
                       ValueCase{"abc", 0}, ValueCase{"12ab", 12}, ValueCase{"x12g4", 0x12}, ValueCase{"65601", 65},
-                      ValueCase{"x10041", 0x41}, ValueCase{"xFFFF", 0xFFFF}, ValueCase{"0", 0},
-                      ValueCase{"", 0}, ValueCase{"x0000000041", 0x41}, ValueCase{"00000000065", 65},
+                      ValueCase{"x10041", 0x41}, ValueCase{"xFFFF", 0xFFFF}, ValueCase{"0", 0}, ValueCase{"", 0},
+                      ValueCase{"x0000000041", 0x41}, ValueCase{"00000000065", 65},
                       /* beyond 32 bits the conversion saturates */
                       ValueCase{"99999999999", 0xFFFF}, ValueCase{"x123456789", 0xFFFF}));
 

@@ -75,7 +75,7 @@ TEST(TagWords, WordMaxCuts) {
         const char* word;
     };
     const Cut cuts[] = {{"abcdef ", 3, "abc"}, {"\"abc\" ", 3, "abc"}, {"ab&amp;c ", 3, "ab&"},
-                        {"ab&lt;c ", 2, "ab"},  {"abc ", 0, ""},       {"a ", 1, "a"}};
+                        {"ab&lt;c ", 2, "ab"}, {"abc ", 0, ""},        {"a ", 1, "a"}};
     for (const Cut& c : cuts) {
         ProcFixture f(c.input);
         uint8_t word[16];
@@ -133,20 +133,57 @@ WordRead ReadWordAt(const std::string& input, size_t at, bool linkValue, uint16_
     uint16_t rawLen = 1;
     uint16_t r = linkValue ? ReadRawValue(word, max, raw, &rawLen, rawMax, f.rec)
                            : ReadTagWord(word, max, raw, &rawLen, rawMax, f.rec);
-    return {reinterpret_cast<char*>(word), r, reinterpret_cast<char*>(raw), rawLen,
+    return {reinterpret_cast<char*>(word),      r,
+            reinterpret_cast<char*>(raw),       rawLen,
             Pos(f) - static_cast<uint32_t>(at), f.rec->readStatus};
 }
 
 TEST(TagWords, WholeInTheBufferOrCutByItsEndReadTheSame) {
     using namespace std::string_literals;
-    const std::vector<std::string> words = {"name"s,       "  name"s,  "\t\r\nab"s,  "="s,         "/x"s,
-                                 "a"s,          "\"center\""s, "'a b'"s,  "\"a'b\""s,   "'a\"b'"s,
-                                 "\"\""s,       "\""s,       "\"a&amp;b\""s, "ab&lt;c"s, "abc\"def\""s,
-                                 "x'y'"s,       "a\x7f" "b"s, "a\x01" "b"s, "\"a\x0e" "b\""s, "\"a\tb=\""s,
-                                 "a\x80"s,      "abcdefghij"s, "\"abcdefghij\""s, "'a"s,   "a\0b"s};
-    const std::vector<std::string> values = {"#c75"s,     "\"#c75\""s, "  \"x y\""s, "a b"s,        "\"a<b\""s,
-                                  "<"s,        "\"\""s,     "ab\"cd\""s,  "a&b"s,        "\t"s,
-                                  "\"a\tb\""s, "x'y"s,      "abcdefghij"s, "a\x1b" "b"s, "a\0b"s};
+    const std::vector<std::string> words = {"name"s,
+                                            "  name"s,
+                                            "\t\r\nab"s,
+                                            "="s,
+                                            "/x"s,
+                                            "a"s,
+                                            "\"center\""s,
+                                            "'a b'"s,
+                                            "\"a'b\""s,
+                                            "'a\"b'"s,
+                                            "\"\""s,
+                                            "\""s,
+                                            "\"a&amp;b\""s,
+                                            "ab&lt;c"s,
+                                            "abc\"def\""s,
+                                            "x'y'"s,
+                                            "a\x7f"
+                                            "b"s,
+                                            "a\x01"
+                                            "b"s,
+                                            "\"a\x0e"
+                                            "b\""s,
+                                            "\"a\tb=\""s,
+                                            "a\x80"s,
+                                            "abcdefghij"s,
+                                            "\"abcdefghij\""s,
+                                            "'a"s,
+                                            "a\0b"s};
+    const std::vector<std::string> values = {"#c75"s,
+                                             "\"#c75\""s,
+                                             "  \"x y\""s,
+                                             "a b"s,
+                                             "\"a<b\""s,
+                                             "<"s,
+                                             "\"\""s,
+                                             "ab\"cd\""s,
+                                             "a&b"s,
+                                             "\t"s,
+                                             "\"a\tb\""s,
+                                             "x'y"s,
+                                             "abcdefghij"s,
+                                             "a\x1b"
+                                             "b"s,
+                                             "a\0b"s};
     struct Limits {
         uint16_t max, rawMax;
     };
@@ -196,8 +233,9 @@ INSTANTIATE_TEST_SUITE_P(
     Scan, Tags,
     ::testing::Values(
         /* names in any case; attribute value positions just after '=' */
-        TagCase{"<P ALIGN=Center>x", "<p>", "2@9", "x"}, TagCase{"<Card id=c1 title = 'T'>x", "<card>", "13@9 28@19", "x"},
-        TagCase{"</P>x", "</p>", "", "x"}, TagCase{"< / p >x", "</p>", "", "x"},
+        TagCase{"<P ALIGN=Center>x", "<p>", "2@9", "x"},
+        TagCase{"<Card id=c1 title = 'T'>x", "<card>", "13@9 28@19", "x"}, TagCase{"</P>x", "</p>", "", "x"},
+        TagCase{"< / p >x", "</p>", "", "x"},
         /* empty tags */
         TagCase{"<br/>x", "<br/>", "", "x"}, TagCase{"<br />x", "<br/>", "", "x"}, TagCase{"<br/ x", "<br/>", "", " x"},
         TagCase{"<img src=a.gif/>x", "<img/>", "26@9", "x"},
@@ -220,8 +258,9 @@ INSTANTIATE_TEST_SUITE_P(
         TagCase{"<a href=a title=t>x", "<a>", "10@8 28@16", "x"}, TagCase{"<a href=x/y>z", "<a>", "10@8", "z"},
         TagCase{"<a href=x/y title=t>z", "<a>", "10@8 28@18", "z"},
         TagCase{"<img src=\"a b.gif\" alt=x>y", "<img>", "26@9 3@23", "y"},
-        TagCase{"<a href='x.wml' id=k>y", "<a>", "10@8 13@19", "y"}, TagCase{"<go href=\"#c2\"/>x", "<0/>", "10@9", "x"},
-        TagCase{"<a href=/a/b/c/>x", "<a>", "10@8", "x"}, TagCase{"<a href=/\"x y\">z", "<a>", "10@8", "z"},
+        TagCase{"<a href='x.wml' id=k>y", "<a>", "10@8 13@19", "y"},
+        TagCase{"<go href=\"#c2\"/>x", "<0/>", "10@9", "x"}, TagCase{"<a href=/a/b/c/>x", "<a>", "10@8", "x"},
+        TagCase{"<a href=/\"x y\">z", "<a>", "10@8", "z"},
         /* an attribute whose value word was '>' reads on: the value is '>' */
         TagCase{"<p align=>text>z", "<p>", "2@9", "z"}, TagCase{"<p align=>text=1 id=2>z", "<p>", "2@9 13@20", "z"},
         /* the end of the input inside a tag */
@@ -336,8 +375,9 @@ TagRead ReadTagAt(const std::string& tag, size_t at, uint16_t textSize) {
     ReadResult r{};
     ReadToken(&r.token, &r.ch, text, textSize, f.rec);
     r.text.assign(reinterpret_cast<const char*>(text), strnlen(reinterpret_cast<const char*>(text), textSize + 1u));
-    return {Describe(r), r.text, AttrList(f.rec), Pos(f) - static_cast<uint32_t>(at), f.rec->readStatus,
-            f.rec->save.lastStartTagId};
+    return {Describe(r),       r.text,
+            AttrList(f.rec),   Pos(f) - static_cast<uint32_t>(at),
+            f.rec->readStatus, f.rec->save.lastStartTagId};
 }
 
 /* The tags without attributes are read straight from the buffer when the
@@ -348,11 +388,30 @@ TagRead ReadTagAt(const std::string& tag, size_t at, uint16_t textSize) {
 ** one byte more, and shapes that must take the long way (META, blanks,
 ** quotes, a '/' that is not "/>"). */
 TEST(Tags, PlainTagsWholeInTheBufferOrCutByItsEndReadTheSame) {
-    const std::vector<std::string> tags = {"<b>", "</b>", "<BR/>", "</Td>", "<strong>", "</STRONG>", "<xyzzy>",
-                                           "<" + std::string(32, 'q') + ">", "<" + std::string(33, 'q') + ">",
-                                           "</" + std::string(32, 'q') + ">", "<meta>", "<META/>", "<b >",
-                                           "<b/ >", "</b/>", "<b\"x\">", "<b&amp;>", "<b=1>", "<\x7f>",
-                                           "<b\x80>", "</>", "<>", "<b<i>", "<!x>"};
+    const std::vector<std::string> tags = {"<b>",
+                                           "</b>",
+                                           "<BR/>",
+                                           "</Td>",
+                                           "<strong>",
+                                           "</STRONG>",
+                                           "<xyzzy>",
+                                           "<" + std::string(32, 'q') + ">",
+                                           "<" + std::string(33, 'q') + ">",
+                                           "</" + std::string(32, 'q') + ">",
+                                           "<meta>",
+                                           "<META/>",
+                                           "<b >",
+                                           "<b/ >",
+                                           "</b/>",
+                                           "<b\"x\">",
+                                           "<b&amp;>",
+                                           "<b=1>",
+                                           "<\x7f>",
+                                           "<b\x80>",
+                                           "</>",
+                                           "<>",
+                                           "<b<i>",
+                                           "<!x>"};
     const uint16_t textSizes[] = {1023, 5, 2, 1, 0};
     for (const std::string& tag : tags) {
         for (uint16_t size : textSizes) {
@@ -390,10 +449,10 @@ TEST(Tags, InsidePreOnlyAFewTagsAct) {
         const char* deck;
         const char* token;
     };
-    const PreCase cases[] = {{"<p>", "<0>"},     {"</p>", "</0>"},   {"<pre>", "<0>"},        {"</pre>", "</pre>"},
-                             {"<b>", "<b>"},     {"</b>", "</b>"},   {"<br/>", "<br/>"},      {"<a href=x>", "<a>"},
-                             {"</a>", "</a>"},   {"<em>", "<em>"},   {"<I>", "<i>"},          {"<strong>", "<strong>"},
-                             {"<u>", "<u>"},     {"<card>", "<0>"},  {"<table>", "<0>"},      {"<img src=x>", "<0>"},
+    const PreCase cases[] = {{"<p>", "<0>"},     {"</p>", "</0>"},   {"<pre>", "<0>"},   {"</pre>", "</pre>"},
+                             {"<b>", "<b>"},     {"</b>", "</b>"},   {"<br/>", "<br/>"}, {"<a href=x>", "<a>"},
+                             {"</a>", "</a>"},   {"<em>", "<em>"},   {"<I>", "<i>"},     {"<strong>", "<strong>"},
+                             {"<u>", "<u>"},     {"<card>", "<0>"},  {"<table>", "<0>"}, {"<img src=x>", "<0>"},
                              {"<small>", "<0>"}, {"</wml>", "</0>"}, {"<>", "<0>"}};
     for (const PreCase& c : cases) {
         ProcFixture f(c.deck);

@@ -37,8 +37,7 @@ std::string TokenText(uint8_t elementId, uint8_t flags, uint16_t ch) {
 /* How the run reader goes: every run is cut after cutEvery characters
 ** (0: never), as a stop or a code change cuts it in the read loop. The
 ** stream's position is known after a run, not inside it. */
-std::vector<Seen> WithRuns(const std::string& bytes, uint16_t charset, uint32_t bufferKb, int cutEvery,
-                           int* runChars) {
+std::vector<Seen> WithRuns(const std::string& bytes, uint16_t charset, uint32_t bufferKb, int cutEvery, int* runChars) {
     ProcFixture f(bytes, 1151, bufferKb);
     f.rec->save.charset = charset;
     f.rec->save.baseCharset = charset;
@@ -88,8 +87,8 @@ void ExpectSame(const std::vector<Seen>& runs, const std::vector<Seen>& tokens, 
 /* Text with pairs, controls, markup and references in it, the kinds of byte
 ** each family treats apart drawn more often than the rest. */
 std::string RandomText(std::mt19937& rng, size_t size) {
-    static const char* const pieces[] = {"<b>", "</b>", "&amp;", "&#65;", "$$", "$x", "a/b", "/>", "\x1b$B",
-                                         "\x1b(B", "\x1b$)C", "\x0e", "\x0f", "\x1bN", "  ", "\r\n", "\t"};
+    static const char* const pieces[] = {"<b>",    "</b>",    "&amp;", "&#65;", "$$",    "$x", "a/b",  "/>", "\x1b$B",
+                                         "\x1b(B", "\x1b$)C", "\x0e",  "\x0f",  "\x1bN", "  ", "\r\n", "\t"};
     std::string s;
     while (s.size() < size) {
         unsigned r = rng() % 16;
@@ -106,10 +105,10 @@ std::string RandomText(std::mt19937& rng, size_t size) {
 }
 
 TEST(TextRun, GivesWhatReadTokenGivesInEveryCode) {
-    const uint16_t codes[] = {CHARSET_US_ASCII, CHARSET_UNKNOWN_NAME, CHARSET_WINDOWS_1250, CHARSET_KOI8_R,
-                              CHARSET_UTF8_WHOLE, CHARSET_NONE,    CHARSET_JIS_ROMAN,    CHARSET_SHIFT_JIS,
-                              CHARSET_BIG5,     CHARSET_GB2312,    CHARSET_EUC_KR,       CHARSET_EUC_JP,
-                              CHARSET_CHINESE_EUC, CHARSET_ISO_2022_KR, CHARSET_ISO_2022_JP, CHARSET_JIS_X0208};
+    const uint16_t codes[] = {CHARSET_US_ASCII,    CHARSET_UNKNOWN_NAME, CHARSET_WINDOWS_1250, CHARSET_KOI8_R,
+                              CHARSET_UTF8_WHOLE,  CHARSET_NONE,         CHARSET_JIS_ROMAN,    CHARSET_SHIFT_JIS,
+                              CHARSET_BIG5,        CHARSET_GB2312,       CHARSET_EUC_KR,       CHARSET_EUC_JP,
+                              CHARSET_CHINESE_EUC, CHARSET_ISO_2022_KR,  CHARSET_ISO_2022_JP,  CHARSET_JIS_X0208};
     std::mt19937 rng(2005);
     for (uint16_t code : codes) {
         for (int round = 0; round < 6; ++round) {

@@ -23,20 +23,20 @@ TEST_P(TokenTable, GivesTokens) {
     EXPECT_EQ(Joined(AllTokens(f)), GetParam().tokens) << "deck: " << GetParam().deck;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Dispatch, TokenTable,
-    ::testing::Values(
-        /* '$': "$$" is one '$', a lone '$' is dropped and the next character read again */
-        TokenCase{"$$", "$"}, TokenCase{"$x", "- x"}, TokenCase{"a$", "a"}, TokenCase{"$$$x", "$ - x"},
-        TokenCase{"$<b>", "- <b>"},
-        /* '/': a character unless "/>" ends an empty element on top */
-        TokenCase{"a/b", "a / b"}, TokenCase{"/>", "- >"}, TokenCase{"a/", "a /"},
-        /* '&' */
-        TokenCase{"&<b>", "& <b>"}, TokenCase{"x&", "x"}, TokenCase{"&#65;", "#[65]"},
-        TokenCase{"&amp;", "&0026[&amp;]"}, TokenCase{"&#x41;B", "#[x41] B"}, TokenCase{"&zz;", "&0000[&zz;]"},
-        TokenCase{"&amp&lt;", "&0026[&amp] &003c[&lt;]"},
-        /* '<' */
-        TokenCase{"<<b>", "<|0x05 <b>"}, TokenCase{"<b>x</b>", "<b> x </b>"}, TokenCase{"a < b>", "a \\x0020 <b>"}, TokenCase{"ab", "a b"}));
+INSTANTIATE_TEST_SUITE_P(Dispatch, TokenTable,
+                         ::testing::Values(
+                             /* '$': "$$" is one '$', a lone '$' is dropped and the next character read again */
+                             TokenCase{"$$", "$"}, TokenCase{"$x", "- x"}, TokenCase{"a$", "a"},
+                             TokenCase{"$$$x", "$ - x"}, TokenCase{"$<b>", "- <b>"},
+                             /* '/': a character unless "/>" ends an empty element on top */
+                             TokenCase{"a/b", "a / b"}, TokenCase{"/>", "- >"}, TokenCase{"a/", "a /"},
+                             /* '&' */
+                             TokenCase{"&<b>", "& <b>"}, TokenCase{"x&", "x"}, TokenCase{"&#65;", "#[65]"},
+                             TokenCase{"&amp;", "&0026[&amp;]"}, TokenCase{"&#x41;B", "#[x41] B"},
+                             TokenCase{"&zz;", "&0000[&zz;]"}, TokenCase{"&amp&lt;", "&0026[&amp] &003c[&lt;]"},
+                             /* '<' */
+                             TokenCase{"<<b>", "<|0x05 <b>"}, TokenCase{"<b>x</b>", "<b> x </b>"},
+                             TokenCase{"a < b>", "a \\x0020 <b>"}, TokenCase{"ab", "a b"}));
 
 TEST(TokenReader, NulByteIsACharacterTokenOfZero) {
     ProcFixture f(std::string("a\0b", 3));

@@ -41,8 +41,8 @@ void AddFolder(const fs::path& dir, std::vector<Deck>* decks, const char* only =
 
 int16_t TypeForName(const std::string& name) {
     const std::pair<const char*, int16_t> types[] = {
-        {"shift_jis", 1160}, {"euc-jp", 1161},  {"iso-2022-jp", 1159}, {"big5", 1154},   {"gb2312", 1156},
-        {"euc-kr", 1162},    {"koi8-r", 1158},  {"windows-1251", 1157}, {"win1251", 1157}, {"windows-1250", 1163},
+        {"shift_jis", 1160}, {"euc-jp", 1161}, {"iso-2022-jp", 1159},  {"big5", 1154},    {"gb2312", 1156},
+        {"euc-kr", 1162},    {"koi8-r", 1158}, {"windows-1251", 1157}, {"win1251", 1157}, {"windows-1250", 1163},
     };
     for (auto [key, type] : types)
         if (name.find(key) != std::string::npos) return type;

@@ -5,8 +5,8 @@
 
 #include <cstring>
 
-#include "filter/entry_points.h"
 #include "core/heap.h"
+#include "filter/entry_points.h"
 #include "quarnel/quarnel_control.h"
 
 using namespace wml;

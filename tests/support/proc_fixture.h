@@ -39,7 +39,7 @@ public:
 
 private:
     size_t taken_ = 0;
-    uint8_t* text_ = nullptr;    /* ours: a read clears the record's pointers */
+    uint8_t* text_ = nullptr; /* ours: a read clears the record's pointers */
     uint8_t* scratch_ = nullptr;
 };
 

@@ -27,8 +27,7 @@ Lines StoppedCalls(const std::string& deck, DriveOptions options, std::vector<St
     return WithoutReannouncements(SplitLines(TraceDeck(&VwGetRtns, deck, options, stops)));
 }
 
-StoppedDeck::StoppedDeck(const std::string& deck, DriveOptions options)
-    : stream_(deck), session_(&VwGetRtns, first_) {
+StoppedDeck::StoppedDeck(const std::string& deck, DriveOptions options) : stream_(deck), session_(&VwGetRtns, first_) {
     options.stopEvery = 0;
     {
         MemoryStream wholeStream(deck);

@@ -77,14 +77,15 @@ TEST(CommandLine, HelpAndVersion) {
     // command's help only its own options.
     std::string all = HelpText();
     for (const char* line : {"\n  trace ", "\n  text ", "\n  html ", "\n  --type ID ", "\n  --buffer-kb N ",
-                             "\n  --stop-every N ", "\n  --style ", "\n  --utf8 ", "\n  --no-utf8 ", "\n  --filter PATH ",
-                             "\n  -o DIR ", "\n  -h, --help ", "\n  --version "})
+                             "\n  --stop-every N ", "\n  --style ", "\n  --utf8 ", "\n  --no-utf8 ",
+                             "\n  --filter PATH ", "\n  -o DIR ", "\n  -h, --help ", "\n  --version "})
         EXPECT_NE(all.find(line), std::string::npos) << line << "\n" << all;
     std::string text = CommandHelpText(Command::TEXT);
-    EXPECT_EQ(text.rfind("usage: wmlhost text [--type ID] [--stop-every N] [--style] [--utf8] [--no-utf8] [--filter PATH] "
-                         "FILE...\n",
-                         0),
-              0u)
+    EXPECT_EQ(
+        text.rfind("usage: wmlhost text [--type ID] [--stop-every N] [--style] [--utf8] [--no-utf8] [--filter PATH] "
+                   "FILE...\n",
+                   0),
+        0u)
         << text;
     EXPECT_NE(text.find("\n  --style "), std::string::npos);
     EXPECT_EQ(text.find("--buffer-kb"), std::string::npos);
@@ -105,18 +106,18 @@ TEST(CommandLine, BadArgumentsAreRefusedWithAReason) {
         {"text", "--filter", "", "a"},
         {"text", "-x", "a"},
         {"text", "a", "--stop-every"},
-        {"text", "--style=yes", "a"},  // a switch takes no value
+        {"text", "--style=yes", "a"}, // a switch takes no value
         {"text", "--stop-every=", "a"},
         {"text", "--bogus=1", "a"},
         {"--help", "text"},
         {"--version", "x"},
         {"html"},
-        {"html", "a", "b"},           // several pages need -o DIR
+        {"html", "a", "b"}, // several pages need -o DIR
         {"html", "-o", "", "a"},
         {"html", "-o"},
-        {"html", "--style", "a"},     // text only
+        {"html", "--style", "a"}, // text only
         {"html", "--buffer-kb", "2", "a"},
-        {"text", "-o", "out", "a"},   // html only
+        {"text", "-o", "out", "a"}, // html only
     };
     for (const auto& args : bad) {
         CommandLine cl;

@@ -20,11 +20,11 @@
 #include "tests/wmlhost/program_runner.h"
 
 #if defined(__SANITIZE_ADDRESS__)
-#define WML_ADDRESS_SANITIZER 1
+#  define WML_ADDRESS_SANITIZER 1
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define WML_ADDRESS_SANITIZER 1
-#endif
+#  if __has_feature(address_sanitizer)
+#    define WML_ADDRESS_SANITIZER 1
+#  endif
 #endif
 
 namespace {
@@ -36,13 +36,11 @@ constexpr uint64_t kCap = 16ull << 20;
 std::string WriteDeck(const std::string& name, uint64_t bytes) {
     std::string path = TempFile(name, "");
     std::ofstream out(path, std::ios::binary);
-    const std::string para =
-        "<p align=\"left\">Some plain text with <b>bold</b> and <i>italic</i> words, "
-        "a <a href=\"#c1\">link</a>, an entity &amp; and a number &#65;.<br/>More   text\n"
-        "on a second line.</p>\n";
-    const std::string table =
-        "<p><table columns=\"3\"><tr><td>Fruit</td><td>Price</td><td>Note</td></tr>"
-        "<tr><td>Apple</td><td>0.40</td><td>crisp</td></tr></table></p>\n";
+    const std::string para = "<p align=\"left\">Some plain text with <b>bold</b> and <i>italic</i> words, "
+                             "a <a href=\"#c1\">link</a>, an entity &amp; and a number &#65;.<br/>More   text\n"
+                             "on a second line.</p>\n";
+    const std::string table = "<p><table columns=\"3\"><tr><td>Fruit</td><td>Price</td><td>Note</td></tr>"
+                              "<tr><td>Apple</td><td>0.40</td><td>crisp</td></tr></table></p>\n";
     out << "<?xml version=\"1.0\"?>\n<wml>\n";
     for (int card = 0; static_cast<uint64_t>(out.tellp()) < bytes; ++card) {
         out << "<card id=\"c" << card << "\" title=\"Card " << card << "\">\n";

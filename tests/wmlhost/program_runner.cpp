@@ -75,7 +75,8 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
         }
         if (!options.outputFile.empty()) Redirect(options.outputFile, O_WRONLY | O_CREAT | O_TRUNC, 1);
         if (options.addressSpaceLimit != 0) {
-            rlimit limit{static_cast<rlim_t>(options.addressSpaceLimit), static_cast<rlim_t>(options.addressSpaceLimit)};
+            rlimit limit{static_cast<rlim_t>(options.addressSpaceLimit),
+                         static_cast<rlim_t>(options.addressSpaceLimit)};
             if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(125);
         }
         execv(path.c_str(), argv.data());
@@ -101,7 +102,8 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
     while (open > 0) {
         int wait = -1;
         if (options.limitSeconds > 0) {
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                              std::chrono::steady_clock::now());
             if (left.count() <= 0) {
                 kill(-pid, SIGKILL);
                 killed = true;
@@ -199,4 +201,3 @@ std::vector<std::string> CorpusFiles() {
     std::sort(files.begin(), files.end());
     return files;
 }
-

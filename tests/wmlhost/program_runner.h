@@ -19,10 +19,10 @@ struct ProgramResult {
 
 /* How the program's standard streams are set up, and its memory capped. */
 struct RunOptions {
-    bool inputGiven = false;  /* standard input is a pipe fed input */
+    bool inputGiven = false; /* standard input is a pipe fed input */
     std::string input;
-    std::string inputFile;    /* else, when not empty, standard input is this file */
-    std::string outputFile;   /* when not empty, standard output goes there (/dev/null, /dev/full) */
+    std::string inputFile;              /* else, when not empty, standard input is this file */
+    std::string outputFile;             /* when not empty, standard output goes there (/dev/null, /dev/full) */
     size_t keepOutput = SIZE_MAX;       /* keep no more of standard output than this */
     size_t closeOutputAfter = SIZE_MAX; /* close the reading end after this much, like "| head" */
     uint64_t addressSpaceLimit = 0;     /* RLIMIT_AS of the program in bytes; 0: none */

@@ -12,8 +12,8 @@ namespace {
 
 struct CharsetName {
     uint32_t hostCharset;
-    const char* iconvName;  /* null: glibc has no such encoding */
-    unsigned codePage;      /* the same encoding as a Windows code page */
+    const char* iconvName; /* null: glibc has no such encoding */
+    unsigned codePage;     /* the same encoding as a Windows code page */
 };
 
 /* Every identifier the filter announces, by the charset codes behind it.
@@ -26,12 +26,12 @@ struct CharsetName {
 ** (0x80060100) have no encoding in glibc; only the Windows build reads
 ** them. */
 const CharsetName kCharsets[] = {
-    {0x13A40000u, "CP932", 932},          /* Shift-JIS codes */
-    {0x13B60000u, "CP950", 950},          /* Big5 */
-    {0x13A80000u, "GBK", 936},            /* GB 2312, EUC form */
-    {0x13B50000u, "CP949", 949},          /* EUC-KR */
-    {0x15510000u, "ISO-2022-KR", 50225},    /* ISO-2022-KR base */
-    {0x0F0C0000u, "ISO-2022-JP", 50220},    /* ISO-2022-JP base */
+    {0x13A40000u, "CP932", 932},         /* Shift-JIS codes */
+    {0x13B60000u, "CP950", 950},         /* Big5 */
+    {0x13A80000u, "GBK", 936},           /* GB 2312, EUC form */
+    {0x13B50000u, "CP949", 949},         /* EUC-KR */
+    {0x15510000u, "ISO-2022-KR", 50225}, /* ISO-2022-KR base */
+    {0x0F0C0000u, "ISO-2022-JP", 50220}, /* ISO-2022-JP base */
     {0x14E20100u, "CP1250", 1250},
     {0x14E30100u, "CP1251", 1251},
     {0x000A0101u, "KOI8-R", 20866},
@@ -49,9 +49,9 @@ const CharsetName kCharsets[] = {
     {0x14E70100u, "CP1255", 1255},
     {0x14E80100u, "CP1256", 1256},
     {0x14E90100u, "CP1257", 1257},
-    {0x80000100u, "MACINTOSH", 10000},      /* Mac Roman */
-    {0x80030100u, nullptr, 10081},          /* Mac Turkish: Windows only */
-    {0x80060100u, nullptr, 10006},          /* Mac Greek: Windows only */
+    {0x80000100u, "MACINTOSH", 10000}, /* Mac Roman */
+    {0x80030100u, nullptr, 10081},     /* Mac Turkish: Windows only */
+    {0x80060100u, nullptr, 10006},     /* Mac Greek: Windows only */
     {0x80070100u, "MAC-CENTRALEUROPE", 10029},
 };
 
@@ -205,8 +205,8 @@ CodeConverter::Open& CodeConverter::Current() {
         for (size_t k = 0; k < open_.size(); ++k)
             if (open_[k].charset == charset_) current_ = k;
         if (current_ == open_.size())
-            open_.push_back(Open{charset_, OpenConverter(FindCharset(charset_)),
-                                 std::vector<char32_t>(256, char32_t{NOT_YET}), {}});
+            open_.push_back(Open{
+                charset_, OpenConverter(FindCharset(charset_)), std::vector<char32_t>(256, char32_t{NOT_YET}), {}});
     }
     Open& set = open_[current_];
     knownBytes_ = set.bytes.data();

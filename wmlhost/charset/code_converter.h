@@ -39,7 +39,7 @@ public:
     bool Pending() const { return need_ != 0; }
 
 private:
-    uint8_t need_ = 0;             /* continuation bytes still to come */
+    uint8_t need_ = 0;                 /* continuation bytes still to come */
     uint8_t low_ = 0x80, high_ = 0xBF; /* the next byte's range */
     char32_t cp_ = 0;
 };
@@ -98,7 +98,7 @@ private:
     uint32_t charset_ = HOST_UNICODE;
     char16_t pendingHigh_ = 0;
     Utf8Stream utf8_;
-    std::vector<Open> open_; /* one descriptor per charset met, kept to the end */
+    std::vector<Open> open_;    /* one descriptor per charset met, kept to the end */
     size_t current_ = SIZE_MAX; /* open_[current_] is charset_'s, when set */
     /* Its tables, for Known: null while current_ is not set (or, for the
     ** pairs, before the first pair). A vector's storage stays where it is

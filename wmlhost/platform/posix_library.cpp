@@ -4,9 +4,9 @@
 */
 #include "wmlhost/platform/platform.h"
 
+#include <climits>
 #include <dlfcn.h>
 #include <unistd.h>
-#include <climits>
 
 namespace platform {
 

@@ -58,8 +58,7 @@
 #include "wmlhost/render/host_strings.h"
 #include "wmlhost/session/host_side.h"
 
-template <typename R, typename Cell>
-class DeckRenderer : public HostSide {
+template <typename R, typename Cell> class DeckRenderer : public HostSide {
 public:
     /* ---- called by the routines ---- */
     void EmitChar(uint16_t code);
@@ -121,8 +120,7 @@ private:
 
 /* A row's cells after its last column joined into that column: merge(last,
 ** extra) takes each in turn, from the end. */
-template <typename T, typename Merge>
-void FoldExtraColumns(std::vector<T>& row, size_t columns, Merge merge) {
+template <typename T, typename Merge> void FoldExtraColumns(std::vector<T>& row, size_t columns, Merge merge) {
     while (row.size() > columns) {
         T extra = std::move(row.back());
         row.pop_back();
@@ -132,8 +130,7 @@ void FoldExtraColumns(std::vector<T>& row, size_t columns, Merge merge) {
 
 /* ---- codes to characters ---- */
 
-template <typename R, typename Cell>
-void DeckRenderer<R, Cell>::EmitChar(uint16_t code) {
+template <typename R, typename Cell> void DeckRenderer<R, Cell>::EmitChar(uint16_t code) {
     if (code == 0) return;
     /* The common case, taken the short way: an ASCII character under the
     ** host's Unicode set, or in the UTF-8 mode between sequences, with no
@@ -158,16 +155,14 @@ void DeckRenderer<R, Cell>::EmitChar(uint16_t code) {
     PutConverted(chars);
 }
 
-template <typename R, typename Cell>
-void DeckRenderer<R, Cell>::SetCharset(uint32_t hostCharset) {
+template <typename R, typename Cell> void DeckRenderer<R, Cell>::SetCharset(uint32_t hostCharset) {
     /* Every read begins by announcing the charset in force again; that
     ** must not cut a sequence, or a resumed read would read differently. */
     if (hostCharset != conv_.Charset()) FlushRun();
     conv_.SetCharset(hostCharset);
 }
 
-template <typename R, typename Cell>
-void DeckRenderer<R, Cell>::PutConverted(const std::u32string& chars) {
+template <typename R, typename Cell> void DeckRenderer<R, Cell>::PutConverted(const std::u32string& chars) {
     for (char32_t c : chars) {
         bool first = !anyChar_;
         anyChar_ = true;
@@ -176,16 +171,14 @@ void DeckRenderer<R, Cell>::PutConverted(const std::u32string& chars) {
     }
 }
 
-template <typename R, typename Cell>
-void DeckRenderer<R, Cell>::FlushRun() {
+template <typename R, typename Cell> void DeckRenderer<R, Cell>::FlushRun() {
     if (!conv_.Utf8Pending()) return;
     std::u32string tail;
     conv_.FlushUtf8(tail);
     PutConverted(tail);
 }
 
-template <typename R, typename Cell>
-void DeckRenderer<R, Cell>::FlushPending() {
+template <typename R, typename Cell> void DeckRenderer<R, Cell>::FlushPending() {
     if (!conv_.SurrogatePending() && !conv_.Utf8Pending()) return;
     std::u32string tail;
     conv_.Flush(tail);
@@ -194,8 +187,7 @@ void DeckRenderer<R, Cell>::FlushPending() {
 
 /* ---- what ends what ---- */
 
-template <typename R, typename Cell>
-void DeckRenderer<R, Cell>::EmitSpecialChar(uint32_t code) {
+template <typename R, typename Cell> void DeckRenderer<R, Cell>::EmitSpecialChar(uint32_t code) {
     FlushRun();
     if (code == SPECIAL_TAB) {
         FlushPending();
@@ -207,8 +199,7 @@ void DeckRenderer<R, Cell>::EmitSpecialChar(uint32_t code) {
     }
 }
 
-template <typename R, typename Cell>
-uint32_t DeckRenderer<R, Cell>::EmitBreak(uint32_t kind) {
+template <typename R, typename Cell> uint32_t DeckRenderer<R, Cell>::EmitBreak(uint32_t kind) {
     FlushRun();
     uint32_t answer = AnswerBreak(kind);
     switch (kind) {
@@ -243,8 +234,7 @@ uint32_t DeckRenderer<R, Cell>::EmitBreak(uint32_t kind) {
     return answer;
 }
 
-template <typename R, typename Cell>
-void DeckRenderer<R, Cell>::Finish() {
+template <typename R, typename Cell> void DeckRenderer<R, Cell>::Finish() {
     if (done_) return;
     done_ = true;
     FlushRun();
@@ -282,8 +272,7 @@ void DeckRenderer<R, Cell>::MarkBegin(uint32_t kind, uint32_t id, const void* re
     }
 }
 
-template <typename R, typename Cell>
-void DeckRenderer<R, Cell>::MarkEnd(uint32_t kind) {
+template <typename R, typename Cell> void DeckRenderer<R, Cell>::MarkEnd(uint32_t kind) {
     FlushRun();
     if (kind == MARK_CARD)
         EndTitle();
@@ -291,8 +280,7 @@ void DeckRenderer<R, Cell>::MarkEnd(uint32_t kind) {
         EndLink();
 }
 
-template <typename R, typename Cell>
-void DeckRenderer<R, Cell>::EndTitle() {
+template <typename R, typename Cell> void DeckRenderer<R, Cell>::EndTitle() {
     if (!inTitle_) return;
     FlushPending();
     inTitle_ = false;
@@ -301,35 +289,30 @@ void DeckRenderer<R, Cell>::EndTitle() {
     Self().TitleEnded(std::move(title));
 }
 
-template <typename R, typename Cell>
-void DeckRenderer<R, Cell>::EndLink() {
+template <typename R, typename Cell> void DeckRenderer<R, Cell>::EndLink() {
     if (linkOpen_) Self().CloseLink();
 }
 
 /* ---- the host's strings ---- */
 
-template <typename R, typename Cell>
-uint32_t DeckRenderer<R, Cell>::StringToId(const uint16_t* text) {
+template <typename R, typename Cell> uint32_t DeckRenderer<R, Cell>::StringToId(const uint16_t* text) {
     FlushRun();
     return strings_.IdOf(text, conv_.Charset());
 }
 
-template <typename R, typename Cell>
-void DeckRenderer<R, Cell>::ObjectInfoBegin(const uint32_t* field) {
+template <typename R, typename Cell> void DeckRenderer<R, Cell>::ObjectInfoBegin(const uint32_t* field) {
     FlushRun();
     strings_.BeginInfo(field);
 }
 
-template <typename R, typename Cell>
-void DeckRenderer<R, Cell>::ObjectInfoAdd(uint32_t code, uint32_t value) {
+template <typename R, typename Cell> void DeckRenderer<R, Cell>::ObjectInfoAdd(uint32_t code, uint32_t value) {
     FlushRun();
     strings_.AddInfo(code, value);
 }
 
 /* ---- tables ---- */
 
-template <typename R, typename Cell>
-void DeckRenderer<R, Cell>::TableBegin() {
+template <typename R, typename Cell> void DeckRenderer<R, Cell>::TableBegin() {
     FlushRun();
     EndTitle();
     EndTable();
@@ -342,23 +325,20 @@ void DeckRenderer<R, Cell>::TableBegin() {
     Self().TableBegun();
 }
 
-template <typename R, typename Cell>
-void DeckRenderer<R, Cell>::TableRowDescribe(const RowRecord* record) {
+template <typename R, typename Cell> void DeckRenderer<R, Cell>::TableRowDescribe(const RowRecord* record) {
     FlushRun();
     if (!inTable_ || record == nullptr) return;
     columns_ = record->columnCount;
     rowTwips_.clear();
 }
 
-template <typename R, typename Cell>
-void DeckRenderer<R, Cell>::TableCellDescribe(const CellRecord* record) {
+template <typename R, typename Cell> void DeckRenderer<R, Cell>::TableCellDescribe(const CellRecord* record) {
     FlushRun();
     if (!inTable_ || record == nullptr) return;
     rowTwips_.push_back(record->width);
 }
 
-template <typename R, typename Cell>
-void DeckRenderer<R, Cell>::EndRow() {
+template <typename R, typename Cell> void DeckRenderer<R, Cell>::EndRow() {
     FlushPending();
     Self().CellEnds();
     /* Each of the row's columns was ended by a cell break; anything after
@@ -371,8 +351,7 @@ void DeckRenderer<R, Cell>::EndRow() {
     cells_.assign(1, Cell());
 }
 
-template <typename R, typename Cell>
-void DeckRenderer<R, Cell>::EndTable() {
+template <typename R, typename Cell> void DeckRenderer<R, Cell>::EndTable() {
     if (!inTable_) return;
     bool pending = false;
     for (const Cell& c : cells_) pending = pending || Self().CellShows(c);
@@ -382,8 +361,7 @@ void DeckRenderer<R, Cell>::EndTable() {
     Self().TableEnded();
 }
 
-template <typename R, typename Cell>
-void DeckRenderer<R, Cell>::TableEnd() {
+template <typename R, typename Cell> void DeckRenderer<R, Cell>::TableEnd() {
     FlushRun();
     EndTable();
 }

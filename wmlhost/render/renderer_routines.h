@@ -20,8 +20,7 @@
 #include "host/filter_api.h"
 #include "wmlhost/session/host_side.h"
 
-template <typename R>
-struct RendererRoutines {
+template <typename R> struct RendererRoutines {
     static R* Self(uint64_t u1, uint64_t u2) {
         if (u2 != R::kTag || u1 == 0) return nullptr;
         return reinterpret_cast<R*>(static_cast<uintptr_t>(u1));
@@ -29,8 +28,7 @@ struct RendererRoutines {
 
     /* Hands a call to its renderer, if the words name one and it has not
     ** failed. */
-    template <typename Work>
-    static uint32_t On(uint64_t u1, uint64_t u2, Work&& work) noexcept {
+    template <typename Work> static uint32_t On(uint64_t u1, uint64_t u2, Work&& work) noexcept {
         R* r = Self(u1, u2);
         if (r == nullptr || r->Failed()) return 0;
         return Shielded(*r, uint32_t{0}, [&] {
@@ -99,10 +97,7 @@ struct RendererRoutines {
         return On(u1, u2, [&](R& r) { r.ObjectInfoAdd(code, value); });
     }
 
-    template <typename F>
-    static SoProc P(F f) {
-        return reinterpret_cast<SoProc>(f);
-    }
+    template <typename F> static SoProc P(F f) { return reinterpret_cast<SoProc>(f); }
 
     /* Installs the routines on rec and makes self the renderer they reach. */
     static void Install(R* self, VwSetSoRtnFn setSoRtn, VwSetUserFn setUser, ProcRecord* rec) {

@@ -12,7 +12,7 @@
 /* Where an installed program finds the installed filter, from the
 ** program's own directory: the build knows the two install directories. */
 #ifndef WML_LIBDIR_FROM_BINDIR
-#define WML_LIBDIR_FROM_BINDIR "../lib"
+#  define WML_LIBDIR_FROM_BINDIR "../lib"
 #endif
 
 namespace {

@@ -23,5 +23,6 @@ uint32_t HostSide::AnswerBreak(uint32_t kind) {
 void HostSide::Fail(const char* reason) noexcept {
     halted_ = true;
     if (failure_[0] != '\0') return;
-    std::snprintf(failure_, sizeof failure_, "%s", reason != nullptr && reason[0] != '\0' ? reason : "a host routine failed");
+    std::snprintf(failure_, sizeof failure_, "%s",
+                  reason != nullptr && reason[0] != '\0' ? reason : "a host routine failed");
 }

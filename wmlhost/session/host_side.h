@@ -81,8 +81,7 @@ private:
 /* Runs a routine's work for side, turning anything it throws into a
 ** failure of the side and the answer fallback, so that nothing unwinds
 ** into the filter. */
-template <typename R, typename Work>
-R Shielded(HostSide& side, R fallback, Work&& work) noexcept {
+template <typename R, typename Work> R Shielded(HostSide& side, R fallback, Work&& work) noexcept {
     try {
         return work();
     } catch (const std::bad_alloc&) {

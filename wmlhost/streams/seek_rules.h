@@ -37,8 +37,7 @@ inline bool SeekTarget(int32_t whence, int64_t offset, uint64_t size, uint64_t* 
 ** width) and ClaimsWide() (the answer to GetInfo's query for the 64-bit
 ** pair). Install fills in everything but the reads, which are S's own; the
 ** 64-bit pair only when the object is to have it. */
-template <typename S>
-struct PositionedStream {
+template <typename S> struct PositionedStream {
     static S* Self(HostStream* h) { return reinterpret_cast<S*>(h); }
 
     static int32_t Seek64(HostStream* h, int32_t whence, int64_t offset) {

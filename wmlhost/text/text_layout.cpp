@@ -13,16 +13,15 @@ struct Range {
 
 /* Combining marks and other characters that take no column of their own. */
 const Range kZeroWidth[] = {
-    {0x0300, 0x036F}, {0x0483, 0x0489}, {0x0591, 0x05BD}, {0x0610, 0x061A}, {0x064B, 0x065F},
-    {0x200B, 0x200F}, {0x20D0, 0x20FF}, {0x302A, 0x302F}, {0x3099, 0x309A}, {0xFE00, 0xFE0F},
-    {0xFE20, 0xFE2F}, {0xFEFF, 0xFEFF},
+    {0x0300, 0x036F}, {0x0483, 0x0489}, {0x0591, 0x05BD}, {0x0610, 0x061A}, {0x064B, 0x065F}, {0x200B, 0x200F},
+    {0x20D0, 0x20FF}, {0x302A, 0x302F}, {0x3099, 0x309A}, {0xFE00, 0xFE0F}, {0xFE20, 0xFE2F}, {0xFEFF, 0xFEFF},
 };
 
 /* East Asian wide and full-width characters. */
 const Range kWide[] = {
-    {0x1100, 0x115F},   {0x2E80, 0x303E},   {0x3041, 0x33FF},   {0x3400, 0x4DBF}, {0x4E00, 0x9FFF},
-    {0xA000, 0xA4CF},   {0xAC00, 0xD7A3},   {0xF900, 0xFAFF},   {0xFE30, 0xFE4F}, {0xFF00, 0xFF60},
-    {0xFFE0, 0xFFE6},   {0x1F300, 0x1F64F}, {0x1F900, 0x1F9FF}, {0x20000, 0x2FFFD}, {0x30000, 0x3FFFD},
+    {0x1100, 0x115F}, {0x2E80, 0x303E},   {0x3041, 0x33FF},   {0x3400, 0x4DBF},   {0x4E00, 0x9FFF},
+    {0xA000, 0xA4CF}, {0xAC00, 0xD7A3},   {0xF900, 0xFAFF},   {0xFE30, 0xFE4F},   {0xFF00, 0xFF60},
+    {0xFFE0, 0xFFE6}, {0x1F300, 0x1F64F}, {0x1F900, 0x1F9FF}, {0x20000, 0x2FFFD}, {0x30000, 0x3FFFD},
 };
 
 bool InRanges(char32_t c, const Range* r, size_t n) {
@@ -170,8 +169,9 @@ std::vector<size_t> ShareInProportion(const std::vector<double>& weight, const s
         }
         if (freeCount == 0) break;
         for (size_t i = 0; i < n; ++i)
-            if (!fixed[i]) share[i] = sum > 0 ? weight[i] * static_cast<double>(left) / sum
-                                              : static_cast<double>(left) / static_cast<double>(freeCount);
+            if (!fixed[i])
+                share[i] = sum > 0 ? weight[i] * static_cast<double>(left) / sum
+                                   : static_cast<double>(left) / static_cast<double>(freeCount);
         bool changed = false;
         for (size_t i = 0; i < n; ++i)
             if (!fixed[i] && share[i] > static_cast<double>(high[i])) {
@@ -195,8 +195,8 @@ std::vector<size_t> ShareInProportion(const std::vector<double>& weight, const s
             size_t best = n;
             for (size_t i = 0; i < n; ++i)
                 if (!fixed[i] && widths[i] < high[i] &&
-                    (best == n || share[i] - static_cast<double>(widths[i]) >
-                                      share[best] - static_cast<double>(widths[best])))
+                    (best == n ||
+                     share[i] - static_cast<double>(widths[i]) > share[best] - static_cast<double>(widths[best])))
                     best = i;
             if (best == n) break;
             ++widths[best];

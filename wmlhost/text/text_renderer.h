@@ -110,12 +110,12 @@ private:
     void TableEnded();
 
     TextOptions options_;
-    StringSink kept_;     /* the text, when no sink was given */
-    OutputSink* out_;     /* where finished lines go */
-    size_t outLength_ = 0;   /* how much has been appended, counted up to 2 */
+    StringSink kept_;          /* the text, when no sink was given */
+    OutputSink* out_;          /* where finished lines go */
+    size_t outLength_ = 0;     /* how much has been appended, counted up to 2 */
     char32_t outTail_[2] = {}; /* its last two characters (the last in [1]) */
-    size_t heldFeeds_ = 0;   /* line feeds appended but not yet written */
-    std::string utf8_;       /* room for what goes out, as UTF-8 */
+    size_t heldFeeds_ = 0;     /* line feeds appended but not yet written */
+    std::string utf8_;         /* room for what goes out, as UTF-8 */
     bool wroteText_ = false;
     std::u32string line_; /* the line being filled */
 

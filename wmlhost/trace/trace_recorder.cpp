@@ -110,15 +110,13 @@ uint32_t MarkEnd(uint32_t kind, uint32_t id, uint64_t u1, uint64_t u2) {
     Emit("SOMarkEnd " + TraceHex(kind, 8) + " " + TraceHex(id, 8), u1, u2);
     return 0;
 }
-uint32_t StringToId(const uint16_t* text, uint32_t flags, uint16_t length, uint32_t* id, uint64_t u1,
-                    uint64_t u2) {
+uint32_t StringToId(const uint16_t* text, uint32_t flags, uint16_t length, uint32_t* id, uint64_t u1, uint64_t u2) {
     std::u16string s;
     for (const uint16_t* p = text; *p != 0; ++p) s.push_back(static_cast<char16_t>(*p));
     uint32_t answer = Active().IdOf(s);
     *id = answer;
-    Emit("SOStringToId " + TraceUnits(text) + " " + TraceHex(flags, 8) + " " + Dec(length) + " -> " +
-             Dec(answer),
-         u1, u2);
+    Emit("SOStringToId " + TraceUnits(text) + " " + TraceHex(flags, 8) + " " + Dec(length) + " -> " + Dec(answer), u1,
+         u2);
     return 0;
 }
 uint32_t TableRowDescribe(const RowRecord* r, uint64_t u1, uint64_t u2) {
@@ -163,10 +161,8 @@ uint32_t ObjectInfoEnd(uint64_t u1, uint64_t u2) {
 /* A routine as the filter calls it: its work shielded (nothing unwinds
 ** into the filter; a failure halts the recorder, and once it failed the
 ** rest of the trace is not made), and the break answered in any case. */
-template <auto Routine>
-struct Guarded;
-template <typename... A, uint32_t (*Routine)(A...)>
-struct Guarded<Routine> {
+template <auto Routine> struct Guarded;
+template <typename... A, uint32_t (*Routine)(A...)> struct Guarded<Routine> {
     static uint32_t Call(A... args) noexcept {
         TraceRecorder& trace = Active();
         uint32_t answer = 0;
@@ -185,14 +181,8 @@ struct Installed {
     int16_t id;
     SoProc fn;
 };
-template <typename F>
-SoProc P(F f) {
-    return reinterpret_cast<SoProc>(f);
-}
-template <auto Routine>
-SoProc G() {
-    return P(&Guarded<Routine>::Call);
-}
+template <typename F> SoProc P(F f) { return reinterpret_cast<SoProc>(f); }
+template <auto Routine> SoProc G() { return P(&Guarded<Routine>::Call); }
 const Installed kRoutines[] = {
     {RTN_EMIT_CHAR, G<&EmitChar>()},
     {RTN_EMIT_SPECIAL_CHAR, G<&EmitSpecialChar>()},
@@ -224,8 +214,7 @@ static_assert(sizeof(kRoutines) / sizeof(kRoutines[0]) == 25);
 
 /* The catch-all of one routine id. Its arguments are unknown, so it takes
 ** none (like SODummy) and cannot check the user words. */
-template <int Id>
-uint32_t Unexpected(void) noexcept {
+template <int Id> uint32_t Unexpected(void) noexcept {
     TraceRecorder& trace = Active();
     if (trace.Failed()) return 0;
     return Shielded(trace, uint32_t{0}, [&] {
@@ -236,8 +225,7 @@ uint32_t Unexpected(void) noexcept {
 
 enum : int { kFirstRoutineId = 1, kLastRoutineId = 150 };
 
-template <int... I>
-auto MakeCatchAlls(std::integer_sequence<int, I...>) {
+template <int... I> auto MakeCatchAlls(std::integer_sequence<int, I...>) {
     return std::array<SoProc, sizeof...(I)>{P(&Unexpected<I + kFirstRoutineId>)...};
 }
 const auto kCatchAlls = MakeCatchAlls(std::make_integer_sequence<int, kLastRoutineId>{});
@@ -303,7 +291,8 @@ std::string TraceUnits(const uint16_t* s) {
 void TraceRecorder::Install(VwSetSoRtnFn setSoRtn, VwSetUserFn setUser, ProcRecord* rec) {
     Activate();
     for (int id = kFirstRoutineId; id <= kLastRoutineId; ++id)
-        if (!IsTraced(id)) setSoRtn(static_cast<int16_t>(id), kCatchAlls[static_cast<size_t>(id - kFirstRoutineId)], rec);
+        if (!IsTraced(id))
+            setSoRtn(static_cast<int16_t>(id), kCatchAlls[static_cast<size_t>(id - kFirstRoutineId)], rec);
     for (const Installed& r : kRoutines) setSoRtn(static_cast<int16_t>(r.id), r.fn, rec);
     setUser(kUser1, kUser2, rec);
 }
@@ -339,12 +328,9 @@ void TraceRecorder::Put(std::string line) {
 
 std::string TraceRecorder::TakeInfo(const void* field) {
     switch (strings_.TakeInfo(field).match) {
-    case StringRegistry::InfoMatch::NONE:
-        return "info=none";
-    case StringRegistry::InfoMatch::FIELD:
-        return "info=ok";
-    case StringRegistry::InfoMatch::OTHER:
-        break;
+    case StringRegistry::InfoMatch::NONE: return "info=none";
+    case StringRegistry::InfoMatch::FIELD: return "info=ok";
+    case StringRegistry::InfoMatch::OTHER: break;
     }
     return "info=other";
 }

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "elements/table_prescan.h"
 #include "core/heap.h"
+#include "core/record_array.h"
+#include "elements/table_prescan.h"
 #include "filter/entry_points.h"
 #include "format/element_stack.h"
-#include "core/record_array.h"
 #include "input/input_stream.h"
 #include "markup/name_tables.h"
 #include "markup/token_reader.h"
@@ -66,7 +66,7 @@ std::string OneCell(const std::string& content) {
 }
 
 TEST(TablePrescan, CharacterWidthTableHasItsEdgeEntries) {
-    EXPECT_EQ(kCharWidthTable[0], 210);           /* space */
+    EXPECT_EQ(kCharWidthTable[0], 210); /* space */
     EXPECT_EQ(kCharWidthTable['0' - 0x20], 402);
     EXPECT_EQ(kCharWidthTable['@' - 0x20], 748);
     EXPECT_EQ(kCharWidthTable['W' - 0x20], 748);
@@ -137,14 +137,12 @@ struct BlankCase {
 
 TEST(TablePrescan, BlanksAndReferencesInACell) {
     const BlankCase cases[] = {
-        {"a  b", 439},      /* 362 + 210 + 384: the second space adds nothing */
-        {"a \nb", 439},     /* a line feed after a space is skipped */
-        {"a\n b", 761},     /* 362 + 700 + 210 + 384: a space after a line feed counts */
-        {"a\tb", 665},      /* a tab measures 700 */
-        {"a&amp;b", 343},   /* 362 + 384: references add no width */
-        {"a&#65;b", 343},
-        {"a&#x41;&lt;b", 343},
-        {"a<br/>b", 176},   /* a break ends the line: max(362, 384) */
+        {"a  b", 439},    /* 362 + 210 + 384: the second space adds nothing */
+        {"a \nb", 439},   /* a line feed after a space is skipped */
+        {"a\n b", 761},   /* 362 + 700 + 210 + 384: a space after a line feed counts */
+        {"a\tb", 665},    /* a tab measures 700 */
+        {"a&amp;b", 343}, /* 362 + 384: references add no width */
+        {"a&#65;b", 343}, {"a&#x41;&lt;b", 343}, {"a<br/>b", 176}, /* a break ends the line: max(362, 384) */
     };
     for (const BlankCase& c : cases) {
         ProcFixture f(OneCell(c.content));
@@ -257,9 +255,12 @@ TEST(TablePrescan, AlignmentFromTheAttributeElseTheParagraph) {
         uint16_t flags;
     };
     const AlignCase cases[] = {
-        {" align=center", ALIGN_LEFT, TABLE_ALIGN_CENTER}, {" align=right", ALIGN_CENTER, TABLE_ALIGN_RIGHT},
-        {" align=left", ALIGN_RIGHT, TABLE_ALIGN_LEFT},    {" align=just", ALIGN_CENTER, TABLE_ALIGN_CENTER},
-        {"", ALIGN_RIGHT, TABLE_ALIGN_RIGHT},              {"", ALIGN_JUSTIFY, TABLE_ALIGN_LEFT},
+        {" align=center", ALIGN_LEFT, TABLE_ALIGN_CENTER},
+        {" align=right", ALIGN_CENTER, TABLE_ALIGN_RIGHT},
+        {" align=left", ALIGN_RIGHT, TABLE_ALIGN_LEFT},
+        {" align=just", ALIGN_CENTER, TABLE_ALIGN_CENTER},
+        {"", ALIGN_RIGHT, TABLE_ALIGN_RIGHT},
+        {"", ALIGN_JUSTIFY, TABLE_ALIGN_LEFT},
         {" align=top", ALIGN_RIGHT, TABLE_ALIGN_LEFT},
     };
     for (const AlignCase& c : cases) {
@@ -320,7 +321,8 @@ std::vector<uint32_t> TableStarts(ProcFixture& f, int n) {
 
 std::string Tables(int n) {
     std::string deck = "<wml><card>";
-    for (int i = 0; i < n; ++i) deck += "<table columns=1><td>" + std::string(static_cast<size_t>(i + 1), 'a') + "</td></table>";
+    for (int i = 0; i < n; ++i)
+        deck += "<table columns=1><td>" + std::string(static_cast<size_t>(i + 1), 'a') + "</td></table>";
     return deck + "</card></wml>";
 }
 

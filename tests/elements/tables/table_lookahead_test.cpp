@@ -26,8 +26,7 @@ Lines TableText(const Lines& calls) {
     Lines out;
     auto begin = std::find(calls.begin(), calls.end(), "SOTableBegin");
     for (auto it = begin; it != calls.end() && *it != "SOTableEnd"; ++it) {
-        if (it->rfind("SOEmitChar ", 0) == 0 || it->rfind("SOSetCharset ", 0) == 0 ||
-            it->rfind("SOEmitBreak ", 0) == 0)
+        if (it->rfind("SOEmitChar ", 0) == 0 || it->rfind("SOSetCharset ", 0) == 0 || it->rfind("SOEmitBreak ", 0) == 0)
             out.push_back(*it);
     }
     return out;
@@ -54,14 +53,19 @@ TEST(TableLookAhead, WhatTheTableSwitchesHoldsFromWhereTheDeckSwitchesIt) {
          "<p>y</p></card></wml>",
          Join({Chars("ab"), {kJis, "SOEmitChar 0x889f", kPlain, kCellBreak}, Chars("c"), {kCellBreak, kRowBreak}})},
         {"SO and SI in a table without columns",
-         "<wml><card><p>x<br/>w\x1b$)C</p><table><tr><td>a\x0e" "b\x0f" "c</td></tr></table><p>y</p></card></wml>",
+         "<wml><card><p>x<br/>w\x1b$)C</p><table><tr><td>a\x0e"
+         "b\x0f"
+         "c</td></tr></table><p>y</p></card></wml>",
          {kKorean, kPlain, kCellBreak, kRowBreak}},
         {"a META declaration inside a cell",
-         "<wml><card><p>x<br/>w</p><table columns=1><td>a\x0f" "b<meta http-equiv=\"Content-Type\" "
+         "<wml><card><p>x<br/>w</p><table columns=1><td>a\x0f"
+         "b<meta http-equiv=\"Content-Type\" "
          "content=\"text/vnd.wap.wml; charset=koi8-r\"/>\xc1</td></table><p>y\x0fz</p></card></wml>",
          Join({Chars("a"), {kPlain}, Chars("b"), {kKoi8, "SOEmitChar 0x00c1", kCellBreak, kRowBreak}})},
         {"SO in a cell before the escape that designates G1 and asks for the base at the next break",
-         "<wml><card><p>x<br/>w</p><table columns=1><td>\x0e" "a\x0f" "\x1b$)C</td></table><p>y</p></card></wml>",
+         "<wml><card><p>x<br/>w</p><table columns=1><td>\x0e"
+         "a\x0f"
+         "\x1b$)C</td></table><p>y</p></card></wml>",
          {kPlain, "SOEmitChar 0x0061", kPlain, kCellBreak, kRowBreak}},
         {"a single shift in a cell holds for the character after it",
          "<wml><card><p>x<br/>w</p><table columns=1><td>ab\x1bNc</td></table><p>y</p></card></wml>",

@@ -20,9 +20,9 @@
 #include <sstream>
 #include <string>
 
-#include "elements/table_prescan.h"
 #include "core/heap.h"
 #include "core/record_array.h"
+#include "elements/table_prescan.h"
 #include "input/input_stream.h"
 #include "markup/name_tables.h"
 #include "markup/token_reader.h"
@@ -34,8 +34,8 @@ namespace {
 
 /* The same deck with the table's own tags in upper case. */
 std::string UpperTableTags(std::string deck) {
-    const char* const tags[][2] = {{"<td>", "<TD>"}, {"</td>", "</TD>"},        {"<tr>", "<TR>"},
-                                   {"</tr>", "</TR>"}, {"</table>", "</TABLE>"}};
+    const char* const tags[][2] = {
+        {"<td>", "<TD>"}, {"</td>", "</TD>"}, {"<tr>", "<TR>"}, {"</tr>", "</TR>"}, {"</table>", "</TABLE>"}};
     for (const auto& tag : tags) {
         const std::string from = tag[0], to = tag[1];
         for (size_t at = deck.find(from); at != std::string::npos; at = deck.find(from, at + to.size()))
@@ -90,7 +90,9 @@ const std::string kBefore = "<wml><card><p>";
 const std::string kTableStart = "</p><table columns=2>";
 const std::string kAfter = "</table><p>z</p></card></wml>";
 
-std::string Deck(const AheadCase& c, size_t pad) { return kBefore + std::string(pad, 'x') + kTableStart + c.body + kAfter; }
+std::string Deck(const AheadCase& c, size_t pad) {
+    return kBefore + std::string(pad, 'x') + kTableStart + c.body + kAfter;
+}
 
 const AheadCase kCases[] = {
     {"plain rows", "<tr><td>ab cd</td><td>e</td></tr><tr><td>fgh</td><td> i  j </td></tr>"},

@@ -103,8 +103,7 @@ TEST(TableResume, StopInsideATableTheStoreLacksResumesAsNoColumns) {
     EXPECT_EQ(Count(got, Row(0)), 1u);
     EXPECT_EQ(std::count_if(got.begin(), got.end(),
                             [](const std::string& l) {
-                                return l.rfind("SOTableRowDescribe", 0) == 0 ||
-                                       l.rfind("SOTableCellDescribe", 0) == 0;
+                                return l.rfind("SOTableRowDescribe", 0) == 0 || l.rfind("SOTableCellDescribe", 0) == 0;
                             }),
               1);
     auto row = std::find(got.begin(), got.end(), Row(0));

@@ -9,8 +9,8 @@
 
 #include <string>
 
-#include "elements/tables.h"
 #include "core/heap.h"
+#include "elements/tables.h"
 #include "markup/name_tables.h"
 #include "markup/token_reader.h"
 #include "tests/elements/tables/table_rig.h"

@@ -12,8 +12,8 @@
 #include <algorithm>
 #include <string>
 
-#include "filter/entry_points.h"
 #include "core/record_array.h"
+#include "filter/entry_points.h"
 #include "tests/elements/tables/table_rig.h"
 #include "wmlhost/streams/memory_stream.h"
 
@@ -39,8 +39,7 @@ TEST(TableStoreLimit, SeventyThousandTablesStopBeforeTheNoneIndex) {
     const RecordArray& store = RecordOf(session.Record())->tableStore;
     ASSERT_EQ(store.count, 65535);
     /* The last index handed out, 0xFFFE, holds the 65 535th table. */
-    const TableRecord* last = static_cast<const TableRecord*>(
-        RecordArrayAt(const_cast<RecordArray*>(&store), 0xFFFE));
+    const TableRecord* last = static_cast<const TableRecord*>(RecordArrayAt(const_cast<RecordArray*>(&store), 0xFFFE));
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(last->startPos, kCard.size() + 65534u * kTable.size() + kTableTag);
 

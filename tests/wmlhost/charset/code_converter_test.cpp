@@ -29,8 +29,8 @@ std::u32string Convert(uint32_t charset, std::initializer_list<uint16_t> codes) 
 TEST(CodeConverter, EveryCharsetTheFilterAnnouncesHasAnEncoding) {
     // The charset codes that reach the filter's announcements: the file
     // types', every declared name's, and the escape sequences'.
-    std::set<uint16_t> codes = {0x9000, 0x8001, 0x2005, 0x2004, 0x401B, 0x2006, 0x2007, 0x2008, 0x2009, 0x800A,
-                                0x800B, 0x0000, 0x9002, 0x4003};
+    std::set<uint16_t> codes = {0x9000, 0x8001, 0x2005, 0x2004, 0x401B, 0x2006, 0x2007,
+                                0x2008, 0x2009, 0x800A, 0x800B, 0x0000, 0x9002, 0x4003};
     for (const NameCode& n : CharsetNameTable) codes.insert(n.code);
     // glibc has no Mac Turkish or Mac Greek: their ASCII half still reads.
     const std::set<uint32_t> missing = {0x80030100u, 0x80060100u};
@@ -59,20 +59,20 @@ TEST(CodeConverter, CodesOfEachFamily) {
     };
     const Case cases[] = {
         {0x13A40000u, {0x82A0, 0x889F, 'a', 0xB1}, U"あ亜aｱ"}, // Shift-JIS, with a half-width kana
-        {0x13B60000u, {0xA4A4, 0xA4E5}, U"中文"},                // Big5
-        {0x13A80000u, {0xD6D0, 0xCEC4}, U"中文"},                // GB 2312
-        {0x13B50000u, {0xC7D1, 0xB1B9}, U"한국"},                // EUC-KR
-        {0x14E20100u, {0x8A, 0xE8}, U"Šč"},                      // windows-1250
-        {0x14E30100u, {0xCF, 0xF0}, U"Пр"},                      // windows-1251
-        {0x000A0101u, {0xF0, 0xD2}, U"Пр"},                      // KOI8-R
-        {0x00080101u, {0xE9}, U"é"},                             // ISO-8859-1
-        {0x00080105u, {0xBF}, U"П"},                             // ISO-8859-5
-        {0x14E50100u, {0xE1}, U"α"},                             // windows-1253
-        {0x14E90100u, {0xE0}, U"ą"},                             // windows-1257
-        {0x80000100u, {0x8E}, U"é"},                             // Mac Roman
-        {0x80070100u, {0x87}, U"á"},                             // Mac Central European
-        {0x0F0C0000u, {'J', 0xB1}, U"J\uFFFD"},                  // ISO-2022-JP base: ASCII only
-        {0x15510000u, {'K', 0xB1}, U"K\uFFFD"},                  // ISO-2022-KR base: ASCII only
+        {0x13B60000u, {0xA4A4, 0xA4E5}, U"中文"},              // Big5
+        {0x13A80000u, {0xD6D0, 0xCEC4}, U"中文"},              // GB 2312
+        {0x13B50000u, {0xC7D1, 0xB1B9}, U"한국"},              // EUC-KR
+        {0x14E20100u, {0x8A, 0xE8}, U"Šč"},                    // windows-1250
+        {0x14E30100u, {0xCF, 0xF0}, U"Пр"},                    // windows-1251
+        {0x000A0101u, {0xF0, 0xD2}, U"Пр"},                    // KOI8-R
+        {0x00080101u, {0xE9}, U"é"},                           // ISO-8859-1
+        {0x00080105u, {0xBF}, U"П"},                           // ISO-8859-5
+        {0x14E50100u, {0xE1}, U"α"},                           // windows-1253
+        {0x14E90100u, {0xE0}, U"ą"},                           // windows-1257
+        {0x80000100u, {0x8E}, U"é"},                           // Mac Roman
+        {0x80070100u, {0x87}, U"á"},                           // Mac Central European
+        {0x0F0C0000u, {'J', 0xB1}, U"J\uFFFD"},                // ISO-2022-JP base: ASCII only
+        {0x15510000u, {'K', 0xB1}, U"K\uFFFD"},                // ISO-2022-KR base: ASCII only
         {HOST_UNICODE, {0x41, 0xE9, 0x263A, 0x201C}, U"Aé☺“"},
     };
     for (const Case& c : cases) {
@@ -85,10 +85,10 @@ TEST(CodeConverter, CodesOfEachFamily) {
 }
 
 TEST(CodeConverter, UnmappableCodesBecomeOneReplacementEach) {
-    EXPECT_EQ(Convert(0x13A40000u, {0x82, 'x'}), U"\uFFFDx");     // a lead byte alone
-    EXPECT_EQ(Convert(0x13A40000u, {0x8240, 'x'}), U"\uFFFDx");   // no such pair
+    EXPECT_EQ(Convert(0x13A40000u, {0x82, 'x'}), U"\uFFFDx");   // a lead byte alone
+    EXPECT_EQ(Convert(0x13A40000u, {0x8240, 'x'}), U"\uFFFDx"); // no such pair
     EXPECT_EQ(Convert(0x13B50000u, {0xFFFF, 0xB0A1}), U"\uFFFD가");
-    EXPECT_EQ(Convert(0x80050100u, {'A', 0xE9}), U"A\uFFFD");     // an identifier with no encoding
+    EXPECT_EQ(Convert(0x80050100u, {'A', 0xE9}), U"A\uFFFD"); // an identifier with no encoding
     EXPECT_EQ(Convert(0x12345678u, {'z'}), U"z");
 }
 

@@ -20,10 +20,10 @@ TEST(DeckEncoding, TheDeclarationsEncodingIsFound) {
         {"<?xml version='1.0' encoding='koi8-r' standalone='yes'?>", "koi8-r"},
         {"\xEF\xBB\xBF  \n<?xml  version = \"1.0\"\tencoding = \"big5\" ?>", "big5"},
         {"<?xml version=\"1.0\"?><wml/>", ""},
-        {"<wml/><?xml version=\"1.0\" encoding=\"big5\"?>", ""},   // not at the start
+        {"<wml/><?xml version=\"1.0\" encoding=\"big5\"?>", ""}, // not at the start
         {"<?xmlencoding=\"big5\"?>", ""},
-        {"<?xml version=\"1.0\" encoding=\"big5\"", ""},            // never closed
-        {"<?xml version=\"1.0\" encoding=big5 ?>", ""},             // no quotes
+        {"<?xml version=\"1.0\" encoding=\"big5\"", ""}, // never closed
+        {"<?xml version=\"1.0\" encoding=big5 ?>", ""},  // no quotes
         {"<?xml version=\"1.0\" encoding=\"big5'?>", ""},
         {"", ""},
     };
@@ -36,13 +36,28 @@ TEST(DeckEncoding, NamesSelectTheFileTypeOfTheirBaseEncoding) {
         int16_t type;
     };
     const Case cases[] = {
-        {"us-ascii", 1151},     {"windows-1250", 1163}, {"X-SJIS", 1160},       {"shift_jis", 1160},
-        {"EUC-JP", 1161},       {"iso-2022-jp", 1159},  {"csISO2022JP2", 1159}, {"big5", 1154},
-        {"GB2312", 1156},       {"euc-kr", 1162},       {"windows-1251", 1157}, {"x-mac-cyrillic", 1157},
-        {"KOI8-R", 1158},       {"koi8", 1158},
+        {"us-ascii", 1151},
+        {"windows-1250", 1163},
+        {"X-SJIS", 1160},
+        {"shift_jis", 1160},
+        {"EUC-JP", 1161},
+        {"iso-2022-jp", 1159},
+        {"csISO2022JP2", 1159},
+        {"big5", 1154},
+        {"GB2312", 1156},
+        {"euc-kr", 1162},
+        {"windows-1251", 1157},
+        {"x-mac-cyrillic", 1157},
+        {"KOI8-R", 1158},
+        {"koi8", 1158},
         // Names whose encoding no file type starts in, and unknown names.
-        {"utf-8", 1151},        {"UNICODE-1-1-UTF-8", 1151}, {"iso-8859-1", 1151}, {"iso-2022-kr", 1151},
-        {"x-mac-roman", 1151},  {"klingon", 1151},      {"", 1151},
+        {"utf-8", 1151},
+        {"UNICODE-1-1-UTF-8", 1151},
+        {"iso-8859-1", 1151},
+        {"iso-2022-kr", 1151},
+        {"x-mac-roman", 1151},
+        {"klingon", 1151},
+        {"", 1151},
     };
     for (const Case& c : cases) EXPECT_EQ(FileTypeForEncoding(c.name), c.type) << c.name;
     EXPECT_EQ(FileTypeForDeck("<?xml version=\"1.0\" encoding=\"euc-kr\"?>"), 1162);
@@ -84,13 +99,15 @@ TEST(DeckEncoding, TheTextCommandChoosesTheUtf8ModePerDeck) {
         {"no declaration, a sequence cut at the end", "<wml>\xD0\x94\xE4\xB8", false},
         {"no declaration, an overlong form", "<wml>\xC0\xAF</wml>", false},
         {"no declaration, a surrogate", "<wml>\xED\xA0\x80</wml>", false},
-        {"declared iso-8859-1, bytes that look like UTF-8", "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?><wml>\xD0\x94</wml>", false},
+        {"declared iso-8859-1, bytes that look like UTF-8",
+         "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?><wml>\xD0\x94</wml>", false},
         {"declared koi8-r", "<?xml version=\"1.0\" encoding=\"koi8-r\"?><wml>\xF0\xD2</wml>", false},
     };
     for (const auto& c : cases) EXPECT_EQ(Utf8ModeForDeck(c.deck), c.utf8) << c.what;
 
     /* Fed in pieces, a sequence may be cut anywhere. */
-    const std::string smile = "a\xF0\x9F\x99\x82" "b";
+    const std::string smile = "a\xF0\x9F\x99\x82"
+                              "b";
     for (size_t cut = 0; cut <= smile.size(); ++cut) {
         Utf8Check check;
         check.Feed(smile.data(), cut);

@@ -38,11 +38,27 @@ TEST(Exports, TheLibraryExportsExactlyItsEntryPoints) {
         addressOf[last] = first;
     }
     const std::set<std::string> want = {
-        "VwGetRtns",     "VwAllocProc",          "VwFreeProc",           "VwSetSoRtn",         "VwSetUser",
-        "VwGetInfo",     "VwGetData",            "VwSetData",            "VwDoSpecial",        "SODummy",
-        "VwGetSectionDataFunc", "VwSetSectionDataFunc", "VwStreamReadRecord", "VwStreamOpen",
-        "VwStreamSection", "VwStreamClose",      "VwStreamRead",         "VwLocalUp",          "VwLocalDown",
-        "VwStreamTell",  "VwStreamSeek",
+        "VwGetRtns",
+        "VwAllocProc",
+        "VwFreeProc",
+        "VwSetSoRtn",
+        "VwSetUser",
+        "VwGetInfo",
+        "VwGetData",
+        "VwSetData",
+        "VwDoSpecial",
+        "SODummy",
+        "VwGetSectionDataFunc",
+        "VwSetSectionDataFunc",
+        "VwStreamReadRecord",
+        "VwStreamOpen",
+        "VwStreamSection",
+        "VwStreamClose",
+        "VwStreamRead",
+        "VwLocalUp",
+        "VwLocalDown",
+        "VwStreamTell",
+        "VwStreamSeek",
     };
     EXPECT_EQ(names, want) << listing;
     // The dummy's three other names are the same function.

@@ -53,13 +53,24 @@ TEST(HostSequence, MarkersAndTheStopPattern) {
     std::vector<StopPoint> stops;
     std::vector<std::string> lines = SplitLines(Trace("<wml/>", o, &stops));
     std::vector<std::string> want = {
-        "= VwStreamOpen 1151", "= VwStreamSection",
-        "SOSetSectionKind 0 0 0", "SOFontTableBegin",
-        "SOFontTableAdd 1 2 \"Times New Roman\"", "SOFontTableAdd 2 3 \"Arial\"",
-        "SOFontTableAdd 3 4 \"Courier New\"", "SOFontTableEnd", "SOSetSectionOptions 0x00008088",
-        "= VwStreamRead", "SOEmitBreak 1 0", "SOEmitBreak 1 0",
-        "= VwStreamRead", "SOEmitBreak 1 0", "SOEmitBreak 1 0",
-        "= VwStreamRead", "SOEmitBreak 1 0", "SOEmitBreak 2 0",
+        "= VwStreamOpen 1151",
+        "= VwStreamSection",
+        "SOSetSectionKind 0 0 0",
+        "SOFontTableBegin",
+        "SOFontTableAdd 1 2 \"Times New Roman\"",
+        "SOFontTableAdd 2 3 \"Arial\"",
+        "SOFontTableAdd 3 4 \"Courier New\"",
+        "SOFontTableEnd",
+        "SOSetSectionOptions 0x00008088",
+        "= VwStreamRead",
+        "SOEmitBreak 1 0",
+        "SOEmitBreak 1 0",
+        "= VwStreamRead",
+        "SOEmitBreak 1 0",
+        "SOEmitBreak 1 0",
+        "= VwStreamRead",
+        "SOEmitBreak 1 0",
+        "SOEmitBreak 2 0",
         "= VwStreamClose",
     };
     EXPECT_EQ(lines, want);

@@ -58,9 +58,8 @@ TEST(TextCommand, ReferencesAndTheDeclarationInsideTheDeck) {
 
     // A META declaration switches the filter by itself, whatever type the
     // host chose.
-    std::string meta = TempFile("meta.wml",
-                                "<wml><head><meta http-equiv=\"Content-Type\" content=\"text/vnd.wap.wml; "
-                                "charset=koi8-r\"/></head><card><p>\360\322\311</p></card></wml>");
+    std::string meta = TempFile("meta.wml", "<wml><head><meta http-equiv=\"Content-Type\" content=\"text/vnd.wap.wml; "
+                                            "charset=koi8-r\"/></head><card><p>\360\322\311</p></card></wml>");
     ProgramResult m = RunHost({"text", meta});
     EXPECT_EQ(m.out, "При\n") << m.err;
 
@@ -140,11 +139,10 @@ TEST(TextCommand, EveryCorpusDeckRendersTheSameWithStopsAtEveryBreak) {
 namespace {
 
 TEST(TextCommand, PreformattedTextLinksInCellsAndImagesTheMeasureMissed) {
-    const std::string deck =
-        "<wml><card title=\"P\"><pre>a\tb  c\n  indented\n</pre>"
-        "<p>x <a href=\"#y\">in a\n link</a> <img src=\"s.png\"/></p>"
-        "<table columns=\"2\"><tr><td><a href=\"t.wml\">cell link</a></td>"
-        "<td><img alt=\"pic\" src=\"p.png\"/></td></tr></table></card></wml>";
+    const std::string deck = "<wml><card title=\"P\"><pre>a\tb  c\n  indented\n</pre>"
+                             "<p>x <a href=\"#y\">in a\n link</a> <img src=\"s.png\"/></p>"
+                             "<table columns=\"2\"><tr><td><a href=\"t.wml\">cell link</a></td>"
+                             "<td><img alt=\"pic\" src=\"p.png\"/></td></tr></table></card></wml>";
     bool ok = false;
     std::string text = RenderDeck(&VwGetRtns, deck, DriveOptions{}, TextOptions{}, &ok);
     EXPECT_TRUE(ok);
@@ -155,7 +153,8 @@ TEST(TextCommand, PreformattedTextLinksInCellsAndImagesTheMeasureMissed) {
                     "  indented\n"
                     "x in a link <#y> [image: s.png]\n"
                     "\n"
-                    "cell link <t.wml>" + std::string(49, ' ') + "[image: pic]\n");
+                    "cell link <t.wml>" +
+                        std::string(49, ' ') + "[image: pic]\n");
 }
 
 } // namespace

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "filter/entry_points.h"
 #include "core/host_call.h"
+#include "filter/entry_points.h"
 #include "wmlhost/text/text_renderer.h"
 
 using namespace wml;
@@ -92,7 +92,7 @@ TEST(TextRenderer, CardsTitlesAndParagraphs) {
     r.Para(); // an empty paragraph: one blank line
     r.Para(); // never two
     r.Chars(u"after");
-    r.Card(u"");  // no title: no heading
+    r.Card(u""); // no title: no heading
     r.Chars(u"untitled card");
     r.Card(u"日本");
     r.Chars(u"x\ty"); // a tab character code stays a tab
@@ -172,7 +172,8 @@ TEST(TextRenderer, TablesLineUpWithTheMeasuredWidths) {
     r.Para();
     r.Para();
     CallHost<RTN_TABLE_BEGIN>(r.rec);
-    auto row = [&](std::initializer_list<std::u16string> cells, uint32_t columns, std::initializer_list<uint32_t> widths) {
+    auto row = [&](std::initializer_list<std::u16string> cells, uint32_t columns,
+                   std::initializer_list<uint32_t> widths) {
         bool firstCell = true;
         for (const std::u16string& c : cells) {
             if (!firstCell) CallHost<RTN_EMIT_BREAK>(r.rec, 20u, 0u);
@@ -300,7 +301,9 @@ TEST(TextRenderer, CallsWithoutTheRenderersUserWordsAreIgnored) {
 TEST(TextRenderer, ControlCodesAreBlanksAndNothingIsLeftOpen) {
     Rendered r;
     r.Card(u"Title\x01", true);
-    r.Chars(u"a\x0d" u"b\x7f" u"c");
+    r.Chars(u"a\x0d"
+            u"b\x7f"
+            u"c");
     CallHost<RTN_TABLE_BEGIN>(r.rec); // a table the document never ends
     r.Chars(u"cell");
     // No end of document either: Text() finishes what is open.

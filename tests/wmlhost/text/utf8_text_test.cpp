@@ -88,9 +88,8 @@ TEST(Utf8Text, LinksImagesStylesAndTablesToo) {
     styled.style = true;
     EXPECT_EQ(TextOf(deck, styled), "Т\n=\n*Дом* и вода <дом.wml> [image: Фото]\n");
 
-    std::string table = std::string(kUtf8) +
-                        "<wml><card><table columns=\"2\"><tr><td>Дом</td><td>вода</td></tr>"
-                        "<tr><td>中文</td><td>🙂</td></tr></table></card></wml>";
+    std::string table = std::string(kUtf8) + "<wml><card><table columns=\"2\"><tr><td>Дом</td><td>вода</td></tr>"
+                                             "<tr><td>中文</td><td>🙂</td></tr></table></card></wml>";
     std::string text = TextOf(table);
     EXPECT_EQ(Latin1Left(text), "") << text;
     std::vector<std::string> lines = SplitLines(text);
@@ -109,7 +108,12 @@ TEST(Utf8Text, IllFormedInputIsOneReplacementPerMaximalSubpart) {
         const char* what;
         std::string in, out;
     } cases[] = {
-        {"a sequence cut by the next character", "\xD1" "x \xE8\xAA" "y \xF0\x9F\x98" "z", R + "x " + R + "y " + R + "z"},
+        {"a sequence cut by the next character",
+         "\xD1"
+         "x \xE8\xAA"
+         "y \xF0\x9F\x98"
+         "z",
+         R + "x " + R + "y " + R + "z"},
         {"lone continuation bytes", "\x80\xBF", R + R},
         {"overlong forms", "\xC0\xAF \xE0\x80\xAF", R + R + " " + R + R + R},
         {"a surrogate", "\xED\xA0\x80", R + R + R},
@@ -126,8 +130,12 @@ TEST(Utf8Text, ALeadingByteOrderMarkIsNoCharacter) {
 }
 
 TEST(Utf8Text, Latin1DecksStayAsTheyWere) {
-    std::string deck = Card("Caf\xE9 \x93" "Bon\x94", "Sm\xF8rbr\xF8" "d p\xE5 \xE9n gang, \xABtr\xE8s\xBB. "
-                                              "\xC9t\xE9 \x96 l\x92" "hiver\x85");
+    std::string deck = Card("Caf\xE9 \x93"
+                            "Bon\x94",
+                            "Sm\xF8rbr\xF8"
+                            "d p\xE5 \xE9n gang, \xABtr\xE8s\xBB. "
+                            "\xC9t\xE9 \x96 l\x92"
+                            "hiver\x85");
     EXPECT_EQ(TextOf(deck), "Café  Bon\n"
                             "=========\n"
                             "Smørbrød på én gang, «très». Été – l’hiver…\n");
@@ -135,9 +143,9 @@ TEST(Utf8Text, Latin1DecksStayAsTheyWere) {
     // The Latin-1 decks of the corpus: every character beyond ASCII they
     // show is one of Latin-1's, nothing merged, nothing replaced.
     if (CorpusFiles().empty()) GTEST_SKIP() << "the shared corpus is not there (WML_SHARED_DIR)";
-    for (const char* name : {"poetikon-naermere.wml", "poetikon-setninger.wml", "poetikon-hjerte-03.wml",
-                             "poetikon-tac-program.wml", "klubitus-bileet.wml", "klubitus-tanaan.wml",
-                             "wmlbrowser-encodings-character-encoding.wml"}) {
+    for (const char* name :
+         {"poetikon-naermere.wml", "poetikon-setninger.wml", "poetikon-hjerte-03.wml", "poetikon-tac-program.wml",
+          "klubitus-bileet.wml", "klubitus-tanaan.wml", "wmlbrowser-encodings-character-encoding.wml"}) {
         std::string text = TextOf(ReadFileBytes(CorpusDir() + "/" + name));
         for (size_t i = 0; i < text.size(); ++i) {
             uint8_t b = static_cast<uint8_t>(text[i]);

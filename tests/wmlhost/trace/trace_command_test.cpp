@@ -12,9 +12,8 @@
 
 namespace {
 
-const std::string kDeck =
-    "<?xml version=\"1.0\"?>\n<wml>\n<card id=\"a\" title=\"First\">\n<p>One <b>two</b></p>\n"
-    "<p>Three</p>\n</card>\n<card id=\"b\" title=\"Second\"><p>Four</p></card>\n</wml>\n";
+const std::string kDeck = "<?xml version=\"1.0\"?>\n<wml>\n<card id=\"a\" title=\"First\">\n<p>One <b>two</b></p>\n"
+                          "<p>Three</p>\n</card>\n<card id=\"b\" title=\"Second\"><p>Four</p></card>\n</wml>\n";
 
 size_t Count(const std::vector<std::string>& lines, const std::string& line) {
     size_t n = 0;
@@ -36,8 +35,8 @@ TEST(TraceCommand, PrintsTheWholeSequenceLikeTheDriver) {
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out, TraceDeck(&VwGetRtns, kDeck));
     std::vector<std::string> lines = SplitLines(r.out);
-    EXPECT_EQ(Markers(lines),
-              (std::vector<std::string>{"= VwStreamOpen 1151", "= VwStreamSection", "= VwStreamRead", "= VwStreamClose"}));
+    EXPECT_EQ(Markers(lines), (std::vector<std::string>{"= VwStreamOpen 1151", "= VwStreamSection", "= VwStreamRead",
+                                                        "= VwStreamClose"}));
     // Every call carried the host's user words.
     EXPECT_EQ(r.out.find("!user-data"), std::string::npos);
     EXPECT_EQ(r.out.back(), '\n');
@@ -131,6 +130,5 @@ TEST(TraceCommand, ErrorsAreOneLineWithTheirStatus) {
         }
     }
 }
-
 
 } // namespace

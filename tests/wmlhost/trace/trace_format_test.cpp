@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "filter/entry_points.h"
 #include "core/host_call.h"
+#include "filter/entry_points.h"
 #include "wmlhost/trace/trace_recorder.h"
 
 using namespace wml;
