@@ -5,7 +5,8 @@
 #   tools/install-deps.sh test    + GoogleTest, Google Benchmark, pkg-config, binutils, and
 #                                 Chromium (the html command's pages are opened in it)
 #   tools/install-deps.sh ci      + clang with its runtimes (the other compiler, and
-#                                 libFuzzer for the fuzzer), dpkg-dev (Debian's flags)
+#                                 libFuzzer for the fuzzer), dpkg-dev (Debian's flags),
+#                                 clang-format (the layout check)
 #
 # On Debian (or a derivative) as root it installs what is missing with
 # apt-get. Anywhere else, or without root, it names what is missing and
@@ -20,8 +21,8 @@ case "$level" in
   build) ;;
   test) packages+=(libgtest-dev libgmock-dev libbenchmark-dev pkg-config binutils chromium)
         commands+=(pkg-config readelf nm chromium) ;;
-  ci)   packages+=(libgtest-dev libgmock-dev libbenchmark-dev pkg-config binutils chromium clang libclang-rt-dev dpkg-dev)
-        commands+=(pkg-config readelf nm chromium clang++ dpkg-buildflags) ;;
+  ci)   packages+=(libgtest-dev libgmock-dev libbenchmark-dev pkg-config binutils chromium clang libclang-rt-dev dpkg-dev clang-format)
+        commands+=(pkg-config readelf nm chromium clang++ dpkg-buildflags clang-format) ;;
   *) echo "usage: $0 [build|test|ci]" >&2; exit 2 ;;
 esac
 
