@@ -30,6 +30,22 @@ bool ParseNumber(const std::string& text, uint64_t low, uint64_t high, uint64_t*
     return true;
 }
 
+/* A number of bytes: digits, then K, M or G (1024, 1024², 1024³) if any. */
+bool ParseSize(const std::string& text, uint64_t low, uint64_t high, uint64_t* value) {
+    std::string digits = text;
+    unsigned shift = 0;
+    if (!digits.empty()) {
+        const char* units = "KMG";
+        for (unsigned i = 0; i < 3; ++i)
+            if (digits.back() == units[i] || digits.back() == units[i] - 'A' + 'a') shift = 10 * (i + 1);
+        if (shift != 0) digits.pop_back();
+    }
+    uint64_t n = 0;
+    if (!ParseNumber(digits, 0, UINT64_MAX >> shift, &n) || (n << shift) < low || (n << shift) > high) return false;
+    *value = n << shift;
+    return true;
+}
+
 /* The converting commands, as bits, so that an option can name those that
 ** accept it. */
 enum : unsigned {
@@ -61,6 +77,7 @@ enum class Takes {
     NOTHING, /* a switch */
     NUMBER,  /* a value, a number in [low, high] */
     PATH,    /* a value, not empty */
+    SIZE,    /* a value, a number of bytes in [low, high], maybe with K, M or G */
 };
 
 struct Option {
@@ -96,6 +113,9 @@ const Option kOptions[] = {
     {"--filter", FOR_ALL, Takes::PATH, 0, 0, "PATH",
      "Load this filter library (default: beside wmlhost, or where it was installed)",
      [](CommandLine* cl, uint64_t, const std::string& path) { cl->filterPath = path; }},
+    {"--max-size", FOR_ALL, Takes::SIZE, 1, UINT64_MAX, "N",
+     "Read no deck larger than N bytes; K, M, G: times 1024 (default 1G)",
+     [](CommandLine* cl, uint64_t number, const std::string&) { cl->maxSize = number; }},
     {"-o", FOR_HTML, Takes::PATH, 0, 0, "DIR", "Write each page to DIR, with an index.html linking them all",
      [](CommandLine* cl, uint64_t, const std::string& path) { cl->outDir = path; }},
 };
@@ -260,6 +280,10 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine* out, st
         if (option->takes == Takes::NUMBER && !ParseNumber(value, option->low, option->high, &number)) {
             *error = "option " + name + " takes a number from " + std::to_string(option->low) + " to " +
                      std::to_string(option->high) + ", not '" + value + "'";
+            return false;
+        }
+        if (option->takes == Takes::SIZE && !ParseSize(value, option->low, option->high, &number)) {
+            *error = "option " + name + " takes a number of bytes (with K, M or G if you like), not '" + value + "'";
             return false;
         }
         if (option->takes == Takes::PATH && value.empty()) {

@@ -1,9 +1,9 @@
 /*
 ** command_line.h: the host program's commands and options.
 **
-**   wmlhost trace [--type ID] [--buffer-kb N] [--stop-every N] [--utf8] [--no-utf8] [--filter PATH] FILE
-**   wmlhost text [--type ID] [--stop-every N] [--style] [--utf8] [--no-utf8] [--filter PATH] FILE...
-**   wmlhost html [--type ID] [--stop-every N] [--utf8] [--no-utf8] [--filter PATH] [-o DIR] FILE...
+**   wmlhost trace [--type ID] [--buffer-kb N] [--stop-every N] [--utf8] [--no-utf8] [--filter PATH] [--max-size N] FILE
+**   wmlhost text [--type ID] [--stop-every N] [--style] [--utf8] [--no-utf8] [--filter PATH] [--max-size N] FILE...
+**   wmlhost html [--type ID] [--stop-every N] [--utf8] [--no-utf8] [--filter PATH] [--max-size N] [-o DIR] FILE...
 **   wmlhost --help | -h | help,  wmlhost COMMAND --help,  wmlhost --version
 **
 ** Options and files may come in any order; "--" ends the options; an
@@ -34,8 +34,9 @@ struct CommandLine {
     uint32_t stopEvery = 0;  /* 1-4294967295 when given; 0 = no stops */
     bool style = false;
     Utf8Choice utf8 = Utf8Choice::AUTO;
-    std::string filterPath; /* empty: the library next to the program */
-    std::string outDir;     /* html: where the pages go; empty: standard output */
+    std::string filterPath;               /* empty: the library next to the program */
+    std::string outDir;                   /* html: where the pages go; empty: standard output */
+    uint64_t maxSize = uint64_t(1) << 30; /* bytes a deck may have (a pipe's are copied to a file first) */
     std::vector<std::string> files;
 };
 

@@ -10,6 +10,7 @@
 #include "wmlhost/html/html_renderer.h"
 #include "wmlhost/html/page_files.h"
 #include "wmlhost/session/host_driver.h"
+#include "wmlhost/streams/file_stream.h"
 #include "wmlhost/streams/memory_stream.h"
 
 namespace {
@@ -24,10 +25,12 @@ struct Converted {
 bool ConvertOne(const CommandLine& cl, VwGetRtnsFn getRtns, const std::string& name, const HtmlCommandIo& io,
                 Converted* out) {
     std::string bytes, error;
-    if (!ReadDeckFile(name, &bytes, &error)) {
+    FileStream file;
+    if (!file.OpenDeck(name, &error, cl.maxSize) || !file.ReadAll(&bytes, &error)) {
         io.fail(name + ": " + error);
         return false;
     }
+    file.Close(); /* and with it a copy of a pipe */
     DriveOptions options;
     options.fileType = cl.typeGiven ? cl.fileType : FileTypeForDeck(bytes.substr(0, DECLARATION_SPAN));
     options.stopEvery = cl.stopEvery;

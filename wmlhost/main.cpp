@@ -57,11 +57,11 @@ bool LoadFilter(const CommandLine& cl, FilterLibrary& library) {
     return true;
 }
 
-/* Opens a deck by the name given ("-": standard input); false when it cannot
-** be read, which has been said. */
-bool OpenDeck(const std::string& file, FileStream& stream) {
+/* Opens a deck by the name given ("-": standard input), no larger than
+** --max-size; false when it cannot be read, which has been said. */
+bool OpenDeck(const CommandLine& cl, const std::string& file, FileStream& stream) {
     std::string error;
-    bool opened = file == "-" ? stream.OpenStandardInput(&error) : stream.Open(file, &error);
+    bool opened = stream.OpenDeck(file, &error, cl.maxSize);
     if (!opened) SayAbout(file, error);
     return opened;
 }
@@ -116,7 +116,7 @@ Outcome Convert(VwGetRtnsFn getRtns, HostSide& side, FileStream& stream, const D
 int RunTrace(const CommandLine& cl, VwGetRtnsFn getRtns, FileSink& out) {
     const std::string& file = cl.files[0];
     FileStream stream;
-    if (!OpenDeck(file, stream)) return EXIT_NOT_CONVERTED;
+    if (!OpenDeck(cl, file, stream)) return EXIT_NOT_CONVERTED;
     DriveOptions options;
     options.fileType = cl.fileType;
     options.bufferKb = cl.bufferKb;
@@ -151,7 +151,7 @@ int RunText(const CommandLine& cl, VwGetRtnsFn getRtns, FileSink& out) {
     bool first = true;
     for (const std::string& file : cl.files) {
         FileStream stream;
-        if (!OpenDeck(file, stream)) {
+        if (!OpenDeck(cl, file, stream)) {
             anyFailed = true;
             continue;
         }

@@ -76,20 +76,47 @@ TEST(CommandLine, HelpAndVersion) {
     // The help shows every command and every option, a line each, and a
     // command's help only its own options.
     std::string all = HelpText();
-    for (const char* line : {"\n  trace ", "\n  text ", "\n  html ", "\n  --type ID ", "\n  --buffer-kb N ",
-                             "\n  --stop-every N ", "\n  --style ", "\n  --utf8 ", "\n  --no-utf8 ",
-                             "\n  --filter PATH ", "\n  -o DIR ", "\n  -h, --help ", "\n  --version "})
+    for (const char* line :
+         {"\n  trace ", "\n  text ", "\n  html ", "\n  --type ID ", "\n  --buffer-kb N ", "\n  --stop-every N ",
+          "\n  --style ", "\n  --utf8 ", "\n  --no-utf8 ", "\n  --filter PATH ", "\n  --max-size N ", "\n  -o DIR ",
+          "\n  -h, --help ", "\n  --version "})
         EXPECT_NE(all.find(line), std::string::npos) << line << "\n" << all;
     std::string text = CommandHelpText(Command::TEXT);
     EXPECT_EQ(
         text.rfind("usage: wmlhost text [--type ID] [--stop-every N] [--style] [--utf8] [--no-utf8] [--filter PATH] "
-                   "FILE...\n",
+                   "[--max-size N] FILE...\n",
                    0),
         0u)
         << text;
     EXPECT_NE(text.find("\n  --style "), std::string::npos);
     EXPECT_EQ(text.find("--buffer-kb"), std::string::npos);
     EXPECT_EQ(VersionText(), "wmlhost 1.0.0\n");
+}
+
+TEST(CommandLine, MaxSizeTakesBytesOrKMG) {
+    const struct {
+        const char* value;
+        uint64_t bytes;
+    } cases[] = {
+        {"1", 1},
+        {"1000", 1000},
+        {"64K", 65536},
+        {"64k", 65536},
+        {"3M", 3u << 20},
+        {"2g", uint64_t(2) << 30},
+        {"17179869183G", UINT64_MAX - (uint64_t(1) << 30) + 1},
+        {"18446744073709551615", UINT64_MAX},
+    };
+    for (const auto& c : cases) {
+        CommandLine cl;
+        std::string error;
+        ASSERT_TRUE(ParseCommandLine({"trace", std::string("--max-size=") + c.value, "a"}, &cl, &error)) << error;
+        EXPECT_EQ(cl.maxSize, c.bytes) << c.value;
+    }
+    CommandLine cl;
+    std::string error;
+    ASSERT_TRUE(ParseCommandLine({"html", "a"}, &cl, &error));
+    EXPECT_EQ(cl.maxSize, uint64_t(1) << 30);
 }
 
 TEST(CommandLine, BadArgumentsAreRefusedWithAReason) {
@@ -118,6 +145,13 @@ TEST(CommandLine, BadArgumentsAreRefusedWithAReason) {
         {"html", "--style", "a"}, // text only
         {"html", "--buffer-kb", "2", "a"},
         {"text", "-o", "out", "a"}, // html only
+        {"text", "--max-size", "0", "a"},
+        {"text", "--max-size", "1T", "a"},
+        {"text", "--max-size", "K", "a"},
+        {"text", "--max-size", "1KB", "a"},
+        {"text", "--max-size", "-1", "a"},
+        {"text", "--max-size", "16777216T", "a"},
+        {"text", "--max-size", "17179869184G", "a"}, // 2^64: one past the largest
     };
     for (const auto& args : bad) {
         CommandLine cl;

@@ -56,6 +56,20 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
     std::vector<std::string> copy = args;
     for (std::string& a : copy) argv.push_back(a.data());
     argv.push_back(nullptr);
+    /* The environment is made here, before the fork: a child of a program
+    ** with threads (a test's writer) may only call what is async-signal-safe. */
+    std::vector<std::string> envStrings;
+    for (char** e = environ; *e != nullptr; ++e) {
+        std::string entry = *e;
+        bool replaced = false;
+        for (const auto& [name, value] : options.environment)
+            replaced = replaced || entry.compare(0, name.size() + 1, name + "=") == 0;
+        if (!replaced) envStrings.push_back(entry);
+    }
+    for (const auto& [name, value] : options.environment) envStrings.push_back(name + "=" + value);
+    std::vector<char*> envp;
+    for (std::string& e : envStrings) envp.push_back(e.data());
+    envp.push_back(nullptr);
     pid_t pid = fork();
     if (pid == 0) {
         setpgid(0, 0);
@@ -79,7 +93,7 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
                          static_cast<rlim_t>(options.addressSpaceLimit)};
             if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(125);
         }
-        execv(path.c_str(), argv.data());
+        execve(path.c_str(), argv.data(), envp.data());
         _exit(127);
     }
     setpgid(pid, pid);

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/proc_fixture.h" /* SplitLines */
@@ -27,6 +28,8 @@ struct RunOptions {
     size_t closeOutputAfter = SIZE_MAX; /* close the reading end after this much, like "| head" */
     uint64_t addressSpaceLimit = 0;     /* RLIMIT_AS of the program in bytes; 0: none */
     int limitSeconds = 0;               /* killed (status -1) when it runs longer; 0: no limit */
+    /* Set in the program's environment (TMPDIR, say), on top of this one's. */
+    std::vector<std::pair<std::string, std::string>> environment;
 };
 
 /* Runs WML_BUILD_DIR/wmlhost with args (no shell involved). */

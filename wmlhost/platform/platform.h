@@ -54,12 +54,22 @@ bool DecodeCode(void* decoder, const char* bytes, size_t n, std::u32string& out)
 int SeekFile(std::FILE* file, int64_t offset, int origin);
 /* The position, or a negative value on failure, as ftell. */
 int64_t TellFile(std::FILE* file);
-/* The stream is open on a regular file (one that can seek), not a pipe,
-** a terminal or a device. */
-bool IsRegularFile(std::FILE* file);
-/* A new temporary file open for reading and writing in binary, removed
-** when it is closed (or the program ends); null with errno set when none
-** can be made. */
+/* What an open stream is open on, from the system (fstat), never from its
+** name: a regular file can seek and has a size; a pipe, a terminal or a
+** device has neither. False when the system does not say. */
+struct FileFacts {
+    bool regular = false;
+    bool directory = false;
+    int64_t size = 0; /* of a regular file */
+};
+bool FactsOf(std::FILE* file, FileFacts* facts);
+/* Where temporary files go: TMPDIR, or /tmp when it is not set (Windows:
+** the user's temporary folder). */
+std::string TemporaryDirectory();
+/* A new temporary file there, open for reading and writing in binary, under
+** a name no one can guess or take first, and removed when it is closed (or
+** the program ends, however it ends); null with errno set when none can be
+** made. */
 std::FILE* TemporaryFile();
 
 /* ---- the program's standard streams ---- */

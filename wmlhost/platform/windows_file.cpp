@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <string>
 
 namespace platform {
 
@@ -17,14 +18,32 @@ int SeekFile(std::FILE* file, int64_t offset, int origin) { return _fseeki64(fil
 
 int64_t TellFile(std::FILE* file) { return _ftelli64(file); }
 
-bool IsRegularFile(std::FILE* file) {
+bool FactsOf(std::FILE* file, FileFacts* facts) {
     struct _stat64 st;
-    return _fstat64(_fileno(file), &st) == 0 && (st.st_mode & _S_IFMT) == _S_IFREG;
+    if (_fstat64(_fileno(file), &st) != 0) return false;
+    facts->regular = (st.st_mode & _S_IFMT) == _S_IFREG;
+    facts->directory = (st.st_mode & _S_IFMT) == _S_IFDIR;
+    facts->size = facts->regular ? static_cast<int64_t>(st.st_size) : 0;
+    return true;
+}
+
+/* GetTempPathW reads TMP, TEMP and USERPROFILE, in that order. */
+std::string TemporaryDirectory() {
+    wchar_t dir[MAX_PATH + 1];
+    DWORD n = ::GetTempPathW(MAX_PATH + 1, dir);
+    if (n == 0 || n > MAX_PATH) return std::string();
+    int size = ::WideCharToMultiByte(CP_UTF8, 0, dir, static_cast<int>(n), nullptr, 0, nullptr, nullptr);
+    if (size <= 0) return std::string();
+    std::string out(static_cast<size_t>(size), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, dir, static_cast<int>(n), out.data(), size, nullptr, nullptr);
+    return out;
 }
 
 /* The C runtime's tmpfile writes to the root of the current drive, which
 ** an ordinary user often may not; this one goes to the temporary
-** directory, and "D" has the system delete it when it is closed. */
+** directory. GetTempFileNameW makes the file, only if no such file
+** exists, so no one else holds it; "D" has the system delete it when it is
+** closed. */
 std::FILE* TemporaryFile() {
     wchar_t dir[MAX_PATH + 1];
     wchar_t name[MAX_PATH + 1];

@@ -93,35 +93,115 @@ void FileStream::Close() {
     readError_ = 0;
 }
 
-bool FileStream::OpenStandardInput(std::string* error) {
-    Close();
-    if (platform::IsRegularFile(stdin) && platform::TellFile(stdin) == 0) {
-        file_ = stdin;
-        return true;
+namespace {
+
+/* "1 GiB", "64 KiB", "1000-byte": the limit as it was most likely given. */
+std::string LimitText(uint64_t bytes) {
+    const char* const units[] = {"GiB", "MiB", "KiB"};
+    for (int i = 0; i < 3; ++i) {
+        uint64_t unit = uint64_t(1) << (10 * (3 - i));
+        if (bytes >= unit && bytes % unit == 0) return std::to_string(bytes / unit) + " " + units[i];
     }
+    return std::to_string(bytes) + "-byte";
+}
+
+std::string TooLarge(uint64_t maxSize) { return "larger than the " + LimitText(maxSize) + " limit (--max-size)"; }
+
+} // namespace
+
+bool FileStream::OpenDeck(const std::string& name, std::string* error, uint64_t maxSize) {
+    return name == "-" ? OpenStandardInput(error, maxSize) : Open(name, error, maxSize);
+}
+
+bool FileStream::OpenStandardInput(std::string* error, uint64_t maxSize) {
+    Close();
+    /* A file read in place must be read from its start, as the filter seeks
+    ** to positions in the deck; one already partly read is copied from
+    ** where it stands. */
+    if (platform::TellFile(stdin) != 0) {
+        bool copied = Spool(stdin, maxSize, error);
+        std::clearerr(stdin);
+        return copied;
+    }
+    bool taken = Take(stdin, false, maxSize, error);
+    std::clearerr(stdin);
+    return taken;
+}
+
+bool FileStream::Open(const std::string& path, std::string* error, uint64_t maxSize) {
+    Close();
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    if (in == nullptr) {
+        int why = errno;
+        /* Some systems refuse to open a directory at all; it is said the same
+        ** way everywhere. */
+        struct stat st;
+        *error = ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? "is a directory" : std::strerror(why);
+        return false;
+    }
+    return Take(in, true, maxSize, error);
+}
+
+bool FileStream::Take(std::FILE* in, bool owned, uint64_t maxSize, std::string* error) {
+    platform::FileFacts facts;
+    if (!platform::FactsOf(in, &facts)) {
+        *error = std::strerror(errno);
+        if (owned) std::fclose(in);
+        return false;
+    }
+    if (facts.directory) {
+        *error = "is a directory";
+        if (owned) std::fclose(in);
+        return false;
+    }
+    if (!facts.regular) {
+        bool copied = Spool(in, maxSize, error);
+        if (owned) std::fclose(in);
+        return copied;
+    }
+    if (facts.size < 0 || static_cast<uint64_t>(facts.size) > maxSize) {
+        *error = TooLarge(maxSize);
+        if (owned) std::fclose(in);
+        return false;
+    }
+    /* The filter reads a few kilobytes at a time; the system is asked for
+    ** more at once. */
+    if (owned) std::setvbuf(in, nullptr, _IOFBF, 1 << 16);
+    file_ = in;
+    owned_ = owned;
+    return true;
+}
+
+bool FileStream::Spool(std::FILE* in, uint64_t maxSize, std::string* error) {
     std::FILE* copy = platform::TemporaryFile();
     if (copy == nullptr) {
-        *error = std::string("cannot make a temporary file to read it from: ") + std::strerror(errno);
+        *error = "cannot make a temporary file in " + platform::TemporaryDirectory() +
+                 " to read it from: " + std::strerror(errno);
         return false;
     }
     char chunk[65536];
+    uint64_t total = 0;
     for (;;) {
         errno = 0;
-        size_t n = std::fread(chunk, 1, sizeof chunk, stdin);
+        size_t n = std::fread(chunk, 1, sizeof chunk, in);
         if (n == 0) break;
+        total += n;
+        if (total > maxSize) {
+            *error = TooLarge(maxSize);
+            std::fclose(copy);
+            return false;
+        }
         if (std::fwrite(chunk, 1, n, copy) != n) {
             *error = std::string("cannot keep it in a temporary file: ") + std::strerror(errno);
             std::fclose(copy);
             return false;
         }
     }
-    if (std::ferror(stdin) != 0) {
+    if (std::ferror(in) != 0) {
         *error = std::strerror(errno != 0 ? errno : EIO);
-        std::clearerr(stdin);
         std::fclose(copy);
         return false;
     }
-    std::clearerr(stdin);
     if (std::fflush(copy) != 0 || platform::SeekFile(copy, 0, SEEK_SET) != 0) {
         *error = std::string("cannot keep it in a temporary file: ") + std::strerror(errno);
         std::fclose(copy);
@@ -132,26 +212,20 @@ bool FileStream::OpenStandardInput(std::string* error) {
     return true;
 }
 
-bool FileStream::Open(const std::string& path, std::string* error) {
-    Close();
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0) {
-        *error = std::strerror(errno);
+bool FileStream::ReadAll(std::string* bytes, std::string* error) {
+    char buffer[65536];
+    for (;;) {
+        errno = 0;
+        size_t n = std::fread(buffer, 1, sizeof buffer, file_);
+        bytes->append(buffer, n);
+        if (n < sizeof buffer) break;
+    }
+    if (std::ferror(file_) != 0) {
+        *error = std::strerror(errno != 0 ? errno : EIO);
+        std::clearerr(file_);
         return false;
     }
-    if (S_ISDIR(st.st_mode)) {
-        *error = "is a directory";
-        return false;
-    }
-    file_ = std::fopen(path.c_str(), "rb");
-    if (file_ == nullptr) {
-        *error = std::strerror(errno);
-        return false;
-    }
-    /* The filter reads a few kilobytes at a time; the system is asked for
-    ** more at once. */
-    std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
-    owned_ = true;
+    std::clearerr(file_);
     return true;
 }
 

@@ -11,17 +11,26 @@
 ** input; the stream keeps the first failure's reason (ReadError), since
 ** the host must not report a deck it could not read as converted.
 **
-** Standard input is read in place when it is a file; a pipe or a terminal
-** cannot seek, which the filter needs (it measures a table before it reads
-** it, and resumes at stopping points), so its bytes are first copied to a
-** temporary file, which goes when the stream closes. Either way the deck is
-** never held in memory.
+** A deck is read in place when it is a regular file (as fstat tells on the
+** file opened, whatever its name). Anything else (standard input from a
+** pipe or a terminal, a named pipe, /dev/stdin, a process substitution, a
+** device) cannot seek, which the filter needs (it measures a table before
+** it reads it, and resumes at stopping points), and text reads a deck
+** through once before the filter does; so its bytes are first copied to a
+** temporary file in TMPDIR, which goes when the stream closes. Either way
+** the deck is never held in memory.
+**
+** A deck may be no larger than a limit: a regular file's size is known when
+** it is opened, and one over the limit is not read at all (one that grows
+** after that is read to its end); a copy stops as soon as it passes the
+** limit, so an endless device such as /dev/zero ends too.
 */
 #ifndef WMLHOST_STREAMS_FILE_STREAM_H
 #define WMLHOST_STREAMS_FILE_STREAM_H
 
 #include <cerrno>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -34,13 +43,21 @@ public:
     FileStream(const FileStream&) = delete;
     FileStream& operator=(const FileStream&) = delete;
 
-    /* Opens path for reading. False with a reason in *error (a directory, a
-    ** missing or unreadable file); the stream is then unusable. */
-    bool Open(const std::string& path, std::string* error);
-    /* Opens standard input (see above). False with a reason in *error when
-    ** it could not be read or kept. */
-    bool OpenStandardInput(std::string* error);
+    static constexpr uint64_t NO_LIMIT = UINT64_MAX;
+
+    /* Opens path for reading, copying it first when it is no regular file.
+    ** False with a reason in *error (a directory, a missing or unreadable
+    ** file, more than maxSize bytes, no temporary file to be had); the
+    ** stream is then unusable. */
+    bool Open(const std::string& path, std::string* error, uint64_t maxSize = NO_LIMIT);
+    /* Opens standard input the same way. */
+    bool OpenStandardInput(std::string* error, uint64_t maxSize = NO_LIMIT);
+    /* A deck by the name the command line gives it: "-" is standard input. */
+    bool OpenDeck(const std::string& name, std::string* error, uint64_t maxSize = NO_LIMIT);
     void Close();
+    /* The whole file from where it stands, appended to *bytes; false with a
+    ** reason in *error when a read failed. */
+    bool ReadAll(std::string* bytes, std::string* error);
     /* The first n bytes of the file (fewer when it is shorter); the file is
     ** left at its start. */
     std::string Head(size_t n);
@@ -57,6 +74,11 @@ public:
     }
 
 private:
+    /* Reads from in place, or copies what is left of it; owned: in is this
+    ** stream's to close. */
+    bool Take(std::FILE* in, bool owned, uint64_t maxSize, std::string* error);
+    bool Spool(std::FILE* in, uint64_t maxSize, std::string* error);
+
     HostStream ops_; /* first, so the filter's HostStream* is this object */
     std::FILE* file_ = nullptr;
     bool owned_ = false; /* closed with the stream (standard input is not) */
