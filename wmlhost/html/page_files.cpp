@@ -1,5 +1,5 @@
 /*
-** page_files.cpp: reading decks, naming and writing pages, the index.
+** page_files.cpp: naming and writing pages, the index.
 */
 #include "wmlhost/html/page_files.h"
 
@@ -13,7 +13,6 @@
 #include "wmlhost/html/html_escape.h"
 #include "wmlhost/html/page_style.h"
 #include "wmlhost/platform/platform.h"
-#include "wmlhost/streams/file_stream.h"
 
 namespace {
 
@@ -27,24 +26,6 @@ std::string Lowered(const std::string& s) {
 }
 
 } // namespace
-
-bool ReadDeckFile(const std::string& path, std::string* bytes, std::string* error) {
-    FileStream file;
-    if (!(path == "-" ? file.OpenStandardInput(error) : file.Open(path, error))) return false;
-    bytes->clear();
-    char buffer[65536];
-    for (;;) {
-        errno = 0;
-        size_t n = std::fread(buffer, 1, sizeof buffer, file.File());
-        bytes->append(buffer, n);
-        if (n < sizeof buffer) break;
-    }
-    if (std::ferror(file.File()) != 0) {
-        *error = std::strerror(errno != 0 ? errno : EIO);
-        return false;
-    }
-    return true;
-}
 
 std::string BaseName(const std::string& path) {
     size_t end = path.size();

@@ -1,7 +1,6 @@
 /*
-** page_files.h: the files of the html command: decks read whole (the
-** renderer reads the cards' ids from them), the name of each deck's page
-** in the output directory, the index page that links them all, and pages
+** page_files.h: the files of the html command: the name of each deck's
+** page in the output directory, the index page that links them all, and pages
 ** written out.
 */
 #ifndef WMLHOST_HTML_PAGE_FILES_H
@@ -9,11 +8,6 @@
 
 #include <string>
 #include <vector>
-
-/* The whole file at path ("-": standard input). False with a one-line
-** reason in *error (a directory, a missing or unreadable file, a read
-** error). */
-bool ReadDeckFile(const std::string& path, std::string* bytes, std::string* error);
 
 /* The last part of a path: its name without the directories. */
 std::string BaseName(const std::string& path);
