@@ -118,6 +118,8 @@ const Option kOptions[] = {
      [](CommandLine* cl, uint64_t number, const std::string&) { cl->maxSize = number; }},
     {"-o", FOR_HTML, Takes::PATH, 0, 0, "DIR", "Write each page to DIR, with an index.html linking them all",
      [](CommandLine* cl, uint64_t, const std::string& path) { cl->outDir = path; }},
+    {"--force", FOR_HTML, Takes::NOTHING, 0, 0, nullptr, "With -o: replace files already in DIR (never an input deck)",
+     [](CommandLine* cl, uint64_t, const std::string&) { cl->force = true; }},
 };
 
 /* The option called name that the command accepts; null when there is none

@@ -3,7 +3,8 @@
 **
 **   wmlhost trace [--type ID] [--buffer-kb N] [--stop-every N] [--utf8] [--no-utf8] [--filter PATH] [--max-size N] FILE
 **   wmlhost text [--type ID] [--stop-every N] [--style] [--utf8] [--no-utf8] [--filter PATH] [--max-size N] FILE...
-**   wmlhost html [--type ID] [--stop-every N] [--utf8] [--no-utf8] [--filter PATH] [--max-size N] [-o DIR] FILE...
+**   wmlhost html [--type ID] [--stop-every N] [--utf8] [--no-utf8] [--filter PATH] [--max-size N] [-o DIR] [--force]
+**                FILE...
 **   wmlhost --help | -h | help,  wmlhost COMMAND --help,  wmlhost --version
 **
 ** Options and files may come in any order; "--" ends the options; an
@@ -36,6 +37,7 @@ struct CommandLine {
     Utf8Choice utf8 = Utf8Choice::AUTO;
     std::string filterPath;               /* empty: the library next to the program */
     std::string outDir;                   /* html: where the pages go; empty: standard output */
+    bool force = false;                   /* html -o: replace files that were there */
     uint64_t maxSize = uint64_t(1) << 30; /* bytes a deck may have (a pipe's are copied to a file first) */
     std::vector<std::string> files;
 };
