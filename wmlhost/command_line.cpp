@@ -98,6 +98,9 @@ const Option kOptions[] = {
      [](CommandLine* cl, uint64_t, const std::string& path) { cl->filterPath = path; }},
     {"-o", FOR_HTML, Takes::PATH, 0, 0, "DIR", "Write each page to DIR, with an index.html linking them all",
      [](CommandLine* cl, uint64_t, const std::string& path) { cl->outDir = path; }},
+    {"--remote-images", FOR_HTML, Takes::NOTHING, 0, 0, nullptr,
+     "Show http and https images (by default a link under the alt text: nothing is fetched on opening)",
+     [](CommandLine* cl, uint64_t, const std::string&) { cl->remoteImages = true; }},
 };
 
 /* The option called name that the command accepts; null when there is none

@@ -3,7 +3,8 @@
 **
 **   wmlhost trace [--type ID] [--buffer-kb N] [--stop-every N] [--utf8] [--no-utf8] [--filter PATH] FILE
 **   wmlhost text [--type ID] [--stop-every N] [--style] [--utf8] [--no-utf8] [--filter PATH] FILE...
-**   wmlhost html [--type ID] [--stop-every N] [--utf8] [--no-utf8] [--filter PATH] [-o DIR] FILE...
+**   wmlhost html [--type ID] [--stop-every N] [--utf8] [--no-utf8] [--filter PATH] [-o DIR]
+**                [--remote-images] FILE...
 **   wmlhost --help | -h | help,  wmlhost COMMAND --help,  wmlhost --version
 **
 ** Options and files may come in any order; "--" ends the options; an
@@ -36,6 +37,8 @@ struct CommandLine {
     Utf8Choice utf8 = Utf8Choice::AUTO;
     std::string filterPath; /* empty: the library next to the program */
     std::string outDir;     /* html: where the pages go; empty: standard output */
+
+    bool remoteImages = false; /* html: pages load http and https images */
     std::vector<std::string> files;
 };
 
