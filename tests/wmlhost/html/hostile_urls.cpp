@@ -3,6 +3,9 @@
 */
 #include "tests/wmlhost/html/hostile_urls.h"
 
+#include "wmlhost/charset/code_converter.h"
+#include "wmlhost/html/html_escape.h"
+
 std::vector<std::string> HostileDeckUrls() {
     const char* const kTricks[] = {
         "&#x85;", "&#133;", "\xC2\x85", "\x85",   "&#x80;",   "&#x9F;",  "&#x9b;",   "\xC2\x9F", "\x9F",  "&#9;",
@@ -25,6 +28,20 @@ std::vector<std::string> HostileDeckUrls() {
     std::vector<std::string> out;
     for (const auto& shape : kShapes)
         for (const char* trick : kTricks) out.push_back(std::string(shape[0]) + trick + shape[1]);
+    return out;
+}
+
+std::u32string HostileUrlCodePoints(const std::string& bytes) {
+    std::u32string out = FromUtf8(bytes);
+    for (size_t i = 0, k = 0; i < bytes.size() && k < out.size(); ++k) {
+        unsigned char b = static_cast<unsigned char>(bytes[i]);
+        size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        if (out[k] == REPLACEMENT_CHAR) {
+            out[k] = b;
+            n = 1;
+        }
+        i += n;
+    }
     return out;
 }
 

@@ -17,6 +17,10 @@
 ** the UTF-8 mode, a lone 0x85 whatever the file type makes of it. */
 std::vector<std::string> HostileDeckUrls();
 
+/* A deck's URL as code points, the way a plain reading in the UTF-8 mode
+** gives them: a byte that starts no sequence stands for itself. */
+std::u32string HostileUrlCodePoints(const std::string& bytes);
+
 /* A deck holding every one of them as a link and as an image, then a
 ** link to http://good.example/ok and an image from http://good.example/i.png. */
 std::string HostileUrlDeck();

@@ -23,22 +23,6 @@ namespace {
 
 const int16_t kFileTypes[] = {1151, 1154, 1155, 1156, 1157, 1158, 1159, 1160, 1161, 1162, 1163};
 
-/* A deck's bytes as code points, the way a plain reading in the UTF-8 mode
-** gives them: a byte that starts no sequence stands for itself. */
-std::u32string AsCodePoints(const std::string& bytes) {
-    std::u32string out = FromUtf8(bytes);
-    for (size_t i = 0, k = 0; i < bytes.size() && k < out.size(); ++k) {
-        unsigned char b = static_cast<unsigned char>(bytes[i]);
-        size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-        if (out[k] == REPLACEMENT_CHAR) {
-            out[k] = b;
-            n = 1;
-        }
-        i += n;
-    }
-    return out;
-}
-
 std::string Unescaped(const std::string& v) {
     const std::pair<const char*, const char*> kEscapes[] = {
         {"&quot;", "\""}, {"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&#39;", "'"}};
@@ -61,7 +45,7 @@ TEST(HostileUrls, TheWrittenUrlIsTheOneJudged) {
     size_t kept = 0;
     for (const std::string& deckUrl : HostileDeckUrls())
         for (UrlUse use : {UrlUse::LINK, UrlUse::IMAGE}) {
-            UrlVerdict v = JudgeWrittenUrl(DeckUrl(AsCodePoints(deckUrl)), use);
+            UrlVerdict v = JudgeWrittenUrl(DeckUrl(HostileUrlCodePoints(deckUrl)), use);
             if (v.kind == UrlKind::REFUSED) {
                 EXPECT_TRUE(v.written.empty()) << deckUrl;
                 continue;

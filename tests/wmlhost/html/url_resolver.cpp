@@ -46,6 +46,16 @@ std::string HostOf(const std::string& rest, size_t i, bool withUser) {
     return host;
 }
 
+/* A host with one of these the parser refuses outright (a space Chromium
+** escapes instead). */
+bool ForbiddenHost(const std::string& host) {
+    for (char c : host)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F ||
+            std::string("#%/:<>?@[\\]^|").find(c) != std::string::npos)
+            return true;
+    return false;
+}
+
 } // namespace
 
 ResolvedUrl ResolveUrl(const std::string& value) {
@@ -80,7 +90,7 @@ ResolvedUrl ResolveUrl(const std::string& value) {
     if (scheme == "file") {
         /* file: "//" opens a host; "localhost" is none. */
         if (rest.compare(0, 2, "//") == 0) r.host = HostOf(rest, 2, false);
-        if (r.host == "localhost") r.host.clear();
+        r.valid = !ForbiddenHost(r.host);
         return r;
     }
     if (Special(scheme)) {
@@ -89,7 +99,7 @@ ResolvedUrl ResolveUrl(const std::string& value) {
         size_t k = 0;
         while (k < rest.size() && rest[k] == '/') ++k;
         r.host = HostOf(rest, k, true);
-        r.valid = !r.host.empty();
+        r.valid = !r.host.empty() && !ForbiddenHost(r.host);
         return r;
     }
     if (rest.compare(0, 2, "//") == 0) r.host = HostOf(rest, 2, true);

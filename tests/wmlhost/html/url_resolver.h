@@ -6,7 +6,8 @@
 ** the scheme found, "//" opening an authority whose host is what lies
 ** between any user part and any port. A reference without a scheme is
 ** resolved against a page at file:///some/dir/page.html, so "//x" there is
-** the file host x. The tests judge every URL the policy let through by
+** the file host x (Chromium keeps "localhost" there as a host). A host with
+** a character the parser forbids makes the URL invalid. The tests judge every URL the policy let through by
 ** this, and the browser tests check this against Chromium itself.
 */
 #ifndef WML_TESTS_WMLHOST_HTML_URL_RESOLVER_H
