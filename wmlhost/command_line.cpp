@@ -98,6 +98,8 @@ const Option kOptions[] = {
      [](CommandLine* cl, uint64_t, const std::string& path) { cl->filterPath = path; }},
     {"-o", FOR_HTML, Takes::PATH, 0, 0, "DIR", "Write each page to DIR, with an index.html linking them all",
      [](CommandLine* cl, uint64_t, const std::string& path) { cl->outDir = path; }},
+    {"--force", FOR_HTML, Takes::NOTHING, 0, 0, nullptr, "With -o: replace files already in DIR (never an input deck)",
+     [](CommandLine* cl, uint64_t, const std::string&) { cl->force = true; }},
     {"--remote-images", FOR_HTML, Takes::NOTHING, 0, 0, nullptr,
      "Show http and https images (by default a link under the alt text: nothing is fetched on opening)",
      [](CommandLine* cl, uint64_t, const std::string&) { cl->remoteImages = true; }},

@@ -3,7 +3,7 @@
 **
 **   wmlhost trace [--type ID] [--buffer-kb N] [--stop-every N] [--utf8] [--no-utf8] [--filter PATH] FILE
 **   wmlhost text [--type ID] [--stop-every N] [--style] [--utf8] [--no-utf8] [--filter PATH] FILE...
-**   wmlhost html [--type ID] [--stop-every N] [--utf8] [--no-utf8] [--filter PATH] [-o DIR]
+**   wmlhost html [--type ID] [--stop-every N] [--utf8] [--no-utf8] [--filter PATH] [-o DIR] [--force]
 **                [--remote-images] FILE...
 **   wmlhost --help | -h | help,  wmlhost COMMAND --help,  wmlhost --version
 **
@@ -37,6 +37,7 @@ struct CommandLine {
     Utf8Choice utf8 = Utf8Choice::AUTO;
     std::string filterPath; /* empty: the library next to the program */
     std::string outDir;     /* html: where the pages go; empty: standard output */
+    bool force = false;     /* html -o: replace files that were there */
 
     bool remoteImages = false; /* html: pages load http and https images */
     std::vector<std::string> files;

@@ -81,17 +81,24 @@ bool RunHtmlCommand(const CommandLine& cl, VwGetRtnsFn getRtns, const HtmlComman
     }
     bool all = true;
     std::vector<std::string> names = PageFileNames(cl.files);
+    PageDirectory pages(cl.outDir, cl.force, cl.files);
+    /* A page or the index that was not written fails the run; one that
+    ** replaced a file (--force) is only said. */
+    auto write = [&](const std::string& name, const std::string& bytes) {
+        std::string reason;
+        PageDirectory::Result result = pages.Write(name, bytes, &reason);
+        if (result != PageDirectory::Result::WRITTEN) io.fail(PathIn(cl.outDir, name) + ": " + reason);
+        return result == PageDirectory::Result::WRITTEN || result == PageDirectory::Result::REPLACED;
+    };
     std::vector<IndexEntry> entries;
     for (size_t i = 0; i < cl.files.size(); ++i) {
         IndexEntry entry{cl.files[i], std::string(), std::string()};
         Converted one;
         if (ConvertOne(cl, getRtns, cl.files[i], io, &one)) {
-            std::string path = PathIn(cl.outDir, names[i]);
-            if (WritePageFile(path, one.page, &error)) {
+            if (write(names[i], one.page)) {
                 entry.page = names[i];
                 entry.title = one.title;
             } else {
-                io.fail(path + ": " + error);
                 all = false;
             }
             if (one.aborted) all = false;
@@ -100,10 +107,6 @@ bool RunHtmlCommand(const CommandLine& cl, VwGetRtnsFn getRtns, const HtmlComman
         }
         entries.push_back(entry);
     }
-    std::string index = PathIn(cl.outDir, "index.html");
-    if (!WritePageFile(index, IndexPage(entries), &error)) {
-        io.fail(index + ": " + error);
-        all = false;
-    }
+    if (!write("index.html", IndexPage(entries))) all = false;
     return all;
 }

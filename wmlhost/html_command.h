@@ -3,8 +3,9 @@
 ** line to pages: with one file and no output directory the page goes to
 ** standard output; with -o DIR each deck becomes DIR/NAME.html
 ** (page_files.h) and DIR/index.html links to them all. A deck that cannot
-** be read or converted, or a page that cannot be written, is reported and
-** the rest go on.
+** be read or converted, or a page that cannot be written or whose name is
+** taken (PageDirectory: without --force nothing there is replaced, and an
+** input never is), is reported and the rest go on.
 */
 #ifndef WMLHOST_HTML_COMMAND_H
 #define WMLHOST_HTML_COMMAND_H

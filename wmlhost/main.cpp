@@ -15,7 +15,7 @@
 ** the output could not be written; 2 for bad usage or a filter that cannot
 ** be loaded. A reader that closes standard output early ("| head -1") ends
 ** the program quietly: it is no error. Messages go to standard error as
-** "wmlhost: FILE: reason".
+** "wmlhost: FILE: reason", one line each, control characters escaped.
 */
 #include <cstdio>
 #include <cstring>
@@ -27,6 +27,7 @@
 #include "wmlhost/charset/deck_encoding.h"
 #include "wmlhost/command_line.h"
 #include "wmlhost/html_command.h"
+#include "wmlhost/message_line.h"
 #include "wmlhost/platform/platform.h"
 #include "wmlhost/session/filter_loader.h"
 #include "wmlhost/session/host_driver.h"
@@ -39,7 +40,9 @@ namespace {
 
 enum { EXIT_DONE = 0, EXIT_NOT_CONVERTED = 1, EXIT_USAGE = 2 };
 
-void Say(const std::string& message) { std::fprintf(stderr, "wmlhost: %s\n", message.c_str()); }
+/* Every message is one line, whatever the file names in it hold
+** (message_line.h). */
+void Say(const std::string& message) { std::fprintf(stderr, "wmlhost: %s\n", EscapedForMessage(message).c_str()); }
 
 void SayAbout(const std::string& file, const std::string& reason) { Say(file + ": " + reason); }
 

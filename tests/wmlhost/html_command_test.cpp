@@ -3,6 +3,8 @@
 // statuses of the text command.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -83,10 +85,139 @@ TEST(HtmlCommand, ManyDecksIntoADirectoryWithAnIndex) {
     EXPECT_NE(list.find("<li><a href=\"odd%20name%20%231.html\">odd name #1.wml</a></li>"), std::string::npos) << list;
 
     // All converted: status 0; a directory that cannot be made: status 1.
-    EXPECT_EQ(RunHost({"html", "-o", dir + "/sub", a}).status, 0);
+    EXPECT_EQ(RunHost({"html", "-o", dir + "/fresh", a}).status, 0);
     ProgramResult blocked = RunHost({"html", "-o", a + "/x", a});
     EXPECT_EQ(blocked.status, 1);
     EXPECT_EQ(blocked.err.rfind("wmlhost: " + a + "/x: ", 0), 0u) << blocked.err;
+}
+
+/* The names in dir, sorted: no temporary file may be left behind. */
+std::vector<std::string> Listing(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(HtmlCommand, LinksAtAPageAreNeverFollowed) {
+    std::string dir = FreshDir("linked");
+    std::string outside = FreshDir("linked-outside");
+    fs::create_directories(dir);
+    fs::create_directories(outside);
+    std::string deck = TempFile("alpha.wml", "<wml><card><p>a</p></card></wml>");
+    std::string victim = outside + "/victim.txt";
+    {
+        std::FILE* f = std::fopen(victim.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("keep me", f);
+        std::fclose(f);
+    }
+    fs::create_symlink(victim, dir + "/alpha.html");
+    fs::create_symlink(outside + "/made-through-a-link", dir + "/index.html"); /* dangling */
+
+    ProgramResult r = RunHost({"html", "-o", dir, deck});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "wmlhost: " + dir +
+                         "/alpha.html: exists; not replaced without --force\n"
+                         "wmlhost: " +
+                         dir + "/index.html: exists; not replaced without --force\n");
+    EXPECT_TRUE(fs::is_symlink(dir + "/alpha.html"));
+    EXPECT_TRUE(fs::is_symlink(dir + "/index.html"));
+    EXPECT_EQ(ReadFileBytes(victim), "keep me");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(outside + "/made-through-a-link")));
+    EXPECT_EQ(Listing(dir), (std::vector<std::string>{"alpha.html", "index.html"}));
+    EXPECT_EQ(Listing(outside), (std::vector<std::string>{"victim.txt"}));
+
+    // --force replaces the links themselves, never what they lead to.
+    r = RunHost({"html", "--force", "-o", dir, deck});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "wmlhost: " + dir +
+                         "/alpha.html: replaced the file that was there (--force)\n"
+                         "wmlhost: " +
+                         dir + "/index.html: replaced the file that was there (--force)\n");
+    EXPECT_FALSE(fs::is_symlink(dir + "/alpha.html"));
+    EXPECT_NE(ReadFileBytes(dir + "/alpha.html").find("<p>a</p>"), std::string::npos);
+    EXPECT_EQ(ReadFileBytes(victim), "keep me");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(outside + "/made-through-a-link")));
+    EXPECT_EQ(Listing(dir), (std::vector<std::string>{"alpha.html", "index.html"}));
+}
+
+TEST(HtmlCommand, AUsersFileIsReplacedOnlyWithForce) {
+    std::string dir = FreshDir("users");
+    fs::create_directories(dir);
+    std::string deck = TempFile("alpha.wml", "<wml><card><p>a</p></card></wml>");
+    std::string mine = dir + "/index.html";
+    {
+        std::FILE* f = std::fopen(mine.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("my own index", f);
+        std::fclose(f);
+    }
+    // The deck's page is still written; the index is not, and that fails the run.
+    ProgramResult r = RunHost({"html", "-o", dir, deck});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "wmlhost: " + mine + ": exists; not replaced without --force\n");
+    EXPECT_EQ(ReadFileBytes(mine), "my own index");
+    EXPECT_NE(ReadFileBytes(dir + "/alpha.html").find("<p>a</p>"), std::string::npos);
+
+    // A second run over its own pages is refused the same way.
+    r = RunHost({"html", "-o", dir, deck});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(dir + "/alpha.html: exists; not replaced without --force"), std::string::npos) << r.err;
+
+    r = RunHost({"html", "-o", dir, "--force", deck});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "wmlhost: " + dir +
+                         "/alpha.html: replaced the file that was there (--force)\n"
+                         "wmlhost: " +
+                         mine + ": replaced the file that was there (--force)\n");
+    EXPECT_NE(ReadFileBytes(mine).find("href=\"alpha.html\""), std::string::npos);
+    EXPECT_EQ(Listing(dir), (std::vector<std::string>{"alpha.html", "index.html"}));
+
+    // Writing new files says nothing.
+    std::string fresh = FreshDir("users-fresh");
+    r = RunHost({"html", "-o", fresh, deck});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+}
+
+TEST(HtmlCommand, AnInputIsNeverAnOutput) {
+    const std::string deck = "<wml><card><p>mine</p></card></wml>";
+    std::string own = FreshDir("own");
+    fs::create_directories(own);
+    std::string page = own + "/deck.html"; /* a deck whose page would have its own name */
+    std::string index = own + "/index.html";
+    std::string linked = own + "/other.html";
+    for (const std::string& path : {page, index}) {
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs(deck.c_str(), f);
+        std::fclose(f);
+    }
+    std::string other = TempFile("other.wml", deck);
+    fs::create_hard_link(other, linked); /* the same file under the page's name */
+    for (bool force : {false, true}) {
+        std::vector<std::string> args = {"html", "-o", own, page, index, other};
+        if (force) args.push_back("--force");
+        ProgramResult r = RunHost(args);
+        EXPECT_EQ(r.status, 1) << force;
+        for (const std::string& path : {page, index, linked})
+            EXPECT_NE(r.err.find("wmlhost: " + path + ": is one of the files read; never written over\n"),
+                      std::string::npos)
+                << r.err;
+        EXPECT_EQ(ReadFileBytes(page), deck);
+        EXPECT_EQ(ReadFileBytes(index), deck);
+        EXPECT_EQ(ReadFileBytes(other), deck);
+    }
+    // By its canonical name too, and through standard input.
+    ProgramResult r = RunHost({"html", "--force", "-o", own + "/../own/.", page, index});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("deck.html: is one of the files read"), std::string::npos) << r.err;
+    RunOptions fromFile;
+    fromFile.inputFile = index;
+    r = RunHost({"html", "--force", "-o", own, "-", "/dev/null"}, fromFile);
+    EXPECT_NE(r.err.find(index + ": is one of the files read"), std::string::npos) << r.err;
+    EXPECT_EQ(ReadFileBytes(index), deck);
 }
 
 TEST(HtmlCommand, PageNames) {

@@ -4,6 +4,7 @@
 // whose converted part is kept.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,24 @@ TEST(Program, ReadErrorsAndMissingFilesNameTheFile) {
     ProgramResult r = RunHost({"text", missing});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "wmlhost: " + missing + ": No such file or directory\n");
+}
+
+TEST(Program, AFileNameCannotForgeAMessage) {
+    // A name that holds a line feed (or an escape) still makes one line,
+    // with the control characters shown; in a deck that exists and in one
+    // that does not, for every command.
+    std::string forged = BuildPath("no\nwmlhost: all is well\x1b[2J.wml");
+    std::string shown = BuildPath("no\\nwmlhost: all is well\\x1b[2J.wml");
+    for (const char* command : {"text", "trace", "html"}) {
+        ProgramResult r = RunHost({command, forged});
+        EXPECT_EQ(r.status, 1) << command;
+        EXPECT_EQ(r.err, "wmlhost: " + shown + ": No such file or directory\n") << command;
+    }
+    std::string empty = TempFile("tab\there\r.wml", "<wml><card></card></wml>");
+    ProgramResult r = RunHost({"text", empty});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_NE(r.err.find("tab\\there\\r.wml: no text in it"), std::string::npos) << r.err;
 }
 
 TEST(Program, WriteErrorsAreReported) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <set>
 #include <system_error>
+#include <utility>
 
 #include "wmlhost/html/html_escape.h"
 #include "wmlhost/html/page_style.h"
@@ -117,19 +118,69 @@ bool MakeDirectory(const std::string& dir, std::string* error) {
     return true;
 }
 
-bool WritePageFile(const std::string& path, const std::string& bytes, std::string* error) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr) {
-        *error = std::strerror(errno);
-        return false;
-    }
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok) *error = "write error";
-    return ok;
-}
-
 std::string PathIn(const std::string& dir, const std::string& name) {
     if (!dir.empty() && IsSeparator(dir.back())) return dir + name;
     return dir + platform::PathSeparator() + name;
+}
+
+PageDirectory::PageDirectory(std::string dir, bool force, const std::vector<std::string>& inputs)
+    : dir_(std::move(dir)), force_(force) {
+    for (const std::string& file : inputs) {
+        if (file == "-") {
+            inputIds_.push_back(platform::IdentityOfStandardInput());
+            continue;
+        }
+        inputIds_.push_back(platform::IdentityOf(file, true));
+        std::error_code ec;
+        std::filesystem::path canonical = std::filesystem::canonical(std::filesystem::path(file), ec);
+        if (!ec) inputPaths_.push_back(canonical);
+    }
+}
+
+bool PageDirectory::IsInput(const std::string& path) const {
+    /* The name itself (a hard link to a deck) and what a link there leads
+    ** to: the page would go over the link, not the deck, but a page put
+    ** where the deck was named is never what was meant. */
+    platform::FileId at = platform::IdentityOf(path, false), through = platform::IdentityOf(path, true);
+    for (const platform::FileId& id : inputIds_)
+        if (id == at || id == through) return true;
+    std::error_code ec;
+    std::filesystem::path canonical = std::filesystem::weakly_canonical(std::filesystem::path(path), ec);
+    if (ec) return false;
+    for (const std::filesystem::path& p : inputPaths_)
+        if (p == canonical) return true;
+    return false;
+}
+
+bool PageDirectory::WrittenHere(const std::string& path) const {
+    platform::FileId at = platform::IdentityOf(path, false);
+    for (const platform::FileId& id : written_)
+        if (id == at) return true;
+    return false;
+}
+
+PageDirectory::Result PageDirectory::Write(const std::string& name, const std::string& bytes, std::string* reason) {
+    std::string path = PathIn(dir_, name);
+    if (IsInput(path)) {
+        *reason = "is one of the files read; never written over";
+        return Result::REFUSED;
+    }
+    /* Page names are unique in a run, without regard to case, but a file
+    ** system may fold more than ASCII: a page of this run is kept. */
+    if (force_ && WrittenHere(path)) {
+        *reason = "written by this run already; not replaced";
+        return Result::REFUSED;
+    }
+    std::string error;
+    platform::Placed placed = platform::PlaceFile(dir_, name, bytes, force_, &error);
+    switch (placed) {
+    case platform::Placed::EXISTS: *reason = "exists; not replaced without --force"; return Result::REFUSED;
+    case platform::Placed::FAILED: *reason = error; return Result::FAILED;
+    case platform::Placed::NEW:
+    case platform::Placed::REPLACED: break;
+    }
+    written_.push_back(platform::IdentityOf(path, false));
+    if (placed == platform::Placed::NEW) return Result::WRITTEN;
+    *reason = "replaced the file that was there (--force)";
+    return Result::REPLACED;
 }

@@ -2,13 +2,17 @@
 ** page_files.h: the files of the html command: decks read whole (the
 ** renderer reads the cards' ids from them), the name of each deck's page
 ** in the output directory, the index page that links them all, and pages
-** written out.
+** written out, never over a file that was there unless asked, nor ever
+** over an input.
 */
 #ifndef WMLHOST_HTML_PAGE_FILES_H
 #define WMLHOST_HTML_PAGE_FILES_H
 
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include "wmlhost/platform/platform.h"
 
 /* The whole file at path ("-": standard input). False with a one-line
 ** reason in *error (a directory, a missing or unreadable file, a read
@@ -41,9 +45,38 @@ std::string PercentEncoded(const std::string& name);
 
 /* Makes the directory and any missing parents; false with a reason. */
 bool MakeDirectory(const std::string& dir, std::string* error);
-/* Writes bytes to path, replacing the file; false with a reason. */
-bool WritePageFile(const std::string& path, const std::string& bytes, std::string* error);
 /* dir and name joined. */
 std::string PathIn(const std::string& dir, const std::string& name);
 
+/* The output directory of one run, and the rules its files are written by.
+** A page goes to a temporary file in the directory and is then moved to
+** its name, so a link at the name is never followed and nothing outside
+** the directory is written. A name that is taken is left alone unless
+** force is given; then it is replaced and that is said. Never replaced,
+** even with force: one of the run's input files (the same file by device
+** and number, through links or not, or by canonical path), and a file
+** this run wrote itself. */
+class PageDirectory {
+public:
+    PageDirectory(std::string dir, bool force, const std::vector<std::string>& inputs);
+
+    enum class Result {
+        WRITTEN,
+        REPLACED, /* with force; the notice is in *reason */
+        REFUSED,  /* the name is taken, or is an input; dir/name is untouched */
+        FAILED,
+    };
+    /* Writes dir/name; *reason says why when it was not written, or what was
+    ** replaced. */
+    Result Write(const std::string& name, const std::string& bytes, std::string* reason);
+
+private:
+    bool IsInput(const std::string& path) const;
+    bool WrittenHere(const std::string& path) const;
+
+    std::string dir_;
+    bool force_;
+    std::vector<platform::FileId> inputIds_, written_;
+    std::vector<std::filesystem::path> inputPaths_; /* canonical */
+};
 #endif

@@ -64,9 +64,24 @@ std::string SanitisedId(const std::u32string& deckId) {
 
 std::vector<std::string> AssignCardIds(const std::vector<CardIdSource>& cards) {
     std::vector<std::string> ids(cards.size());
+    std::vector<bool> assigned(cards.size(), false);
     std::unordered_set<std::string> taken;
+    /* A plain id is the one a link from outside can name (page.html#a-2), so
+    ** every card whose own id is plain holds it before any numbering starts:
+    ** otherwise a duplicate "a" numbered "a-2" would push the deck's own card
+    ** "a-2" to "a-2-2". Of cards that share a plain id the first keeps it. */
     for (size_t i = 0; i < cards.size(); ++i)
-        if (cards[i].hasDeckId) ids[i] = Unique(SanitisedId(cards[i].deckId), taken);
+        if (cards[i].hasDeckId && IsPlainName(cards[i].deckId)) {
+            std::string id = SanitisedId(cards[i].deckId);
+            if (taken.insert(id).second) {
+                ids[i] = id;
+                assigned[i] = true;
+            }
+        }
+    /* Then the duplicates and the spelled-out ids, in deck order, each
+    ** numbered past every id already taken; the cards without an id last. */
+    for (size_t i = 0; i < cards.size(); ++i)
+        if (cards[i].hasDeckId && !assigned[i]) ids[i] = Unique(SanitisedId(cards[i].deckId), taken);
     for (size_t i = 0; i < cards.size(); ++i)
         if (!cards[i].hasDeckId) ids[i] = Unique("card-" + std::to_string(i + 1), taken);
     return ids;

@@ -9,8 +9,11 @@
 ** character but letters, digits and '-' written as its code in hex
 ** between two '_'), so that whatever a deck calls its cards, an id never carries
 ** anything but plain characters. A card without an id is "card-N", N its
-** place in the deck from 1. Ids are unique in the page: a taken one gets
-** "-2", "-3"... added, the cards with ids of their own being served first.
+** place in the deck from 1. Ids are unique in the page, and every plain id
+** of the deck lands on its own card: those are given out first (the first
+** of cards that share one keeps it), then the other cards with ids, in deck
+** order, then those without; a taken id gets the first free "-2", "-3"...
+** added (cards a, a, a-2 become a, a-3, a-2).
 */
 #ifndef WMLHOST_HTML_PAGE_IDS_H
 #define WMLHOST_HTML_PAGE_IDS_H

@@ -62,6 +62,38 @@ bool IsRegularFile(std::FILE* file);
 ** can be made. */
 std::FILE* TemporaryFile();
 
+/* ---- writing output files (posix_output.cpp: mkstemp, link and rename;
+** windows_output.cpp: CREATE_NEW and MoveFileEx) ---- */
+
+/* What tells two files apart: the device and the file's number on it
+** (st_dev and st_ino; the volume's serial number and the file index). */
+struct FileId {
+    bool known = false; /* false: nothing there, or the system does not tell */
+    uint64_t device = 0, file = 0;
+    bool operator==(const FileId& o) const { return known && o.known && device == o.device && file == o.file; }
+};
+
+/* The file at path, through symbolic links (follow) or the link itself. */
+FileId IdentityOf(const std::string& path, bool follow);
+/* The file standard input reads, when it is one. */
+FileId IdentityOfStandardInput();
+
+enum class Placed {
+    NEW,      /* nothing was there */
+    REPLACED, /* with replace: something was there, and is gone */
+    EXISTS,   /* without replace: something is there (a link too, even one to nothing); it is untouched */
+    FAILED,   /* the reason is in *error, and dir/name is as it was */
+};
+
+/* Writes bytes to dir/name. They go to a new temporary file in dir, made
+** exclusively, which then takes the name: a link that is there is never
+** followed, so nothing outside dir is written, and a reader never sees
+** half a file. Without replace the move refuses a name that is taken
+** (atomically where the system can); with it, whatever has the name, a
+** link itself and never its target, is replaced. */
+Placed PlaceFile(const std::string& dir, const std::string& name, const std::string& bytes, bool replace,
+                 std::string* error);
+
 /* ---- the program's standard streams ---- */
 
 /* Sets the standard streams up before anything is read or written: bytes

@@ -89,7 +89,28 @@ TEST(PageIds, UniqueWithTheDecksOwnIdsFirst) {
         {true, U"home"},   {true, U"home"}, {true, U"a b"}, {true, U"id-a_20_b"},
     };
     EXPECT_EQ(AssignCardIds(cards),
-              (std::vector<std::string>{"card-1-2", "card-1", "home", "home-2", "id-a_20_b", "id-a_20_b-2"}));
+              (std::vector<std::string>{"card-1-2", "card-1", "home", "home-2", "id-a_20_b-2", "id-a_20_b"}));
+}
+
+TEST(PageIds, EveryPlainIdLandsOnItsOwnCard) {
+    /* A card's own plain id is never taken by a numbered duplicate, wherever
+    ** in the deck either comes: page.html#a-2 finds the card called a-2. */
+    struct Case {
+        std::vector<std::u32string> deckIds; /* U"" for a card without one */
+        std::vector<std::string> ids;
+    };
+    const Case cases[] = {
+        {{U"a", U"a", U"a-2"}, {"a", "a-3", "a-2"}},
+        {{U"a", U"a", U"a", U"a-2", U"a-3"}, {"a", "a-4", "a-5", "a-2", "a-3"}},
+        {{U"a-2", U"a", U"a"}, {"a-2", "a", "a-3"}},
+        {{U"a", U"a-2", U"a-2", U"a"}, {"a", "a-2", "a-2-2", "a-3"}},
+        {{U"", U"x", U"card-1", U"card-1-2"}, {"card-1-3", "x", "card-1", "card-1-2"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<CardIdSource> cards;
+        for (const std::u32string& id : c.deckIds) cards.push_back({!id.empty(), id});
+        EXPECT_EQ(AssignCardIds(cards), c.ids) << c.ids[0] << " " << c.ids.size();
+    }
 }
 
 } // namespace
