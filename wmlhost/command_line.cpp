@@ -120,6 +120,9 @@ const Option kOptions[] = {
      [](CommandLine* cl, uint64_t, const std::string& path) { cl->outDir = path; }},
     {"--force", FOR_HTML, Takes::NOTHING, 0, 0, nullptr, "With -o: replace files already in DIR (never an input deck)",
      [](CommandLine* cl, uint64_t, const std::string&) { cl->force = true; }},
+    {"--remote-images", FOR_HTML, Takes::NOTHING, 0, 0, nullptr,
+     "Load http and https images (default: a link under the alt text, nothing fetched)",
+     [](CommandLine* cl, uint64_t, const std::string&) { cl->remoteImages = true; }},
 };
 
 /* The option called name that the command accepts; null when there is none

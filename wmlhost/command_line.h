@@ -4,7 +4,7 @@
 **   wmlhost trace [--type ID] [--buffer-kb N] [--stop-every N] [--utf8] [--no-utf8] [--filter PATH] [--max-size N] FILE
 **   wmlhost text [--type ID] [--stop-every N] [--style] [--utf8] [--no-utf8] [--filter PATH] [--max-size N] FILE...
 **   wmlhost html [--type ID] [--stop-every N] [--utf8] [--no-utf8] [--filter PATH] [--max-size N] [-o DIR] [--force]
-**                FILE...
+**                [--remote-images] FILE...
 **   wmlhost --help | -h | help,  wmlhost COMMAND --help,  wmlhost --version
 **
 ** Options and files may come in any order; "--" ends the options; an
@@ -39,6 +39,7 @@ struct CommandLine {
     std::string outDir;                   /* html: where the pages go; empty: standard output */
     bool force = false;                   /* html -o: replace files that were there */
     uint64_t maxSize = uint64_t(1) << 30; /* bytes a deck may have (a pipe's are copied to a file first) */
+    bool remoteImages = false;            /* html: pages load http and https images */
     std::vector<std::string> files;
 };
 

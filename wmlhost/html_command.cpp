@@ -35,7 +35,9 @@ bool ConvertOne(const CommandLine& cl, VwGetRtnsFn getRtns, const std::string& n
     options.fileType = cl.typeGiven ? cl.fileType : FileTypeForDeck(bytes.substr(0, DECLARATION_SPAN));
     options.stopEvery = cl.stopEvery;
     options.utf8 = cl.utf8 == Utf8Choice::AUTO ? Utf8ModeForDeck(bytes) : cl.utf8 == Utf8Choice::ON;
-    HtmlRenderer renderer(&bytes);
+    PageOptions page;
+    page.remoteImages = cl.remoteImages;
+    HtmlRenderer renderer(&bytes, page);
     MemoryStream stream(bytes);
     bool whole = DriveDocument(getRtns, renderer, stream.Host(), options);
     if (renderer.Failed()) {

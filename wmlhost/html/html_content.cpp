@@ -31,14 +31,14 @@ enum : uint32_t {
 
 } // namespace
 
-HtmlRenderer::HtmlRenderer(const std::string* deck) : deck_(deck) {}
+HtmlRenderer::HtmlRenderer(const std::string* deck, const PageOptions& options) : deck_(deck), options_(options) {}
 
 const PageModel& HtmlRenderer::Model() {
     Finish();
     return page_;
 }
 
-std::string HtmlRenderer::Page(const std::string& deckName) { return WritePage(Model(), deckName); }
+std::string HtmlRenderer::Page(const std::string& deckName) { return WritePage(Model(), deckName, options_); }
 
 /* ---- where text goes ---- */
 
@@ -159,12 +159,23 @@ void HtmlRenderer::EmitGraphic(const GraphicRecord* record) {
     if (record == nullptr) return;
     uint32_t source = 0;
     bool hasSource = strings_.TakeTarget(&record->objectInfo, &source);
-    std::string tag = "<img";
-    if (hasSource) {
-        std::u32string src = DeckUrl(StringText(source));
-        if (UrlAllowed(src, UrlUse::IMAGE)) tag += " src=\"" + EscapeAttribute(src) + "\"";
-    }
+    UrlVerdict src;
+    if (hasSource) src = JudgeWrittenUrl(DeckUrl(StringText(source)), UrlUse::IMAGE);
     std::u32string alt = record->altFlag == 4 ? Trimmed(StringText(record->altId)) : std::u32string();
+    if (src.kind == UrlKind::REMOTE && !options_.remoteImages) {
+        /* Not fetched as the page opens: the reader may follow it. Inside
+        ** a link of the deck it is the alt text alone, since a link cannot
+        ** hold another. */
+        std::string shown = EscapeText(alt.empty() ? std::u32string(U"image") : alt);
+        std::string markup = link_ == InlineStyle::kNoLink
+                                 ? "<a class=\"image\" href=\"" + EscapeAttribute(src.written) + "\">" + shown + "</a>"
+                                 : shown;
+        FlushPending();
+        if (!inTitle_) Target().Markup(markup, Style());
+        return;
+    }
+    std::string tag = "<img";
+    if (src.kind != UrlKind::REFUSED) tag += " src=\"" + EscapeAttribute(src.written) + "\"";
     tag += " alt=\"" + EscapeAttribute(alt) + "\"";
     if (record->sizeFlags == 0 && record->width != 0 && record->height != 0) {
         auto pixels = [](uint32_t twips) {

@@ -20,14 +20,13 @@ std::string Escape(const std::u32string& text, bool attribute) {
     out.reserve(text.size());
     for (char32_t raw : text) {
         char32_t c = Cleaned(raw);
+        if (attribute && (c == U'\t' || c == U'\n')) c = U' ';
         switch (c) {
         case U'&': out += U"&amp;"; break;
         case U'<': out += U"&lt;"; break;
         case U'>': out += U"&gt;"; break;
         case U'"': out += attribute ? U"&quot;" : U"\""; break;
         case U'\'': out += attribute ? U"&#39;" : U"'"; break;
-        case U'\t':
-        case U'\n': out += attribute ? U' ' : c; break;
         default: out += c; break;
         }
     }
@@ -39,6 +38,16 @@ std::string Escape(const std::u32string& text, bool attribute) {
 std::string EscapeText(const std::u32string& text) { return Escape(text, false); }
 
 std::string EscapeAttribute(const std::u32string& value) { return Escape(value, true); }
+
+std::u32string CleanedAttribute(const std::u32string& value) {
+    std::u32string out;
+    out.reserve(value.size());
+    for (char32_t raw : value) {
+        char32_t c = Cleaned(raw);
+        out += c == U'\t' || c == U'\n' ? U' ' : c;
+    }
+    return out;
+}
 
 std::string EscapeUtf8Text(const std::string& text) { return Escape(FromUtf8(text), false); }
 

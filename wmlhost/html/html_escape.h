@@ -19,6 +19,10 @@ std::string EscapeText(const std::u32string& text);
 /* A value for an attribute in double quotes, as UTF-8: & < > " ' escaped;
 ** tabs and line feeds become spaces too. */
 std::string EscapeAttribute(const std::u32string& value);
+/* The characters EscapeAttribute(value) stands for: what a browser reads
+** back from the attribute. EscapeAttribute(CleanedAttribute(v)) is
+** EscapeAttribute(v), so what is judged of a value can be what is written. */
+std::u32string CleanedAttribute(const std::u32string& value);
 /* The same for text that is already UTF-8 (the program's own words, file
 ** names); bytes that are not UTF-8 become U+FFFD. */
 std::string EscapeUtf8Text(const std::string& text);

@@ -20,7 +20,8 @@
 **   own and only an underline from before it shows;
 ** - a hyperlink's target and title come through the object information
 **   and the string ids; an image's source and alt text likewise, and its
-**   size in twips when the filter gives both;
+**   size in twips when the filter gives both; a remote image, unless the
+**   options allow those, becomes a link to it under its alt text;
 ** - a table's cells arrive as the text between cell breaks, its measures
 **   in the row and cell descriptions, each row ended by a row break.
 **
@@ -38,6 +39,7 @@
 #include "host/filter_api.h"
 #include "wmlhost/html/inline_builder.h"
 #include "wmlhost/html/page_model.h"
+#include "wmlhost/html/page_style.h"
 #include "wmlhost/render/deck_renderer.h"
 
 class HtmlRenderer : public DeckRenderer<HtmlRenderer, InlineBuilder> {
@@ -49,7 +51,7 @@ public:
 
     /* deck: the deck's bytes, where the cards' ids are read; null gives
     ** every card an id from its place. It must outlive the renderer. */
-    explicit HtmlRenderer(const std::string* deck = nullptr);
+    explicit HtmlRenderer(const std::string* deck = nullptr, const PageOptions& options = PageOptions());
     HtmlRenderer(const HtmlRenderer&) = delete;
     HtmlRenderer& operator=(const HtmlRenderer&) = delete;
 
@@ -94,6 +96,7 @@ private:
     void TableEnded();
 
     const std::string* deck_;
+    PageOptions options_;
     PageModel page_;
 
     InlineBuilder para_;

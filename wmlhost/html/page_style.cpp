@@ -24,16 +24,17 @@ const char* PageStyleSheet() {
            ".none,ul.decks span{color:#6e6e73}ul.decks{padding-left:1.2em}";
 }
 
-std::string ContentSecurityPolicy(const std::string& styleSheet) {
-    return "default-src 'none'; img-src http: https: 'self'; style-src " + CspHashSource(styleSheet) +
+std::string ContentSecurityPolicy(const std::string& styleSheet, const PageOptions& options) {
+    std::string images = options.remoteImages ? "http: https: 'self'" : "'self'";
+    return "default-src 'none'; img-src " + images + "; style-src " + CspHashSource(styleSheet) +
            "; base-uri 'none'; form-action 'none'; frame-src 'none'";
 }
 
-std::string PageStart(const std::string& title, const std::string& extraRules) {
+std::string PageStart(const std::string& title, const std::string& extraRules, const PageOptions& options) {
     std::string sheet = std::string(PageStyleSheet()) + extraRules;
     return "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n"
            "<meta http-equiv=\"Content-Security-Policy\" content=\"" +
-           ContentSecurityPolicy(sheet) +
+           ContentSecurityPolicy(sheet, options) +
            "\">\n"
            "<meta name=\"referrer\" content=\"no-referrer\">\n"
            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"

@@ -42,8 +42,9 @@ private:
                 std::u32string name = link.target.substr(1);
                 for (size_t i = 0; i < page_.cards.size() && href.empty(); ++i)
                     if (page_.cards[i].hasDeckId && page_.cards[i].deckId == name) href = "#" + ids_[i];
-            } else if (UrlAllowed(link.target, UrlUse::LINK)) {
-                href = EscapeAttribute(link.target);
+            } else {
+                UrlVerdict url = JudgeWrittenUrl(link.target, UrlUse::LINK);
+                if (url.kind != UrlKind::REFUSED) href = EscapeAttribute(url.written);
             }
             if (href.empty()) {
                 opening_.emplace_back();
@@ -167,7 +168,7 @@ std::vector<uint32_t> ColumnPercentages(const std::vector<uint32_t>& twips, size
     return percent;
 }
 
-std::string WritePage(const PageModel& page, const std::string& deckName) {
+std::string WritePage(const PageModel& page, const std::string& deckName, const PageOptions& options) {
     Writer writer(page);
     std::set<uint32_t> widths;
     std::string body = writer.Body(&widths);
@@ -179,6 +180,6 @@ std::string WritePage(const PageModel& page, const std::string& deckName) {
             title = ToUtf8(c.title);
             break;
         }
-    return PageStart(title, rules) + "<header><h1>" + EscapeUtf8Text(deckName) + "</h1></header>\n<main>\n" + body +
-           "</main>\n" + PageEnd();
+    return PageStart(title, rules, options) + "<header><h1>" + EscapeUtf8Text(deckName) + "</h1></header>\n<main>\n" +
+           body + "</main>\n" + PageEnd();
 }

@@ -7,8 +7,8 @@
 #include "wmlhost/streams/memory_stream.h"
 
 std::string RenderPage(VwGetRtnsFn getRtns, const std::string& bytes, const std::string& deckName,
-                       const DriveOptions& options, bool* ok) {
-    HtmlRenderer renderer(&bytes);
+                       const DriveOptions& options, bool* ok, const PageOptions& page) {
+    HtmlRenderer renderer(&bytes, page);
     MemoryStream stream(bytes);
     bool whole = DriveDocument(getRtns, renderer, stream.Host(), options);
     if (ok != nullptr) *ok = whole && !renderer.AbortSeen();

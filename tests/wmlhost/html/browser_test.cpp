@@ -7,6 +7,7 @@
 // Chromium is not installed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <set>
@@ -14,7 +15,12 @@
 #include <vector>
 
 #include "tests/wmlhost/html/chromium.h"
+#include "tests/wmlhost/html/hostile_urls.h"
+#include "tests/wmlhost/html/url_resolver.h"
 #include "tests/wmlhost/program_runner.h"
+#include "wmlhost/charset/code_converter.h"
+#include "wmlhost/html/html_escape.h"
+#include "wmlhost/html/url_policy.h"
 
 namespace fs = std::filesystem;
 
@@ -172,6 +178,141 @@ TEST_F(Browser, DecksOfTheCorpus) {
     EXPECT_GT(links, 0u);
     EXPECT_GT(tables, 0u);
     EXPECT_GT(images, 0u);
+}
+
+bool EndsWith(const std::string& s, const std::string& end) {
+    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
+/* Every URL the browser was asked for in a network log: the values of its
+** "url" fields. */
+std::vector<std::string> LoggedUrls(const std::string& log) {
+    std::vector<std::string> urls;
+    const std::string key = "\"url\":\"";
+    for (size_t i = log.find(key); i != std::string::npos; i = log.find(key, i + 1)) {
+        size_t start = i + key.size();
+        size_t end = log.find('"', start);
+        if (end == std::string::npos) break;
+        urls.push_back(log.substr(start, end - start));
+    }
+    return urls;
+}
+
+TEST_F(Browser, TheResolverReadsUrlsAsChromiumDoes) {
+    // Each hostile URL as the page would write it, judged or not, and as
+    // the deck spelled it (tabs, line feeds and all), on a page of ours
+    // whose base is that of the resolver; a script of the test page (no
+    // policy forbids it here) writes where Chromium resolved each link.
+    std::vector<std::string> values;
+    for (const std::string& deckUrl : HostileDeckUrls()) {
+        std::u32string meant = DeckUrl(HostileUrlCodePoints(deckUrl));
+        values.push_back(ToUtf8(CleanedAttribute(meant)));
+        values.push_back(ToUtf8(meant));
+    }
+    for (const char* plain :
+         {"http://Example.COM:8080/a", "https://u:p@example.com/", "mailto:x@example.com", "next.wml", "/C:/x", "?q",
+          "#f", "\\\\evil.example\\x", "http:evil.example", "http:///evil.example", "file://localhost/x"})
+        values.push_back(plain);
+    std::string page = "<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
+                       "<base href=\"file:///some/dir/page.html\"></head><body>\n";
+    for (const std::string& v : values) {
+        std::string attr;
+        for (char c : v) {
+            if (c == '&')
+                attr += "&amp;";
+            else if (c == '"')
+                attr += "&quot;";
+            else if (c == '<')
+                attr += "&lt;";
+            else if (c == '\0')
+                attr += "&#xFFFD;";
+            else
+                attr += c;
+        }
+        page += "<a href=\"" + attr + "\">x</a>\n";
+    }
+    page += "<script>for (const a of document.querySelectorAll('a')) { let r = 'invalid';"
+            " try { const u = new URL(a.href); r = u.protocol.slice(0, -1) + ' ' + u.hostname; } catch (e) {}"
+            " a.setAttribute('data-resolved', r); }</script></body></html>\n";
+    std::string path = TempFile("resolver-check.html", page);
+    LoadedPage loaded = LoadInChromium(chromium_, path);
+    ASSERT_TRUE(loaded.ran) << loaded.error;
+    std::vector<std::string> resolved = Names(ReadElements(loaded.dom), "a", "data-resolved");
+    ASSERT_EQ(resolved.size(), values.size());
+    for (size_t i = 0; i < values.size(); ++i) {
+        // The hosts the policy can approve are plain ones; a host of other
+        // characters Chromium escapes or maps, and only its scheme is ours
+        // to check (the policy refuses it whatever it becomes).
+        ResolvedUrl r = ResolveUrl(values[i]);
+        bool plain = std::all_of(r.host.begin(), r.host.end(), [](char c) {
+            return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '_';
+        });
+        std::string ours = !r.valid ? "invalid" : plain ? r.scheme + " " + r.host : r.scheme;
+        std::string theirs = plain                      ? resolved[i]
+                             : resolved[i] == "invalid" ? ours
+                                                        : resolved[i].substr(0, r.scheme.size());
+        EXPECT_EQ(ours, theirs) << "'" << values[i] << "': ours '" << r.scheme << " " << r.host << "', Chromium's '"
+                                << resolved[i] << "'";
+    }
+}
+
+TEST_F(Browser, HostilePagesAskForNothingElsewhere) {
+    // The deck of hostile URLs in every file type, the UTF-8 mode on and
+    // off: opened in the browser, every link and image of the page resolves
+    // to the page's own place, and the network log shows no request but
+    // for files under the page's folder. With --remote-images, the good
+    // image is asked for: the log does see requests.
+    std::string deck = TempFile("hostile-urls.wml", HostileUrlDeck());
+    std::string root = fs::path(deck).parent_path().string() + "/browser-urls";
+    fs::remove_all(root);
+    const char* const kTypes[] = {"1151", "1154", "1155", "1156", "1157", "1158",
+                                  "1159", "1160", "1161", "1162", "1163"};
+    std::vector<std::pair<std::vector<std::string>, bool>> runs;
+    for (const char* type : kTypes)
+        for (const char* mode : {"--utf8", "--no-utf8"}) runs.push_back({{"--type", type, mode}, false});
+    runs.push_back({{"--remote-images"}, true});
+    for (size_t n = 0; n < runs.size(); ++n) {
+        const auto& [options, remote] = runs[n];
+        std::string dir = root + "/" + std::to_string(n);
+        std::vector<std::string> args = {"html", "-o", dir};
+        args.insert(args.end(), options.begin(), options.end());
+        args.push_back(deck);
+        ProgramResult r = RunHost(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::string where = options[0] + " " + (options.size() > 1 ? options[1] + " " + options[2] : "");
+        std::string page = dir + "/hostile-urls.html";
+        std::string log = dir + "/net-log.json";
+        LoadedPage loaded = LoadInChromium(chromium_, page, log);
+        ASSERT_TRUE(loaded.ran) << where << loaded.error;
+        // Images load from the page's own place only; links lead where the
+        // policy judged they would.
+        for (const DomElement& e : ReadElements(loaded.dom)) {
+            const std::string* src = e.Attribute("src");
+            if (src != nullptr && !remote) {
+                EXPECT_EQ(ResolveUrl(*src).scheme, "file") << where << ": " << *src;
+            }
+            if (const std::string* href = e.Attribute("href")) {
+                ResolvedUrl u = ResolveUrl(*href);
+                UrlVerdict v = JudgeUrl(FromUtf8(*href), UrlUse::LINK);
+                EXPECT_NE(v.kind, UrlKind::REFUSED) << where << ": " << *href;
+                EXPECT_EQ(u.scheme, v.kind == UrlKind::RELATIVE ? "file" : v.scheme) << where << ": " << *href;
+                EXPECT_EQ(u.host, v.host) << where << ": " << *href;
+            }
+        }
+        std::string folder = "file://" + fs::absolute(dir).string() + "/";
+        bool askedGood = false;
+        for (const std::string& url : LoggedUrls(ReadFileBytes(log))) {
+            /* The browser's own services (updates, time, accounts) call home
+            ** whatever the page holds; they are no request of the page's. */
+            ResolvedUrl asked = ResolveUrl(url);
+            if (EndsWith(asked.host, ".google.com") || EndsWith(asked.host, ".googleapis.com")) continue;
+            askedGood = askedGood || asked.host == "good.example";
+            /* Remote images the reader allowed are the deck's to ask for. */
+            if (remote && (url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0)) continue;
+            EXPECT_EQ(url.compare(0, folder.size(), folder), 0) << where << ": asked for " << url;
+        }
+        EXPECT_EQ(askedGood, remote) << where;
+    }
 }
 
 } // namespace

@@ -60,7 +60,7 @@ std::string FindChromium() {
     return std::string();
 }
 
-LoadedPage LoadInChromium(const std::string& chromium, const std::string& path) {
+LoadedPage LoadInChromium(const std::string& chromium, const std::string& path, const std::string& netLog) {
     LoadedPage page;
     char pattern[] = "/tmp/wmlhost-chromium-XXXXXX";
     const char* profile = mkdtemp(pattern);
@@ -82,6 +82,10 @@ LoadedPage LoadInChromium(const std::string& chromium, const std::string& path) 
         "--v=0",
     };
     if (geteuid() == 0) args.push_back("--no-sandbox");
+    if (!netLog.empty()) {
+        args.push_back("--log-net-log=" + netLog);
+        args.push_back("--net-log-capture-mode=Everything");
+    }
     args.push_back("--dump-dom");
     args.push_back("file://" + fs::absolute(path).string());
     ProgramResult r = RunProgram(chromium, args, 120);

@@ -26,8 +26,9 @@ struct LoadedPage {
     std::string error;                /* why it did not run */
 };
 
-/* Opens the file at path and waits for its DOM. */
-LoadedPage LoadInChromium(const std::string& chromium, const std::string& path);
+/* Opens the file at path and waits for its DOM. With netLog, the browser's
+** network log (--log-net-log) is kept there. */
+LoadedPage LoadInChromium(const std::string& chromium, const std::string& path, const std::string& netLog = "");
 
 struct DomElement {
     std::string name;
