@@ -95,9 +95,10 @@ bool RunHtmlCommand(const CommandLine& cl, VwGetRtnsFn getRtns, const HtmlComman
     };
     std::vector<IndexEntry> entries;
     for (size_t i = 0; i < cl.files.size(); ++i) {
-        IndexEntry entry{cl.files[i], std::string(), std::string()};
+        IndexEntry entry{cl.files[i], std::string(), std::string(), false};
         Converted one;
         if (ConvertOne(cl, getRtns, cl.files[i], io, &one)) {
+            entry.converted = true;
             if (write(names[i], one.page)) {
                 entry.page = names[i];
                 entry.title = one.title;

@@ -174,6 +174,22 @@ TEST(HtmlCommand, AUsersFileIsReplacedOnlyWithForce) {
     EXPECT_NE(ReadFileBytes(mine).find("href=\"alpha.html\""), std::string::npos);
     EXPECT_EQ(Listing(dir), (std::vector<std::string>{"alpha.html", "index.html"}));
 
+    // A page refused for a file that was there is listed as not written,
+    // not as a deck that could not be converted.
+    std::string taken = FreshDir("users-page");
+    fs::create_directories(taken);
+    {
+        std::FILE* f = std::fopen((taken + "/alpha.html").c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("my own page", f);
+        std::fclose(f);
+    }
+    r = RunHost({"html", "-o", taken, deck});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(ReadFileBytes(taken + "/alpha.html"), "my own page");
+    EXPECT_NE(ReadFileBytes(taken + "/index.html").find("<li>alpha.wml <span>(its page was not written)</span></li>"),
+              std::string::npos);
+
     // Writing new files says nothing.
     std::string fresh = FreshDir("users-fresh");
     r = RunHost({"html", "-o", fresh, deck});

@@ -75,7 +75,9 @@ std::string IndexPage(const std::vector<IndexEntry>& entries) {
     for (const IndexEntry& e : entries) {
         std::string name = EscapeUtf8Text(BaseName(e.file));
         if (e.page.empty()) {
-            out += "<li>" + name + " <span>(could not be converted)</span></li>\n";
+            out += "<li>" + name +
+                   (e.converted ? " <span>(its page was not written)</span></li>\n"
+                                : " <span>(could not be converted)</span></li>\n");
             continue;
         }
         out += "<li><a href=\"" + PercentEncoded(e.page) + "\">" + name + "</a>";

@@ -24,13 +24,14 @@ std::string BaseName(const std::string& path);
 std::vector<std::string> PageFileNames(const std::vector<std::string>& files);
 
 struct IndexEntry {
-    std::string file;  /* as given on the command line */
-    std::string page;  /* its page's file name; empty when it was not converted */
-    std::string title; /* the title of its first card that has one, UTF-8 */
+    std::string file;       /* as given on the command line */
+    std::string page;       /* its page's file name; empty when it was not converted or not written */
+    std::string title;      /* the title of its first card that has one, UTF-8 */
+    bool converted = false; /* with no page: converted, but the page could not take its name */
 };
 
 /* The index page: one item per deck, a link to its page (or a note that it
-** could not be converted). */
+** could not be converted, or that its page was not written). */
 std::string IndexPage(const std::vector<IndexEntry>& entries);
 
 /* A name as a relative URL path: every byte but letters, digits and
