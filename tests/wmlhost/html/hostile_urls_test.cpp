@@ -23,24 +23,6 @@ namespace {
 
 const int16_t kFileTypes[] = {1151, 1154, 1155, 1156, 1157, 1158, 1159, 1160, 1161, 1162, 1163};
 
-std::string Unescaped(const std::string& v) {
-    const std::pair<const char*, const char*> kEscapes[] = {
-        {"&quot;", "\""}, {"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&#39;", "'"}};
-    std::string out;
-    for (size_t i = 0; i < v.size();) {
-        bool done = false;
-        for (const auto& [from, to] : kEscapes)
-            if (v.compare(i, std::char_traits<char>::length(from), from) == 0) {
-                out += to;
-                i += std::char_traits<char>::length(from);
-                done = true;
-                break;
-            }
-        if (!done) out += v[i++];
-    }
-    return out;
-}
-
 TEST(HostileUrls, TheWrittenUrlIsTheOneJudged) {
     size_t kept = 0;
     for (const std::string& deckUrl : HostileDeckUrls())
@@ -53,7 +35,7 @@ TEST(HostileUrls, TheWrittenUrlIsTheOneJudged) {
             ++kept;
             // What the browser reads back from the attribute is what was judged...
             std::string written = ToUtf8(v.written);
-            EXPECT_EQ(Unescaped(EscapeAttribute(v.written)), written) << deckUrl;
+            EXPECT_EQ(UnescapedAttribute(EscapeAttribute(v.written)), written) << deckUrl;
             EXPECT_EQ(JudgeUrl(v.written, use).kind, v.kind) << deckUrl;
             // ...and it leads where the policy said.
             ResolvedUrl r = ResolveUrl(written);

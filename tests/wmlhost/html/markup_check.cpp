@@ -20,22 +20,6 @@ const std::set<std::string> kAttributes = {
 };
 const char* const kEscapes[] = {"&amp;", "&lt;", "&gt;", "&quot;", "&#39;"};
 
-std::string Unescaped(const std::string& v) {
-    std::string out;
-    for (size_t i = 0; i < v.size();) {
-        bool done = false;
-        const char* plain[] = {"&", "<", ">", "\"", "'"};
-        for (size_t k = 0; k < 5 && !done; ++k)
-            if (v.compare(i, std::char_traits<char>::length(kEscapes[k]), kEscapes[k]) == 0) {
-                out += plain[k];
-                i += std::char_traits<char>::length(kEscapes[k]);
-                done = true;
-            }
-        if (!done) out += v[i++];
-    }
-    return out;
-}
-
 /* A URL's scheme, lower-cased; empty when it has none. */
 std::string SchemeOf(const std::string& url) {
     size_t end = url.find_first_of(":/?#");
@@ -119,7 +103,7 @@ private:
                     known = known || value.compare(k, std::char_traits<char>::length(e), e) == 0;
                 if (!known) Problem("an '&' in a value that is none of our escapes");
             }
-            std::string plain = Unescaped(value);
+            std::string plain = UnescapedAttribute(value);
             if (attr == "href") facts_.hrefs.push_back(plain);
             if (attr == "src") facts_.srcs.push_back(plain);
             if (attr == "id") facts_.ids.push_back(plain);
@@ -154,3 +138,19 @@ private:
 } // namespace
 
 MarkupFacts CheckMarkup(const std::string& page) { return Reader(page).Read(); }
+
+std::string UnescapedAttribute(const std::string& v) {
+    std::string out;
+    for (size_t i = 0; i < v.size();) {
+        bool done = false;
+        const char* plain[] = {"&", "<", ">", "\"", "'"};
+        for (size_t k = 0; k < 5 && !done; ++k)
+            if (v.compare(i, std::char_traits<char>::length(kEscapes[k]), kEscapes[k]) == 0) {
+                out += plain[k];
+                i += std::char_traits<char>::length(kEscapes[k]);
+                done = true;
+            }
+        if (!done) out += v[i++];
+    }
+    return out;
+}

@@ -21,4 +21,7 @@ struct MarkupFacts {
 
 MarkupFacts CheckMarkup(const std::string& page);
 
+/* An attribute value as we write it, with our five escapes undone. */
+std::string UnescapedAttribute(const std::string& v);
+
 #endif
