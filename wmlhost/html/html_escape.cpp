@@ -15,12 +15,19 @@ char32_t Cleaned(char32_t c) {
     return c;
 }
 
+/* In an attribute value a tab or line break becomes a space as well: the
+** URL policy judges exactly this form (CleanedAttribute), so the escaping
+** and the judging must clean alike. */
+char32_t CleanedIn(char32_t raw, bool attribute) {
+    char32_t c = Cleaned(raw);
+    return attribute && (c == U'\t' || c == U'\n') ? U' ' : c;
+}
+
 std::string Escape(const std::u32string& text, bool attribute) {
     std::u32string out;
     out.reserve(text.size());
     for (char32_t raw : text) {
-        char32_t c = Cleaned(raw);
-        if (attribute && (c == U'\t' || c == U'\n')) c = U' ';
+        char32_t c = CleanedIn(raw, attribute);
         switch (c) {
         case U'&': out += U"&amp;"; break;
         case U'<': out += U"&lt;"; break;
@@ -42,10 +49,7 @@ std::string EscapeAttribute(const std::u32string& value) { return Escape(value, 
 std::u32string CleanedAttribute(const std::u32string& value) {
     std::u32string out;
     out.reserve(value.size());
-    for (char32_t raw : value) {
-        char32_t c = Cleaned(raw);
-        out += c == U'\t' || c == U'\n' ? U' ' : c;
-    }
+    for (char32_t raw : value) out += CleanedIn(raw, true);
     return out;
 }
 
