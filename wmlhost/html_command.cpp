@@ -5,65 +5,49 @@
 
 #include <vector>
 
-#include "wmlhost/charset/code_converter.h"
-#include "wmlhost/charset/deck_encoding.h"
-#include "wmlhost/html/html_renderer.h"
+#include "wmlhost/deck_options.h"
+#include "wmlhost/html/deck_source.h"
 #include "wmlhost/html/page_files.h"
+#include "wmlhost/html/render_page.h"
 #include "wmlhost/session/host_driver.h"
 #include "wmlhost/streams/file_stream.h"
-#include "wmlhost/streams/memory_stream.h"
 
 namespace {
 
-struct Converted {
-    std::string page;
-    std::string title;    /* of the first card that has one */
-    bool aborted = false; /* the page is what came before the filter's abort */
-};
-
-/* One deck as a page; false (with the reason told) when it was not converted. */
+/* One deck's page written to out; false (with the reason told) when the
+** deck was not converted. *aborted: the page is what came before the
+** filter's abort; *title: that of its first card that has one. */
 bool ConvertOne(const CommandLine& cl, VwGetRtnsFn getRtns, const std::string& name, const HtmlCommandIo& io,
-                Converted* out) {
-    std::string bytes, error;
+                OutputSink& out, bool* aborted, std::string* title) {
+    std::string error;
     FileStream file;
-    if (!file.OpenDeck(name, &error, cl.maxSize) || !file.ReadAll(&bytes, &error)) {
+    if (!file.OpenDeck(name, &error, cl.maxSize)) {
         io.fail(name + ": " + error);
         return false;
     }
-    file.Close(); /* and with it a copy of a pipe */
-    DriveOptions options;
-    options.fileType = cl.typeGiven ? cl.fileType : FileTypeForDeck(bytes.substr(0, DECLARATION_SPAN));
-    options.stopEvery = cl.stopEvery;
-    options.utf8 = cl.utf8 == Utf8Choice::AUTO ? Utf8ModeForDeck(bytes) : cl.utf8 == Utf8Choice::ON;
+    DriveOptions options = DeckOptions(cl, file);
     PageOptions page;
     page.remoteImages = cl.remoteImages;
-    HtmlRenderer renderer(&bytes, page);
-    MemoryStream stream(bytes);
-    bool whole = DriveDocument(getRtns, renderer, stream.Host(), options);
-    if (renderer.Failed()) {
-        io.fail(name + ": " + renderer.Failure());
-        return false;
-    }
-    if (renderer.AbortSeen() && !renderer.Finished()) {
-        io.fail(name + ": the filter refused file type " + std::to_string(options.fileType));
-        return false;
-    }
-    if (!whole) {
-        io.fail(name + ": the filter ended a read early");
-        return false;
-    }
-    /* A deck the filter aborted (out of memory, too many tables) still
-    ** finished: its page keeps what was converted, and the abort is told. */
-    out->aborted = renderer.AbortSeen();
-    if (out->aborted)
+    FileDeck deck(file);
+    PageResult result = WriteDeckPage(getRtns, deck, options, name == "-" ? ShownName(name) : BaseName(name), out,
+                                      page);
+    switch (result.status) {
+    case PageStatus::CONVERTED: break;
+    case PageStatus::ABORTED:
+        /* A deck the filter aborted (out of memory, too many tables) still
+        ** finished: its page keeps what was converted, and the abort is told. */
         io.fail(name + ": the filter aborted the conversion (out of memory, or too many tables); "
                        "the page stops where it did");
-    out->page = renderer.Page(name == "-" ? ShownName(name) : BaseName(name));
-    for (const PageCard& c : renderer.Model().cards)
-        if (!c.title.empty()) {
-            out->title = ToUtf8(c.title);
-            break;
-        }
+        break;
+    case PageStatus::ROUTINE_FAILED:
+    case PageStatus::READ_FAILED: io.fail(name + ": " + result.failure); return false;
+    case PageStatus::REFUSED:
+        io.fail(name + ": the filter refused file type " + std::to_string(options.fileType));
+        return false;
+    case PageStatus::ENDED_EARLY: io.fail(name + ": the filter ended a read early"); return false;
+    }
+    *aborted = result.status == PageStatus::ABORTED;
+    *title = result.title;
     return true;
 }
 
@@ -72,10 +56,9 @@ bool ConvertOne(const CommandLine& cl, VwGetRtnsFn getRtns, const std::string& n
 bool RunHtmlCommand(const CommandLine& cl, VwGetRtnsFn getRtns, const HtmlCommandIo& io) {
     if (cl.outDir.empty()) {
         /* One deck, to standard output (the command line allows no more). */
-        Converted one;
-        if (!ConvertOne(cl, getRtns, cl.files[0], io, &one)) return false;
-        io.write(one.page);
-        return !one.aborted;
+        bool aborted = false;
+        std::string title;
+        return ConvertOne(cl, getRtns, cl.files[0], io, *io.out, &aborted, &title) && !aborted;
     }
     std::string error;
     if (!MakeDirectory(cl.outDir, &error)) {
@@ -87,25 +70,39 @@ bool RunHtmlCommand(const CommandLine& cl, VwGetRtnsFn getRtns, const HtmlComman
     PageDirectory pages(cl.outDir, cl.force, cl.files);
     /* A page or the index that was not written fails the run; one that
     ** replaced a file (--force) is only said. */
+    auto placed = [&](const std::string& name, PageDirectory::Result result, const std::string& reason) {
+        if (result != PageDirectory::Result::WRITTEN) io.fail(PathIn(cl.outDir, name) + ": " + reason);
+        return result == PageDirectory::Result::WRITTEN || result == PageDirectory::Result::REPLACED;
+    };
     auto write = [&](const std::string& name, const std::string& bytes) {
         std::string reason;
         PageDirectory::Result result = pages.Write(name, bytes, &reason);
-        if (result != PageDirectory::Result::WRITTEN) io.fail(PathIn(cl.outDir, name) + ": " + reason);
-        return result == PageDirectory::Result::WRITTEN || result == PageDirectory::Result::REPLACED;
+        return placed(name, result, reason);
     };
     std::vector<IndexEntry> entries;
     for (size_t i = 0; i < cl.files.size(); ++i) {
         IndexEntry entry{cl.files[i], std::string(), std::string(), false};
-        Converted one;
-        if (ConvertOne(cl, getRtns, cl.files[i], io, &one)) {
+        /* The page is written into the directory as it is made. Where no
+        ** file can be made there, the deck is still converted, so that
+        ** what the index says of it is true. */
+        PageFile file;
+        DiscardSink nowhere;
+        std::string opened;
+        bool open = pages.Begin(&file, &opened);
+        bool aborted = false;
+        std::string title;
+        if (ConvertOne(cl, getRtns, cl.files[i], io, open ? static_cast<OutputSink&>(file) : nowhere, &aborted,
+                       &title)) {
             entry.converted = true;
-            if (write(names[i], one.page)) {
+            std::string reason = opened;
+            if (open ? placed(names[i], pages.Finish(names[i], &file, &reason), reason)
+                     : placed(names[i], PageDirectory::Result::FAILED, reason)) {
                 entry.page = names[i];
-                entry.title = one.title;
+                entry.title = title;
             } else {
                 all = false;
             }
-            if (one.aborted) all = false;
+            if (aborted) all = false;
         } else {
             all = false;
         }

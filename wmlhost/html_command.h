@@ -1,7 +1,7 @@
 /*
 ** html_command.h: the html command's work, from the files on the command
-** line to pages: with one file and no output directory the page goes to
-** standard output; with -o DIR each deck becomes DIR/NAME.html
+** line to pages, each written as its deck is read (html/render_page.h):
+** with one file and no output directory the page goes to standard output; with -o DIR each deck becomes DIR/NAME.html
 ** (page_files.h) and DIR/index.html links to them all. A deck that cannot
 ** be read or converted, or a page that cannot be written or whose name is
 ** taken (PageDirectory: without --force nothing there is replaced, and an
@@ -14,10 +14,11 @@
 
 #include "host/filter_api.h"
 #include "wmlhost/command_line.h"
+#include "wmlhost/streams/output_sink.h"
 
 struct HtmlCommandIo {
     void (*fail)(const std::string& message); /* a one-line report */
-    void (*write)(const std::string& bytes);  /* to standard output */
+    OutputSink* out;                          /* standard output */
 };
 
 /* True when every deck was converted and every page written. */

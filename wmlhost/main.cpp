@@ -24,8 +24,8 @@
 #include <string>
 #include <vector>
 
-#include "wmlhost/charset/deck_encoding.h"
 #include "wmlhost/command_line.h"
+#include "wmlhost/deck_options.h"
 #include "wmlhost/html_command.h"
 #include "wmlhost/message_line.h"
 #include "wmlhost/platform/platform.h"
@@ -130,24 +130,6 @@ int RunTrace(const CommandLine& cl, VwGetRtnsFn getRtns, FileSink& out) {
                                                                                          : EXIT_DONE;
 }
 
-/* Whether the text command reads this deck in the UTF-8 mode. A deck with
-** no declared encoding is read through once to see whether it is
-** well-formed UTF-8; the file is left at its start. (A read error here
-** shows again when the filter reads, and is reported then.) */
-bool Utf8ModeForFile(FileStream& file, const std::string& head) {
-    Utf8Evidence evidence = Utf8EvidenceOf(head);
-    if (evidence != Utf8Evidence::IF_WELL_FORMED) return evidence == Utf8Evidence::YES;
-    Utf8Check check;
-    std::FILE* f = file.File();
-    char chunk[65536];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) check.Feed(chunk, got);
-    bool failed = std::ferror(f) != 0;
-    std::clearerr(f);
-    std::rewind(f);
-    return !failed && check.WellFormed() && check.NonAscii();
-}
-
 int RunText(const CommandLine& cl, VwGetRtnsFn getRtns, FileSink& out) {
     bool headed = cl.files.size() > 1;
     bool anyFailed = false;
@@ -160,11 +142,7 @@ int RunText(const CommandLine& cl, VwGetRtnsFn getRtns, FileSink& out) {
         }
         if (headed) out.Write((first ? "==> " : "\n==> ") + ShownName(file) + " <==\n");
         first = false;
-        const std::string head = stream.Head(DECLARATION_SPAN);
-        DriveOptions options;
-        options.fileType = cl.typeGiven ? cl.fileType : FileTypeForDeck(head);
-        options.stopEvery = cl.stopEvery;
-        options.utf8 = cl.utf8 == Utf8Choice::AUTO ? Utf8ModeForFile(stream, head) : cl.utf8 == Utf8Choice::ON;
+        DriveOptions options = DeckOptions(cl, stream);
         TextOptions textOptions;
         textOptions.style = cl.style;
         TextRenderer renderer(textOptions, out);
@@ -181,15 +159,11 @@ int RunText(const CommandLine& cl, VwGetRtnsFn getRtns, FileSink& out) {
     return anyFailed ? EXIT_NOT_CONVERTED : EXIT_DONE;
 }
 
-/* The html command writes through these two, so its messages and its
-** output follow the same conventions. */
-FileSink* gOut = nullptr;
+/* The html command says what went wrong as the other commands do. */
 void HtmlSays(const std::string& message) { Say(message); }
-void HtmlWrites(const std::string& bytes) { gOut->Write(bytes); }
 
 int RunHtml(const CommandLine& cl, VwGetRtnsFn getRtns, FileSink& out) {
-    gOut = &out;
-    HtmlCommandIo io{&HtmlSays, &HtmlWrites};
+    HtmlCommandIo io{&HtmlSays, &out};
     return RunHtmlCommand(cl, getRtns, io) ? EXIT_DONE : EXIT_NOT_CONVERTED;
 }
 

@@ -1,8 +1,9 @@
-// Memory does not grow with the deck. Both commands convert a 20 MB deck
+// Memory does not grow with the deck. Every command converts a 20 MB deck
 // under an address-space cap (RLIMIT_AS) of 16 MB, which covers the
 // program, its libraries and everything they allocate: a program that held
-// the deck, the trace or the text would not fit. Standard output goes to
-// /dev/null, so nothing is held on this side either.
+// the deck, the trace, the text or the page would not fit. Standard output
+// goes to /dev/null, so nothing is held on this side either; a page
+// written into a directory is written there as it is made.
 //
 // The cap bites, and running out of memory is a reported failure, not a
 // crash: a table the renderer must hold whole (it lays a table out when the
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <string>
 
@@ -52,7 +54,7 @@ std::string WriteDeck(const std::string& name, uint64_t bytes) {
     return path;
 }
 
-TEST(MemoryCap, BothCommandsConvertADeckLargerThanTheirMemory) {
+TEST(MemoryCap, EveryCommandConvertsADeckLargerThanItsMemory) {
 #ifdef WML_ADDRESS_SANITIZER
     GTEST_SKIP() << "an address-space cap cannot work with the address sanitizer";
 #endif
@@ -60,7 +62,7 @@ TEST(MemoryCap, BothCommandsConvertADeckLargerThanTheirMemory) {
     RunOptions capped;
     capped.outputFile = "/dev/null";
     capped.addressSpaceLimit = kCap;
-    for (const char* command : {"trace", "text"}) {
+    for (const char* command : {"trace", "text", "html"}) {
         ProgramResult r = RunHost({command, deck}, capped);
         EXPECT_EQ(r.status, 0) << command << ": " << r.err;
         EXPECT_EQ(r.err, "") << command;
@@ -69,9 +71,17 @@ TEST(MemoryCap, BothCommandsConvertADeckLargerThanTheirMemory) {
     // standard input.
     ProgramResult stopped = RunHost({"trace", "--stop-every", "1", deck}, capped);
     EXPECT_EQ(stopped.status, 0) << stopped.err;
+    std::string dir = TempFile("twenty-mb-pages", "");
+    std::remove(dir.c_str());
+    ProgramResult pages = RunHost({"html", "-o", dir, deck}, capped);
+    EXPECT_EQ(pages.status, 0) << pages.err;
+    std::ifstream page(dir + "/twenty-mb.html", std::ios::binary | std::ios::ate);
+    EXPECT_GT(static_cast<int64_t>(page.tellg()), int64_t{16} << 20); /* the page is larger than the cap too */
     capped.inputFile = deck;
-    ProgramResult piped = RunHost({"text", "-"}, capped);
-    EXPECT_EQ(piped.status, 0) << piped.err;
+    for (const char* command : {"text", "html"}) {
+        ProgramResult piped = RunHost({command, "-"}, capped);
+        EXPECT_EQ(piped.status, 0) << command << ": " << piped.err;
+    }
 }
 
 TEST(MemoryCap, ATableLargerThanTheCapRunsOutOfMemoryAndSaysSo) {

@@ -88,19 +88,49 @@ bool FindId(const std::string& deck, size_t from, size_t to, std::string* id) {
     return false;
 }
 
-} // namespace
+enum class Search { FOUND, NOT_FOUND, UNDECIDED };
 
-bool CardIdAt(const std::string& deck, uint32_t position, std::string* id) {
-    size_t p = position;
-    if (p == 0 || p > deck.size()) return false;
-    size_t floor = p > kTagLookBack ? p - kTagLookBack : 0;
+/* The tag ending at p, among the candidates in deck[floor, p). UNDECIDED:
+** fewer than the candidates allowed were in it, so an earlier one might
+** still be the tag. */
+Search SearchBack(const std::string& deck, size_t p, size_t floor, std::string* id) {
     size_t tried = 0;
     for (size_t q = p; q-- > floor && tried < kTagCandidates;) {
         if (deck[q] != '<' || !OpensCard(deck, q)) continue;
         ++tried;
         size_t attrEnd = 0;
         if (TagEnd(deck, q, p, &attrEnd) != p) continue;
-        return FindId(deck, q + 5, attrEnd, id);
+        return FindId(deck, q + 5, attrEnd, id) ? Search::FOUND : Search::NOT_FOUND;
+    }
+    return tried < kTagCandidates ? Search::UNDECIDED : Search::NOT_FOUND;
+}
+
+/* What is read first before the position. */
+constexpr size_t kFirstLook = 4096;
+
+} // namespace
+
+bool CardIdAt(const std::string& deck, uint32_t position, std::string* id) {
+    size_t p = position;
+    if (p == 0 || p > deck.size()) return false;
+    size_t floor = p > kTagLookBack ? p - kTagLookBack : 0;
+    return SearchBack(deck, p, floor, id) == Search::FOUND;
+}
+
+bool CardIdIn(DeckBytes& deck, uint32_t position, std::string* id) {
+    if (position == 0) return false;
+    /* The nearest candidates come first either way, so a stretch that
+    ** decides decides as the whole look-back would. The byte at the
+    ** position is read too: a tag ended by '/' may take the '>' there. */
+    for (size_t span : {kFirstLook, size_t{kTagLookBack}}) {
+        uint64_t from = position > span ? position - span : 0;
+        std::string window;
+        if (!deck.Read(from, static_cast<size_t>(position - from) + 1, &window)) return false;
+        size_t p = static_cast<size_t>(position - from);
+        if (p > window.size()) return false;
+        Search found = SearchBack(window, p, 0, id);
+        if (found != Search::UNDECIDED) return found == Search::FOUND;
+        if (from == 0) return false;
     }
     return false;
 }

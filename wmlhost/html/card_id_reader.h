@@ -24,4 +24,18 @@ enum : size_t { kTagLookBack = 65536, kTagCandidates = 8 };
 ** when no such tag is found or it has no id. */
 bool CardIdAt(const std::string& deck, uint32_t position, std::string* id);
 
+/* Where a deck's bytes are read back from while the filter reads it. */
+class DeckBytes {
+public:
+    virtual ~DeckBytes() = default;
+    /* The bytes [from, from + n) of the deck (fewer at its end) in *out;
+    ** false when they cannot be read. */
+    virtual bool Read(uint64_t from, size_t n, std::string* out) = 0;
+};
+
+/* CardIdAt on a deck that is not held in memory. A card's start tag is
+** nearly always short, so a short stretch before the position is read
+** first, and the whole look-back only when that does not decide. */
+bool CardIdIn(DeckBytes& deck, uint32_t position, std::string* id);
+
 #endif

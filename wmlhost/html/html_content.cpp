@@ -8,7 +8,6 @@
 
 #include "wmlhost/html/card_id_reader.h"
 #include "wmlhost/html/html_escape.h"
-#include "wmlhost/html/page_writer.h"
 #include "wmlhost/html/url_policy.h"
 #include "wmlhost/html/xml_references.h"
 #include "wmlhost/render/blanks.h"
@@ -31,14 +30,8 @@ enum : uint32_t {
 
 } // namespace
 
-HtmlRenderer::HtmlRenderer(const std::string* deck, const PageOptions& options) : deck_(deck), options_(options) {}
-
-const PageModel& HtmlRenderer::Model() {
-    Finish();
-    return page_;
-}
-
-std::string HtmlRenderer::Page(const std::string& deckName) { return WritePage(Model(), deckName, options_); }
+HtmlRenderer::HtmlRenderer(PageSink& sink, DeckBytes* deck, const PageOptions& options)
+    : sink_(sink), content_(sink.WantsContent()), deck_(deck), options_(options) {}
 
 /* ---- where text goes ---- */
 
@@ -59,14 +52,29 @@ InlineStyle HtmlRenderer::Style() const {
 void HtmlRenderer::Put(char32_t c) {
     if (inTitle_)
         title_ += c;
-    else
+    else if (content_)
         Target().Text(c, Style());
+    else
+        Target().Note(c);
 }
 
-PageCard& HtmlRenderer::Card() {
+void HtmlRenderer::EnsureCard() {
     /* Content before any card (the filter shows none) still has a place. */
-    if (page_.cards.empty()) page_.cards.emplace_back();
-    return page_.cards.back();
+    if (!cardOpen_) {
+        cardOpen_ = true;
+        sink_.CardOpened(std::u32string());
+    }
+}
+
+void HtmlRenderer::Emit(PageBlock block) {
+    EnsureCard();
+    /* The title heads its card, whatever ends before the title does. */
+    if (inTitle_) {
+        held_.push_back(std::move(block));
+        return;
+    }
+    sink_.BlockEnded(block, links_);
+    if (sink_.Stopped()) Halt();
 }
 
 void HtmlRenderer::EndParagraph(bool atBreak) {
@@ -82,7 +90,7 @@ void HtmlRenderer::EndParagraph(bool atBreak) {
         return;
     }
     block.run = para_.Take();
-    Card().blocks.push_back(std::move(block));
+    Emit(std::move(block));
 }
 
 /* ---- formats ---- */
@@ -121,7 +129,7 @@ void HtmlRenderer::SetProperty(uint32_t group, uint32_t code, uint32_t value) {
 
 std::u32string HtmlRenderer::DeckIdAt(uint32_t position) {
     std::string raw;
-    if (deck_ == nullptr || !CardIdAt(*deck_, position, &raw)) return std::u32string();
+    if (deck_ == nullptr || !CardIdIn(*deck_, position, &raw)) return std::u32string();
     std::u32string id = DecodeReferences(strings_.BytesText(raw, conv_.Charset()));
     /* An id is a name: blanks around it are not part of it. */
     size_t b = 0, e = id.size();
@@ -131,10 +139,18 @@ std::u32string HtmlRenderer::DeckIdAt(uint32_t position) {
 }
 
 void HtmlRenderer::OpenCard(uint32_t id) {
-    PageCard card;
-    card.deckId = DeckIdAt(id);
-    card.hasDeckId = !card.deckId.empty();
-    page_.cards.push_back(std::move(card));
+    /* A card ends every link before it opens, so none of the links kept
+    ** can be wanted again. */
+    links_.clear();
+    cardOpen_ = true;
+    sink_.CardOpened(DeckIdAt(id));
+}
+
+void HtmlRenderer::TitleEnded(std::u32string title) {
+    sink_.CardTitled(title);
+    std::vector<PageBlock> held;
+    held.swap(held_);
+    for (PageBlock& block : held) Emit(std::move(block));
 }
 
 void HtmlRenderer::OpenLink(const LinkMarkRecord* mark, bool known, uint32_t target) {
@@ -144,8 +160,8 @@ void HtmlRenderer::OpenLink(const LinkMarkRecord* mark, bool known, uint32_t tar
         link.hasTitle = true;
         link.title = Trimmed(StringText(mark->titleId));
     }
-    link_ = static_cast<uint32_t>(page_.links.size());
-    page_.links.push_back(std::move(link));
+    link_ = static_cast<uint32_t>(links_.size());
+    links_.push_back(std::move(link));
 }
 
 void HtmlRenderer::CloseLink() {
@@ -171,7 +187,7 @@ void HtmlRenderer::EmitGraphic(const GraphicRecord* record) {
                                  ? "<a class=\"image\" href=\"" + EscapeAttribute(src.written) + "\">" + shown + "</a>"
                                  : shown;
         FlushPending();
-        if (!inTitle_) Target().Markup(markup, Style());
+        if (!inTitle_) content_ ? Target().Markup(markup, Style()) : Target().Note(U'*');
         return;
     }
     std::string tag = "<img";
@@ -186,5 +202,5 @@ void HtmlRenderer::EmitGraphic(const GraphicRecord* record) {
     }
     tag += ">";
     FlushPending();
-    if (!inTitle_) Target().Markup(tag, Style());
+    if (!inTitle_) content_ ? Target().Markup(tag, Style()) : Target().Note(U'*');
 }

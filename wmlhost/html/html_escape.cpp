@@ -23,19 +23,28 @@ char32_t CleanedIn(char32_t raw, bool attribute) {
     return attribute && (c == U'\t' || c == U'\n') ? U' ' : c;
 }
 
+/* The escape of c, cleaned, into out; false when c stands for itself. */
+bool EscapeOf(char32_t c, bool attribute, std::u32string_view* out) {
+    switch (c) {
+    case U'&': *out = U"&amp;"; return true;
+    case U'<': *out = U"&lt;"; return true;
+    case U'>': *out = U"&gt;"; return true;
+    case U'"': *out = U"&quot;"; return attribute;
+    case U'\'': *out = U"&#39;"; return attribute;
+    default: return false;
+    }
+}
+
 std::string Escape(const std::u32string& text, bool attribute) {
     std::u32string out;
     out.reserve(text.size());
     for (char32_t raw : text) {
         char32_t c = CleanedIn(raw, attribute);
-        switch (c) {
-        case U'&': out += U"&amp;"; break;
-        case U'<': out += U"&lt;"; break;
-        case U'>': out += U"&gt;"; break;
-        case U'"': out += attribute ? U"&quot;" : U"\""; break;
-        case U'\'': out += attribute ? U"&#39;" : U"'"; break;
-        default: out += c; break;
-        }
+        std::u32string_view escape;
+        if (EscapeOf(c, attribute, &escape))
+            out += escape;
+        else
+            out += c;
     }
     return ToUtf8(out);
 }
@@ -43,6 +52,17 @@ std::string Escape(const std::u32string& text, bool attribute) {
 } // namespace
 
 std::string EscapeText(const std::u32string& text) { return Escape(text, false); }
+
+void AppendEscapedText(std::string& out, char32_t raw) {
+    char32_t c = CleanedIn(raw, false);
+    std::u32string_view escape;
+    if (!EscapeOf(c, false, &escape)) escape = std::u32string_view(&c, 1);
+    if (escape.size() == 1 && escape[0] < 0x80) {
+        out += static_cast<char>(escape[0]);
+        return;
+    }
+    AppendUtf8(out, escape);
+}
 
 std::string EscapeAttribute(const std::u32string& value) { return Escape(value, true); }
 

@@ -1,7 +1,7 @@
 /*
 ** html_escape.h: deck text made safe to stand in a page.
 **
-** Everything a deck says reaches the page through these two functions, as
+** Everything a deck says reaches the page through these functions, as
 ** element content or as a quoted attribute value; nothing a deck says is
 ** ever written as markup. Besides the characters that mean something to
 ** HTML, they replace what a page should not hold at all: control codes
@@ -16,6 +16,8 @@
 
 /* Element content, as UTF-8: & < > escaped. */
 std::string EscapeText(const std::u32string& text);
+/* EscapeText of one character, appended to out. */
+void AppendEscapedText(std::string& out, char32_t c);
 /* A value for an attribute in double quotes, as UTF-8: & < > " ' escaped;
 ** tabs and line feeds become spaces too. */
 std::string EscapeAttribute(const std::u32string& value);

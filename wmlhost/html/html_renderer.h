@@ -4,11 +4,12 @@
 ** What it shares with the text renderer is the deck renderer's
 ** (render/deck_renderer.h): characters in the charset last announced,
 ** titles, links and tables gathered, and which call ends what.
-** What it makes of them is a page model (page_model.h) which the page
-** writer turns into markup once the deck is read:
+** What it makes of them it hands, a block at a time, to a page sink
+** (page_model.h), which is the survey of a first read or the page writer
+** of a second one (page_writer.h):
 ** - a card's bookmark opens a card, whose title is the text inside the
 **   mark; its id is read from the deck at the bookmark's position
-**   (card_id_reader.h), when the renderer was given the deck;
+**   (card_id_reader.h), when the renderer was given the deck's bytes;
 ** - a paragraph break ends a paragraph, with the alignment last announced
 **   (SOSetProperty 12); preformatted text (SOSetProperty 88 1170) makes
 **   one line per paragraph break, and a change between the two kinds in
@@ -37,6 +38,7 @@
 #include <vector>
 
 #include "host/filter_api.h"
+#include "wmlhost/html/card_id_reader.h"
 #include "wmlhost/html/inline_builder.h"
 #include "wmlhost/html/page_model.h"
 #include "wmlhost/html/page_style.h"
@@ -49,18 +51,13 @@ public:
     /* A link's anchor ends with its card. */
     static constexpr bool kCardEndsLink = true;
 
-    /* deck: the deck's bytes, where the cards' ids are read; null gives
-    ** every card an id from its place. It must outlive the renderer. */
-    explicit HtmlRenderer(const std::string* deck = nullptr, const PageOptions& options = PageOptions());
+    /* Hands the deck to sink. deck: the deck's bytes, where the cards' ids
+    ** are read; null gives every card none. Both must outlive the renderer. */
+    HtmlRenderer(PageSink& sink, DeckBytes* deck, const PageOptions& options = PageOptions());
     HtmlRenderer(const HtmlRenderer&) = delete;
     HtmlRenderer& operator=(const HtmlRenderer&) = delete;
 
     void Install(VwSetSoRtnFn setSoRtn, VwSetUserFn setUser, ProcRecord* rec) override;
-
-    /* The deck as gathered so far (all of it once the document is finished). */
-    const PageModel& Model();
-    /* The page, headed by deckName (page_writer.h). */
-    std::string Page(const std::string& deckName);
 
     /* ---- called by the routines, besides the deck renderer's ---- */
     void SetCharHeight(uint32_t halfPoints);
@@ -74,7 +71,9 @@ private:
     void Put(char32_t c);
     InlineBuilder& Target();
     InlineStyle Style() const;
-    PageCard& Card();
+    /* A block ended: to the sink, in the card it belongs to. */
+    void Emit(PageBlock block);
+    void EnsureCard();
     void EndParagraph(bool atBreak);
     std::u32string DeckIdAt(uint32_t position);
     /* The deck renderer's calls. */
@@ -86,7 +85,7 @@ private:
     void AfterFinish() {}
     bool Underlined() const { return underline_; }
     void OpenCard(uint32_t id);
-    void TitleEnded(std::u32string title) { Card().title = std::move(title); }
+    void TitleEnded(std::u32string title);
     void OpenLink(const LinkMarkRecord* mark, bool known, uint32_t target);
     void CloseLink();
     /* html_tables.cpp */
@@ -95,9 +94,13 @@ private:
     bool CellShows(const InlineBuilder& cell) const { return cell.Visible(); }
     void TableEnded();
 
-    const std::string* deck_;
+    PageSink& sink_;
+    const bool content_; /* the sink wants the blocks' content */
+    DeckBytes* deck_;
     PageOptions options_;
-    PageModel page_;
+    bool cardOpen_ = false;
+    std::vector<PageLink> links_; /* the card's links */
+    std::vector<PageBlock> held_; /* blocks that ended inside the card's title, kept for after it */
 
     InlineBuilder para_;
     bool pre_ = false;
@@ -106,7 +109,7 @@ private:
     bool bold_ = false, italic_ = false, underline_ = false;
     uint32_t height_ = 24;
 
-    uint32_t link_ = InlineStyle::kNoLink; /* the open link's place in the page's links */
+    uint32_t link_ = InlineStyle::kNoLink; /* the open link's place in the card's links */
 
     PageTable table_;
 };

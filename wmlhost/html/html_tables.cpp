@@ -32,6 +32,6 @@ void HtmlRenderer::TableEnded() {
     PageBlock block;
     block.kind = PageBlock::TABLE;
     block.table = std::move(table_);
-    Card().blocks.push_back(std::move(block));
     table_ = PageTable();
+    Emit(std::move(block));
 }

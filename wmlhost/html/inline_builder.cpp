@@ -35,6 +35,9 @@ void InlineBuilder::CloseTop() {
 }
 
 void InlineBuilder::Sync(const InlineStyle& style) {
+    if (synced_ && style == openStyle_) return;
+    synced_ = true;
+    openStyle_ = style;
     std::vector<Open> wanted;
     if (style.link != InlineStyle::kNoLink) wanted.push_back(Open{LINK, style.link});
     if (style.bold) wanted.push_back(Open{BOLD, 0});
@@ -77,7 +80,8 @@ void InlineBuilder::Text(char32_t c, const InlineStyle& style) {
     }
     FlushBlanks();
     Sync(style);
-    Append(EscapeText(std::u32string(1, c)));
+    if (run_.empty() || run_.back().kind != PagePiece::MARKUP) run_.push_back(PagePiece{});
+    AppendEscapedText(run_.back().markup, c);
     visible_ = true;
 }
 
@@ -100,6 +104,7 @@ void InlineBuilder::LineBreak() {
 
 PageRun InlineBuilder::Take() {
     while (!open_.empty()) CloseTop();
+    synced_ = false;
     PageRun run;
     run.swap(run_);
     content_ = false;

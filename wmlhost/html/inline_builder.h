@@ -22,11 +22,15 @@
 
 struct InlineStyle {
     static constexpr uint32_t kNoLink = 0xFFFFFFFFu;
-    uint32_t link = kNoLink; /* the open hyperlink: an index into PageModel::links */
+    uint32_t link = kNoLink; /* the open hyperlink: an index into the card's links */
     bool bold = false;
     bool italic = false;
     bool underline = false;
     int size = 0; /* 1 big, -1 small */
+
+    bool operator==(const InlineStyle& o) const {
+        return link == o.link && bold == o.bold && italic == o.italic && underline == o.underline && size == o.size;
+    }
 };
 
 class InlineBuilder {
@@ -36,6 +40,12 @@ public:
     void Text(char32_t c, const InlineStyle& style);
     /* Markup of our own (an image), which shows. */
     void Markup(const std::string& markup, const InlineStyle& style);
+    /* Text(c) or Markup noted for what it makes of HasContent and Visible
+    ** alone, with nothing written: for a read that only counts blocks. */
+    void Note(char32_t c) {
+        content_ = true;
+        if (c != U' ' && c != U'\t' && c != U'\n') visible_ = true;
+    }
     /* A line break before whatever comes next, when something came before. */
     void LineBreak();
 
@@ -65,6 +75,10 @@ private:
     bool breakPending_ = false;
     std::u32string blanks_;  /* blanks not yet written: only what follows them shows */
     InlineStyle blankStyle_; /* the style of the first of them */
+    /* The style the open elements stand for, while synced_: most
+    ** characters come in the style of the one before. */
+    InlineStyle openStyle_;
+    bool synced_ = false;
 };
 
 #endif

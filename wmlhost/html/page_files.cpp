@@ -143,19 +143,30 @@ bool PageDirectory::WrittenHere(const std::string& path) const {
 }
 
 PageDirectory::Result PageDirectory::Write(const std::string& name, const std::string& bytes, std::string* reason) {
+    PageFile page;
+    if (!Begin(&page, reason)) return Result::FAILED;
+    page.Write(bytes);
+    return Finish(name, &page, reason);
+}
+
+bool PageDirectory::Begin(PageFile* page, std::string* reason) { return page->file_.Open(dir_, reason); }
+
+PageDirectory::Result PageDirectory::Finish(const std::string& name, PageFile* page, std::string* reason) {
     std::string path = PathIn(dir_, name);
     if (IsInput(path)) {
+        page->file_.Discard();
         *reason = "is one of the files read; never written over";
         return Result::REFUSED;
     }
     /* Page names are unique in a run, without regard to case, but a file
     ** system may fold more than ASCII: a page of this run is kept. */
     if (force_ && WrittenHere(path)) {
+        page->file_.Discard();
         *reason = "written by this run already; not replaced";
         return Result::REFUSED;
     }
     std::string error;
-    platform::Placed placed = platform::PlaceFile(dir_, name, bytes, force_, &error);
+    platform::Placed placed = page->file_.Place(name, force_, &error);
     switch (placed) {
     case platform::Placed::EXISTS: *reason = "exists; not replaced without --force"; return Result::REFUSED;
     case platform::Placed::FAILED: *reason = error; return Result::FAILED;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "wmlhost/platform/platform.h"
+#include "wmlhost/streams/output_sink.h"
 
 /* The last part of a path: its name without the directories. */
 std::string BaseName(const std::string& path);
@@ -43,6 +44,21 @@ bool MakeDirectory(const std::string& dir, std::string* error);
 /* dir and name joined. */
 std::string PathIn(const std::string& dir, const std::string& name);
 
+/* A page on its way into the output directory: what is written to it goes
+** to a temporary file there (platform::NewFile). */
+class PageFile : public OutputSink {
+public:
+    void Write(std::string_view bytes) override {
+        if (!file_.Write(bytes.data(), bytes.size())) failed_ = true;
+    }
+    bool Closed() const override { return failed_; }
+
+private:
+    friend class PageDirectory;
+    platform::NewFile file_;
+    bool failed_ = false;
+};
+
 /* The output directory of one run, and the rules its files are written by.
 ** A page goes to a temporary file in the directory and is then moved to
 ** its name, so a link at the name is never followed and nothing outside
@@ -64,6 +80,11 @@ public:
     /* Writes dir/name; *reason says why when it was not written, or what was
     ** replaced. */
     Result Write(const std::string& name, const std::string& bytes, std::string* reason);
+    /* The same in two steps, for a page written as it is made: Begin opens
+    ** *page in the directory (false with the reason when it cannot), and
+    ** Finish gives it its name, by the same rules. */
+    bool Begin(PageFile* page, std::string* reason);
+    Result Finish(const std::string& name, PageFile* page, std::string* reason);
 
 private:
     bool IsInput(const std::string& path) const;

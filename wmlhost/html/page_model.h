@@ -1,15 +1,17 @@
 /*
-** page_model.h: a deck as the HTML renderer gathers it, ready to be written
-** as a page (page_writer.h).
+** page_model.h: a deck as the HTML renderer hands it over, one piece at a
+** time, to what makes the page of it (page_writer.h).
 **
-** A card holds its title and a list of blocks: paragraphs, lines of
-** preformatted text (one block per line; consecutive lines make one
-** <pre>) and tables. The inline content of a paragraph, a line or a table
-** cell is a run of pieces: finished markup, already escaped, and the
-** places where a hyperlink opens and closes. Links stay open questions
-** until the whole deck is read, since a link may name a card that comes
-** later: the writer decides then whether a link becomes an <a> to a card
-** of the page, an <a> to its URL, or nothing but its text.
+** The renderer never holds the deck: a card is announced when it opens,
+** then its title, then its blocks one by one as each ends: a paragraph, a
+** line of preformatted text (one block per line; consecutive lines make
+** one <pre>) or a table. The inline content of a paragraph, a line or a
+** table cell is a run of pieces: finished markup, already escaped, and the
+** places where a hyperlink opens and closes. A link is an index into the
+** links of its card, which the renderer keeps until the card ends (a card
+** ends every link that is open): what its anchor becomes (an <a> to a
+** card of the page, one to its URL, or nothing but its text) depends on
+** the cards the whole deck has, which the page's writer learns beforehand.
 */
 #ifndef WMLHOST_HTML_PAGE_MODEL_H
 #define WMLHOST_HTML_PAGE_MODEL_H
@@ -22,7 +24,7 @@ struct PagePiece {
     enum Kind : uint8_t { MARKUP, LINK_OPEN, LINK_CLOSE };
     Kind kind = MARKUP;
     std::string markup; /* MARKUP: escaped text and our own elements */
-    uint32_t link = 0;  /* LINK_OPEN, LINK_CLOSE: an index into PageModel::links */
+    uint32_t link = 0;  /* LINK_OPEN, LINK_CLOSE: an index into the card's links */
 };
 using PageRun = std::vector<PagePiece>;
 
@@ -42,22 +44,31 @@ struct PageBlock {
     PageTable table;             /* TABLE */
 };
 
-struct PageCard {
-    bool hasDeckId = false;
-    std::u32string deckId; /* as the deck spells it, references decoded */
-    std::u32string title;
-    std::vector<PageBlock> blocks;
-};
-
 struct PageLink {
     std::u32string target; /* as the deck means it (url_policy.h: DeckUrl) */
     bool hasTitle = false;
     std::u32string title;
 };
 
-struct PageModel {
-    std::vector<PageCard> cards;
-    std::vector<PageLink> links;
+/* What the renderer hands the deck to, in deck order. Content that comes
+** before the first card (the filter shows none) opens a card without an id
+** first. */
+class PageSink {
+public:
+    virtual ~PageSink() = default;
+    /* A card opens; deckId is its id as the deck spells it, references
+    ** decoded (empty: it has none, or the renderer was not asked to read
+    ** ids). */
+    virtual void CardOpened(const std::u32string& deckId) = 0;
+    /* The card's title, when it has one: after CardOpened, before any block. */
+    virtual void CardTitled(const std::u32string& title) = 0;
+    /* A block of the card has ended; links are the card's links so far. */
+    virtual void BlockEnded(const PageBlock& block, const std::vector<PageLink>& links) = 0;
+    /* Nothing more can be written: the renderer stops the read. */
+    virtual bool Stopped() const { return false; }
+    /* Whether the blocks' content is wanted, or only which blocks there are
+    ** and the measures of tables (their runs are then empty). */
+    virtual bool WantsContent() const { return true; }
 };
 
 #endif

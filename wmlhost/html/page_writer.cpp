@@ -1,143 +1,194 @@
 /*
-** page_writer.cpp: cards, blocks and runs as markup.
+** page_writer.cpp: the survey of a deck, and cards, blocks and runs as
+** markup.
 */
 #include "wmlhost/html/page_writer.h"
 
 #include <algorithm>
-#include <set>
 
 #include "wmlhost/charset/code_converter.h"
 #include "wmlhost/html/html_escape.h"
-#include "wmlhost/html/page_ids.h"
-#include "wmlhost/html/page_style.h"
 #include "wmlhost/html/url_policy.h"
 
 namespace {
 
-class Writer {
-public:
-    explicit Writer(const PageModel& page) : page_(page) {
-        std::vector<CardIdSource> sources;
-        for (const PageCard& c : page.cards) sources.push_back(CardIdSource{c.hasDeckId, c.deckId});
-        ids_ = AssignCardIds(sources);
-        ResolveLinks();
-    }
+/* Out is handed the page in pieces of about this size. */
+constexpr size_t kDrainSize = 64 * 1024;
 
-    std::string Body(std::set<uint32_t>* widths) {
-        widths_ = widths;
-        std::string out;
-        for (size_t i = 0; i < page_.cards.size(); ++i) Card(i, out);
-        /* A deck the filter found no card in (an HTML page named .wml, say)
-        ** shows nothing; the page says so rather than stay blank. */
-        if (page_.cards.empty()) out = "<p class=\"none\">The filter found no card in this deck.</p>\n";
-        return out;
+std::string AlignClass(uint32_t align) {
+    switch (align) {
+    case ALIGN_TO_CENTER: return " class=\"ac\"";
+    case ALIGN_TO_RIGHT: return " class=\"ar\"";
+    case ALIGN_TO_JUSTIFY: return " class=\"aj\"";
+    default: return std::string();
     }
-
-private:
-    /* Each link's opening tag; empty when it is to be text only. */
-    void ResolveLinks() {
-        for (const PageLink& link : page_.links) {
-            std::string href;
-            if (!link.target.empty() && link.target[0] == U'#') {
-                std::u32string name = link.target.substr(1);
-                for (size_t i = 0; i < page_.cards.size() && href.empty(); ++i)
-                    if (page_.cards[i].hasDeckId && page_.cards[i].deckId == name) href = "#" + ids_[i];
-            } else {
-                UrlVerdict url = JudgeWrittenUrl(link.target, UrlUse::LINK);
-                if (url.kind != UrlKind::REFUSED) href = EscapeAttribute(url.written);
-            }
-            if (href.empty()) {
-                opening_.emplace_back();
-                continue;
-            }
-            std::string tag = "<a href=\"" + href + "\"";
-            if (link.hasTitle && !link.title.empty()) tag += " title=\"" + EscapeAttribute(link.title) + "\"";
-            opening_.push_back(tag + ">");
-        }
-    }
-
-    void Run(const PageRun& run, std::string& out) const {
-        for (const PagePiece& p : run) {
-            if (p.kind == PagePiece::MARKUP)
-                out += p.markup;
-            else if (p.link < opening_.size() && !opening_[p.link].empty())
-                out += p.kind == PagePiece::LINK_OPEN ? opening_[p.link] : std::string("</a>");
-        }
-    }
-
-    void Card(size_t i, std::string& out) {
-        const PageCard& card = page_.cards[i];
-        /* Ids hold only letters, digits, '_', '-' and '.' (page_ids.h). */
-        out += "<section id=\"" + ids_[i] + "\">\n";
-        if (!card.title.empty()) out += "<h2>" + EscapeText(card.title) + "</h2>\n";
-        const std::vector<PageBlock>& blocks = card.blocks;
-        for (size_t b = 0; b < blocks.size(); ++b) {
-            const PageBlock& block = blocks[b];
-            switch (block.kind) {
-            case PageBlock::PARAGRAPH:
-                out += "<p" + AlignClass(block.align) + ">";
-                Run(block.run, out);
-                out += "</p>\n";
-                break;
-            case PageBlock::PRE_LINE:
-                /* The line feed after <pre> is the parser's to drop, so a
-                ** first line that is empty still shows. */
-                out += "<pre>\n";
-                for (;;) {
-                    Run(blocks[b].run, out);
-                    if (b + 1 >= blocks.size() || blocks[b + 1].kind != PageBlock::PRE_LINE) break;
-                    out += "\n";
-                    ++b;
-                }
-                out += "</pre>\n";
-                break;
-            case PageBlock::TABLE: Table(block.table, out); break;
-            }
-        }
-        out += "</section>\n";
-    }
-
-    static std::string AlignClass(uint32_t align) {
-        switch (align) {
-        case ALIGN_TO_CENTER: return " class=\"ac\"";
-        case ALIGN_TO_RIGHT: return " class=\"ar\"";
-        case ALIGN_TO_JUSTIFY: return " class=\"aj\"";
-        default: return std::string();
-        }
-    }
-
-    void Table(const PageTable& table, std::string& out) {
-        size_t columns = 0;
-        for (const auto& row : table.rows) columns = std::max(columns, row.size());
-        out += "<table>\n";
-        std::vector<uint32_t> percent = ColumnPercentages(table.twips, columns);
-        if (std::any_of(percent.begin(), percent.end(), [](uint32_t v) { return v != 0; })) {
-            out += "<colgroup>";
-            for (uint32_t v : percent) {
-                out += "<col class=\"w" + std::to_string(v) + "\">";
-                widths_->insert(v);
-            }
-            out += "</colgroup>\n";
-        }
-        for (const auto& row : table.rows) {
-            out += "<tr>";
-            for (size_t k = 0; k < columns; ++k) {
-                out += "<td>";
-                if (k < row.size()) Run(row[k], out);
-                out += "</td>";
-            }
-            out += "</tr>\n";
-        }
-        out += "</table>\n";
-    }
-
-    const PageModel& page_;
-    std::vector<std::string> ids_;
-    std::vector<std::string> opening_;
-    std::set<uint32_t>* widths_ = nullptr;
-};
+}
 
 } // namespace
+
+/* ---- the survey ---- */
+
+void PageSurvey::CardOpened(const std::u32string& deckId) { cards_.push_back(CardIdSource{!deckId.empty(), deckId}); }
+
+void PageSurvey::CardTitled(const std::u32string& title) {
+    if (title_.empty() && !title.empty()) title_ = ToUtf8(title);
+}
+
+void PageSurvey::BlockEnded(const PageBlock& block, const std::vector<PageLink>&) {
+    if (block.kind != PageBlock::TABLE) return;
+    std::vector<uint32_t> percent = ColumnPercentages(block.table.twips, TableColumns(block.table));
+    /* The writer gives a table its columns' widths when any was measured. */
+    if (std::any_of(percent.begin(), percent.end(), [](uint32_t v) { return v != 0; }))
+        widths_.insert(percent.begin(), percent.end());
+}
+
+/* ---- the page ---- */
+
+PageWriter::PageWriter(const PageSurvey& survey, std::string deckName, OutputSink& out, const PageOptions& options)
+    : survey_(survey), deckName_(std::move(deckName)), out_(out), options_(options) {
+    ids_ = AssignCardIds(survey.Cards());
+    for (size_t i = 0; i < survey.Cards().size(); ++i)
+        if (survey.Cards()[i].hasDeckId) byId_.emplace(survey.Cards()[i].deckId, i);
+}
+
+void PageWriter::Begin() {
+    std::string rules;
+    for (uint32_t v : survey_.Widths()) rules += ".w" + std::to_string(v) + "{width:" + std::to_string(v) + "%}";
+    const std::string& title = survey_.Title().empty() ? deckName_ : survey_.Title();
+    text_ += PageStart(title, rules, options_) + "<header><h1>" + EscapeUtf8Text(deckName_) +
+             "</h1></header>\n<main>\n";
+    Drain(false);
+}
+
+void PageWriter::CardOpened(const std::u32string&) {
+    EndCard();
+    /* Ids hold only letters, digits, '_', '-' and '.' (page_ids.h). A card
+    ** the survey did not see (the second read went otherwise, out of
+    ** memory say) has none rather than one that may be taken. */
+    size_t i = cards_++;
+    text_ += i < ids_.size() ? "<section id=\"" + ids_[i] + "\">\n" : std::string("<section>\n");
+    cardOpen_ = true;
+    openings_.clear();
+    opened_.clear();
+}
+
+void PageWriter::CardTitled(const std::u32string& title) {
+    if (!title.empty()) text_ += "<h2>" + EscapeText(title) + "</h2>\n";
+}
+
+void PageWriter::EndCard() {
+    if (!cardOpen_) return;
+    if (inPre_) text_ += "</pre>\n";
+    inPre_ = false;
+    text_ += "</section>\n";
+    cardOpen_ = false;
+    Drain(false);
+}
+
+const std::string& PageWriter::Opening(const std::vector<PageLink>& links, uint32_t index) {
+    static const std::string kNone;
+    if (index >= links.size()) return kNone;
+    if (openings_.size() < links.size()) {
+        openings_.resize(links.size());
+        opened_.resize(links.size(), false);
+    }
+    if (opened_[index]) return openings_[index];
+    opened_[index] = true;
+    const PageLink& link = links[index];
+    std::string href;
+    if (!link.target.empty() && link.target[0] == U'#') {
+        auto card = byId_.find(link.target.substr(1));
+        if (card != byId_.end()) href = "#" + ids_[card->second];
+    } else {
+        UrlVerdict url = JudgeWrittenUrl(link.target, UrlUse::LINK);
+        if (url.kind != UrlKind::REFUSED) href = EscapeAttribute(url.written);
+    }
+    /* Empty: the link is to be its text only. */
+    if (href.empty()) return openings_[index];
+    std::string tag = "<a href=\"" + href + "\"";
+    if (link.hasTitle && !link.title.empty()) tag += " title=\"" + EscapeAttribute(link.title) + "\"";
+    openings_[index] = tag + ">";
+    return openings_[index];
+}
+
+void PageWriter::Run(const PageRun& run, const std::vector<PageLink>& links) {
+    for (const PagePiece& p : run) {
+        if (p.kind == PagePiece::MARKUP) {
+            text_ += p.markup;
+            continue;
+        }
+        const std::string& opening = Opening(links, p.link);
+        if (!opening.empty()) text_ += p.kind == PagePiece::LINK_OPEN ? opening : std::string("</a>");
+    }
+}
+
+void PageWriter::BlockEnded(const PageBlock& block, const std::vector<PageLink>& links) {
+    /* Consecutive preformatted lines are one <pre>. The line feed after
+    ** <pre> is the parser's to drop, so a first line that is empty still
+    ** shows. */
+    if (inPre_ && block.kind != PageBlock::PRE_LINE) {
+        text_ += "</pre>\n";
+        inPre_ = false;
+    }
+    switch (block.kind) {
+    case PageBlock::PARAGRAPH:
+        text_ += "<p" + AlignClass(block.align) + ">";
+        Run(block.run, links);
+        text_ += "</p>\n";
+        break;
+    case PageBlock::PRE_LINE:
+        text_ += inPre_ ? "\n" : "<pre>\n";
+        inPre_ = true;
+        Run(block.run, links);
+        break;
+    case PageBlock::TABLE: Table(block.table, links); break;
+    }
+    Drain(false);
+}
+
+void PageWriter::Table(const PageTable& table, const std::vector<PageLink>& links) {
+    size_t columns = TableColumns(table);
+    text_ += "<table>\n";
+    std::vector<uint32_t> percent = ColumnPercentages(table.twips, columns);
+    if (std::any_of(percent.begin(), percent.end(), [](uint32_t v) { return v != 0; })) {
+        text_ += "<colgroup>";
+        for (uint32_t v : percent) text_ += "<col class=\"w" + std::to_string(v) + "\">";
+        text_ += "</colgroup>\n";
+    }
+    for (const auto& row : table.rows) {
+        text_ += "<tr>";
+        for (size_t k = 0; k < columns; ++k) {
+            text_ += "<td>";
+            if (k < row.size()) Run(row[k], links);
+            text_ += "</td>";
+        }
+        text_ += "</tr>\n";
+    }
+    text_ += "</table>\n";
+}
+
+void PageWriter::End() {
+    EndCard();
+    /* A deck the filter found no card in (an HTML page named .wml, say)
+    ** shows nothing; the page says so rather than stay blank. */
+    if (cards_ == 0) text_ += "<p class=\"none\">The filter found no card in this deck.</p>\n";
+    text_ += "</main>\n" + PageEnd();
+    Drain(true);
+}
+
+void PageWriter::Drain(bool all) {
+    if (text_.empty() || (!all && text_.size() < kDrainSize)) return;
+    out_.Write(text_);
+    text_.clear();
+}
+
+/* ---- measures ---- */
+
+size_t TableColumns(const PageTable& table) {
+    size_t columns = 0;
+    for (const auto& row : table.rows) columns = std::max(columns, row.size());
+    return columns;
+}
 
 std::vector<uint32_t> ColumnPercentages(const std::vector<uint32_t>& twips, size_t columns) {
     std::vector<uint32_t> percent(columns, 0);
@@ -166,20 +217,4 @@ std::vector<uint32_t> ColumnPercentages(const std::vector<uint32_t>& twips, size
         percent[k] = 1;
     }
     return percent;
-}
-
-std::string WritePage(const PageModel& page, const std::string& deckName, const PageOptions& options) {
-    Writer writer(page);
-    std::set<uint32_t> widths;
-    std::string body = writer.Body(&widths);
-    std::string rules;
-    for (uint32_t v : widths) rules += ".w" + std::to_string(v) + "{width:" + std::to_string(v) + "%}";
-    std::string title = deckName;
-    for (const PageCard& c : page.cards)
-        if (!c.title.empty()) {
-            title = ToUtf8(c.title);
-            break;
-        }
-    return PageStart(title, rules, options) + "<header><h1>" + EscapeUtf8Text(deckName) + "</h1></header>\n<main>\n" +
-           body + "</main>\n" + PageEnd();
 }

@@ -95,14 +95,38 @@ enum class Placed {
     FAILED,   /* the reason is in *error, and dir/name is as it was */
 };
 
-/* Writes bytes to dir/name. They go to a new temporary file in dir, made
-** exclusively, which then takes the name: a link that is there is never
-** followed, so nothing outside dir is written, and a reader never sees
-** half a file. Without replace the move refuses a name that is taken
-** (atomically where the system can); with it, whatever has the name, a
-** link itself and never its target, is replaced. */
-Placed PlaceFile(const std::string& dir, const std::string& name, const std::string& bytes, bool replace,
-                 std::string* error);
+/* A file being written in a directory, under a temporary name of its own
+** made exclusively, which takes its real name when it is placed: a link
+** that is there is never followed, so nothing outside the directory is
+** written, and a reader never sees half a file. Without replace the move
+** refuses a name that is taken (atomically where the system can); with it,
+** whatever has the name, a link itself and never its target, is replaced.
+** A file not placed is removed. */
+class NewFile {
+public:
+    NewFile() = default;
+    ~NewFile() { Discard(); }
+    NewFile(const NewFile&) = delete;
+    NewFile& operator=(const NewFile&) = delete;
+
+    /* False with the reason in *error. */
+    bool Open(const std::string& dir, std::string* error);
+    /* False once a write failed; Place then fails with its reason. */
+    bool Write(const char* bytes, size_t n);
+    /* Gives the file its name in the directory; FAILED leaves dir/name as it was. */
+    Placed Place(const std::string& name, bool replace, std::string* error);
+    /* Removes the file, unless it was placed. */
+    void Discard();
+
+private:
+    /* Closes the file; false with the reason kept when that failed. */
+    bool CloseFile();
+
+    std::string dir_, temp_;
+    intptr_t handle_ = -1; /* the file descriptor, or the HANDLE */
+    bool open_ = false;
+    uint32_t error_ = 0; /* the system's code for the first failure; 0 while none */
+};
 
 /* ---- the program's standard streams ---- */
 

@@ -26,10 +26,10 @@ FileId IdOf(const struct stat& st) {
     return id;
 }
 
-bool WriteAll(int fd, const std::string& bytes) {
+bool WriteAll(int fd, const char* bytes, size_t size) {
     size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    while (done < size) {
+        ssize_t n = ::write(fd, bytes + done, size - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             if (n == 0) errno = EIO;
@@ -58,32 +58,54 @@ FileId IdentityOfStandardInput() {
     return ::fstat(STDIN_FILENO, &st) == 0 && S_ISREG(st.st_mode) ? IdOf(st) : FileId();
 }
 
-Placed PlaceFile(const std::string& dir, const std::string& name, const std::string& bytes, bool replace,
-                 std::string* error) {
-    std::string prefix = dir.empty() || dir.back() == '/' ? dir : dir + "/";
-    std::string target = prefix + name;
+bool NewFile::Open(const std::string& dir, std::string* error) {
+    Discard();
+    dir_ = dir.empty() || dir.back() == '/' ? dir : dir + "/";
     /* Hidden, and short: a page's name may be as long as a name can be. */
-    std::string pattern = prefix + ".wmlhost.XXXXXX";
+    std::string pattern = dir_ + ".wmlhost.XXXXXX";
     std::vector<char> temp(pattern.begin(), pattern.end());
     temp.push_back('\0');
     int fd = ::mkstemp(temp.data());
     if (fd < 0) {
         *error = std::strerror(errno);
-        return Placed::FAILED;
+        return false;
     }
+    temp_ = temp.data();
+    handle_ = fd;
+    open_ = true;
+    error_ = 0;
     /* mkstemp makes the file for its owner alone; a page gets the mode any
     ** new file of the user's would. */
     mode_t mask = ::umask(0);
     ::umask(mask);
-    bool ok = ::fchmod(fd, static_cast<mode_t>(0666 & ~mask)) == 0 && WriteAll(fd, bytes);
-    int saved = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        saved = errno;
+    if (::fchmod(fd, static_cast<mode_t>(0666 & ~mask)) != 0) error_ = static_cast<uint32_t>(errno);
+    return true;
+}
+
+bool NewFile::Write(const char* bytes, size_t n) {
+    if (!open_ || error_ != 0) return false;
+    if (!WriteAll(static_cast<int>(handle_), bytes, n)) error_ = static_cast<uint32_t>(errno);
+    return error_ == 0;
+}
+
+bool NewFile::CloseFile() {
+    if (handle_ < 0) return error_ == 0;
+    if (::close(static_cast<int>(handle_)) != 0 && error_ == 0) error_ = static_cast<uint32_t>(errno);
+    handle_ = -1;
+    return error_ == 0;
+}
+
+Placed NewFile::Place(const std::string& name, bool replace, std::string* error) {
+    if (!open_) {
+        *error = std::strerror(EBADF);
+        return Placed::FAILED;
     }
+    std::string target = dir_ + name;
+    bool ok = CloseFile();
+    int saved = static_cast<int>(error_);
     Placed placed = Placed::FAILED;
     if (ok && !replace) {
-        if (::link(temp.data(), target.c_str()) == 0) {
+        if (::link(temp_.c_str(), target.c_str()) == 0) {
             placed = Placed::NEW;
         } else if (errno == EEXIST) {
             placed = Placed::EXISTS;
@@ -91,23 +113,35 @@ Placed PlaceFile(const std::string& dir, const std::string& name, const std::str
             /* A file system without hard links: look first, then rename. A
             ** name made by someone else between the two is replaced; the
             ** rename still never writes through a link. */
-            if (Exists(target))
+            if (Exists(target)) {
                 placed = Placed::EXISTS;
-            else if (::rename(temp.data(), target.c_str()) == 0)
+            } else if (::rename(temp_.c_str(), target.c_str()) == 0) {
+                open_ = false;
                 return Placed::NEW;
-            else
+            } else {
                 saved = errno;
+            }
         } else {
             saved = errno;
         }
     } else if (ok) {
         bool was = Exists(target);
-        if (::rename(temp.data(), target.c_str()) == 0) return was ? Placed::REPLACED : Placed::NEW;
+        if (::rename(temp_.c_str(), target.c_str()) == 0) {
+            open_ = false;
+            return was ? Placed::REPLACED : Placed::NEW;
+        }
         saved = errno;
     }
-    ::unlink(temp.data());
+    Discard();
     if (placed == Placed::FAILED) *error = std::strerror(saved);
     return placed;
+}
+
+void NewFile::Discard() {
+    if (!open_) return;
+    CloseFile();
+    ::unlink(temp_.c_str());
+    open_ = false;
 }
 
 } // namespace platform

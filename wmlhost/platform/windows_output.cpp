@@ -45,47 +45,83 @@ FileId IdentityOfStandardInput() {
     return ::GetFileType(h) == FILE_TYPE_DISK ? IdOfHandle(h) : FileId();
 }
 
-Placed PlaceFile(const std::string& dir, const std::string& name, const std::string& bytes, bool replace,
-                 std::string* error) {
-    std::string prefix = dir.empty() || dir.back() == '\\' || dir.back() == '/' ? dir : dir + "\\";
-    std::string target = prefix + name;
-    std::string temp;
+namespace {
+
+HANDLE HandleOf(intptr_t h) { return reinterpret_cast<HANDLE>(h); }
+
+} // namespace
+
+bool NewFile::Open(const std::string& dir, std::string* error) {
+    Discard();
+    dir_ = dir.empty() || dir.back() == '\\' || dir.back() == '/' ? dir : dir + "\\";
     HANDLE h = INVALID_HANDLE_VALUE;
     /* A name no other file has: CREATE_NEW fails on one that exists, and
     ** the next is tried. */
     for (unsigned attempt = 0; attempt < 100 && h == INVALID_HANDLE_VALUE; ++attempt) {
-        temp = prefix + ".wmlhost." + std::to_string(::GetCurrentProcessId()) + "." +
-               std::to_string(::GetTickCount64() + attempt) + ".tmp";
-        h = ::CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        temp_ = dir_ + ".wmlhost." + std::to_string(::GetCurrentProcessId()) + "." +
+                std::to_string(::GetTickCount64() + attempt) + ".tmp";
+        h = ::CreateFileA(temp_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (h == INVALID_HANDLE_VALUE && ::GetLastError() != ERROR_FILE_EXISTS) break;
     }
     if (h == INVALID_HANDLE_VALUE) {
         *error = Reason(::GetLastError());
-        return Placed::FAILED;
+        return false;
     }
-    bool ok = true;
-    DWORD code = 0;
-    for (size_t done = 0; ok && done < bytes.size();) {
-        DWORD piece = bytes.size() - done > 0x40000000 ? 0x40000000 : static_cast<DWORD>(bytes.size() - done);
+    handle_ = reinterpret_cast<intptr_t>(h);
+    open_ = true;
+    error_ = 0;
+    return true;
+}
+
+bool NewFile::Write(const char* bytes, size_t n) {
+    if (!open_ || error_ != 0 || handle_ == -1) return false;
+    for (size_t done = 0; done < n;) {
+        DWORD piece = n - done > 0x40000000 ? 0x40000000 : static_cast<DWORD>(n - done);
         DWORD wrote = 0;
-        ok = ::WriteFile(h, bytes.data() + done, piece, &wrote, nullptr) != 0 && wrote == piece;
-        if (!ok) code = ::GetLastError();
+        if (::WriteFile(HandleOf(handle_), bytes + done, piece, &wrote, nullptr) == 0 || wrote != piece) {
+            error_ = ::GetLastError();
+            if (error_ == 0) error_ = ERROR_WRITE_FAULT;
+            return false;
+        }
         done += wrote;
     }
-    if (::CloseHandle(h) == 0 && ok) {
-        ok = false;
-        code = ::GetLastError();
+    return true;
+}
+
+bool NewFile::CloseFile() {
+    if (handle_ == -1) return error_ == 0;
+    if (::CloseHandle(HandleOf(handle_)) == 0 && error_ == 0) error_ = ::GetLastError();
+    handle_ = -1;
+    return error_ == 0;
+}
+
+Placed NewFile::Place(const std::string& name, bool replace, std::string* error) {
+    if (!open_) {
+        *error = Reason(ERROR_INVALID_HANDLE);
+        return Placed::FAILED;
     }
+    std::string target = dir_ + name;
+    bool ok = CloseFile();
+    DWORD code = error_;
     if (ok) {
         bool was = replace && Exists(target);
-        if (::MoveFileExA(temp.c_str(), target.c_str(), replace ? MOVEFILE_REPLACE_EXISTING : 0) != 0)
+        if (::MoveFileExA(temp_.c_str(), target.c_str(), replace ? MOVEFILE_REPLACE_EXISTING : 0) != 0) {
+            open_ = false;
             return was ? Placed::REPLACED : Placed::NEW;
+        }
         code = ::GetLastError();
     }
-    ::DeleteFileA(temp.c_str());
+    Discard();
     if (ok && !replace && (code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS)) return Placed::EXISTS;
     *error = Reason(code);
     return Placed::FAILED;
+}
+
+void NewFile::Discard() {
+    if (!open_) return;
+    CloseFile();
+    ::DeleteFileA(temp_.c_str());
+    open_ = false;
 }
 
 } // namespace platform

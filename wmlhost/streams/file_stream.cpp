@@ -212,23 +212,6 @@ bool FileStream::Spool(std::FILE* in, uint64_t maxSize, std::string* error) {
     return true;
 }
 
-bool FileStream::ReadAll(std::string* bytes, std::string* error) {
-    char buffer[65536];
-    for (;;) {
-        errno = 0;
-        size_t n = std::fread(buffer, 1, sizeof buffer, file_);
-        bytes->append(buffer, n);
-        if (n < sizeof buffer) break;
-    }
-    if (std::ferror(file_) != 0) {
-        *error = std::strerror(errno != 0 ? errno : EIO);
-        std::clearerr(file_);
-        return false;
-    }
-    std::clearerr(file_);
-    return true;
-}
-
 std::string FileStream::Head(size_t n) {
     std::string bytes(n, '\0');
     if (file_ == nullptr || platform::SeekFile(file_, 0, SEEK_SET) != 0) return std::string();

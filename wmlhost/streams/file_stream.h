@@ -15,9 +15,10 @@
 ** file opened, whatever its name). Anything else (standard input from a
 ** pipe or a terminal, a named pipe, /dev/stdin, a process substitution, a
 ** device) cannot seek, which the filter needs (it measures a table before
-** it reads it, and resumes at stopping points), and text reads a deck
-** through once before the filter does; so its bytes are first copied to a
-** temporary file in TMPDIR, which goes when the stream closes. Either way
+** it reads it, and resumes at stopping points), text reads a deck through
+** once before the filter does, and html has the filter read it twice; so
+** its bytes are first copied to a temporary file in TMPDIR, which goes
+** when the stream closes. Either way
 ** the deck is never held in memory.
 **
 ** A deck may be no larger than a limit: a regular file's size is known when
@@ -55,9 +56,6 @@ public:
     /* A deck by the name the command line gives it: "-" is standard input. */
     bool OpenDeck(const std::string& name, std::string* error, uint64_t maxSize = NO_LIMIT);
     void Close();
-    /* The whole file from where it stands, appended to *bytes; false with a
-    ** reason in *error when a read failed. */
-    bool ReadAll(std::string* bytes, std::string* error);
     /* The first n bytes of the file (fewer when it is shorter); the file is
     ** left at its start. */
     std::string Head(size_t n);

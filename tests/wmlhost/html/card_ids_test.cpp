@@ -6,10 +6,31 @@
 #include <string>
 #include <vector>
 
+#include "tests/wmlhost/program_runner.h"
 #include "wmlhost/html/card_id_reader.h"
+#include "wmlhost/html/deck_source.h"
 #include "wmlhost/html/page_ids.h"
+#include "wmlhost/platform/platform.h"
 
 namespace {
+
+/* CardIdAt on deck, which the pages read back from a file as the filter
+** reads it: the same answer from the file, which is left where it was. */
+bool CardIdAt(const std::string& deck, uint32_t position, std::string* id) {
+    bool found = ::CardIdAt(deck, position, id);
+    FileStream file;
+    std::string error;
+    EXPECT_TRUE(file.Open(TempFile("card-ids.wml", deck), &error)) << error;
+    EXPECT_EQ(platform::SeekFile(file.File(), 3, SEEK_SET), 0);
+    FileDeck fromFile(file);
+    std::string idFromFile;
+    EXPECT_EQ(CardIdIn(fromFile, position, &idFromFile), found) << deck.substr(0, 200);
+    if (found) {
+        EXPECT_EQ(idFromFile, *id);
+    }
+    EXPECT_EQ(platform::TellFile(file.File()), 3);
+    return found;
+}
 
 /* The id read for the tag in deck that ends just before the marker "|". */
 bool IdBefore(std::string deck, std::string* id) {
@@ -66,6 +87,16 @@ TEST(CardIdReader, TheSearchIsBounded) {
     std::string fewer = "<card id=\"real\" title=\"" + decoys.substr(6) + "\">";
     EXPECT_TRUE(CardIdAt(fewer, static_cast<uint32_t>(fewer.size()), &id));
     EXPECT_EQ(id, "real");
+
+    // The file is read back a short stretch first: a tag longer than that,
+    // or decoys that fill it, still find the tag (or miss it) as above.
+    for (size_t pad : {size_t{4000}, size_t{4096}, size_t{5000}, size_t{kTagLookBack - 100}}) {
+        std::string spread = "<card id=\"spread\" title=\"" + std::string(pad, 'x') + decoys.substr(6) + "\">";
+        EXPECT_TRUE(CardIdAt(spread, static_cast<uint32_t>(spread.size()), &id)) << pad;
+        EXPECT_EQ(id, "spread");
+        std::string missed = "<card id=\"real\" title=\"" + std::string(pad, 'x') + decoys + "\">";
+        EXPECT_FALSE(CardIdAt(missed, static_cast<uint32_t>(missed.size()), &id)) << pad;
+    }
 }
 
 TEST(PageIds, PlainNamesStayAndOthersAreSpelledOut) {

@@ -178,3 +178,39 @@ TEST(HtmlPage, ARefusedDeckIsReported) {
 }
 
 } // namespace
+
+namespace {
+
+/* Output that can take one piece and then no more, as a closed pipe. */
+class ClosingSink : public OutputSink {
+public:
+    void Write(std::string_view bytes) override {
+        ++writes;
+        taken += bytes.size();
+    }
+    bool Closed() const override { return writes > 0; }
+    size_t writes = 0, taken = 0;
+};
+
+TEST(HtmlPage, IsWrittenAsTheDeckIsReadAndStopsWithItsOutput) {
+    std::string deck = "<wml>";
+    for (int i = 0; i < 3000; ++i)
+        deck += "<card id=\"c" + std::to_string(i) + "\"><p>Text of card " + std::to_string(i) +
+                " <a href=\"#c0\">first</a></p></card>";
+    deck += "</wml>";
+    DriveOptions options;
+    options.fileType = 1151;
+    MemoryDeck memory(deck);
+    StringSink whole;
+    PageResult result = WriteDeckPage(&VwGetRtns, memory, options, "deck.wml", whole);
+    EXPECT_EQ(result.status, PageStatus::CONVERTED);
+    ASSERT_GT(whole.Text().size(), 200000u);
+    // An output that closes stops the read at its next break, not at the
+    // end of the deck: what is left is a piece, not the page.
+    ClosingSink closing;
+    WriteDeckPage(&VwGetRtns, memory, options, "deck.wml", closing);
+    EXPECT_LE(closing.writes, 3u);
+    EXPECT_LT(closing.taken, whole.Text().size() / 2);
+}
+
+} // namespace
