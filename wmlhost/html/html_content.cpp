@@ -93,6 +93,15 @@ void HtmlRenderer::EndParagraph(bool atBreak) {
     Emit(std::move(block));
 }
 
+void HtmlRenderer::ParagraphBreak() {
+    if (pre_) {
+        EndParagraph(true);
+        return;
+    }
+    FlushPending();
+    para_.LineBreak();
+}
+
 /* ---- formats ---- */
 
 void HtmlRenderer::SetCharHeight(uint32_t halfPoints) {
@@ -113,6 +122,9 @@ void HtmlRenderer::SetProperty(uint32_t group, uint32_t code, uint32_t value) {
         *flag = on;
     } else if (group == PROPERTY_ALIGNMENT) {
         FlushRun();
+        /* A paragraph announces its alignment as it opens: the one before
+        ** ends here. */
+        if (!pre_ && !inTable_ && !inTitle_) EndParagraph(false);
         if (code >= ALIGN_TO_LEFT && code <= ALIGN_TO_JUSTIFY) align_ = code;
     } else if (group == PROPERTY_PARAGRAPH_KIND) {
         bool pre = code == KIND_PREFORMATTED;

@@ -10,10 +10,13 @@
 ** - a card's bookmark opens a card, whose title is the text inside the
 **   mark; its id is read from the deck at the bookmark's position
 **   (card_id_reader.h), when the renderer was given the deck's bytes;
-** - a paragraph break ends a paragraph, with the alignment last announced
-**   (SOSetProperty 12); preformatted text (SOSetProperty 88 1170) makes
-**   one line per paragraph break, and a change between the two kinds in
-**   the middle of a paragraph ends it there;
+** - a paragraph opens with its alignment (SOSetProperty 12), which ends
+**   the one before; inside it a paragraph break ends a line, and two in a
+**   row leave a blank line (the filter breaks the same way for a <br/> and
+**   a paragraph's end; breaks that end a paragraph show nothing);
+**   preformatted text (SOSetProperty 88 1170) makes one line per paragraph
+**   break, and a change between the two kinds in the middle of a
+**   paragraph ends it there;
 ** - bold, italic and underline are the character properties (8/2, 8/3,
 **   8/4); big and small are a character height above or below that of the
 **   paragraph kind (24 half points, 20 in preformatted text); inside a
@@ -78,7 +81,7 @@ private:
     std::u32string DeckIdAt(uint32_t position);
     /* The deck renderer's calls. */
     void EndBlock() { EndParagraph(false); }
-    void ParagraphBreak() { EndParagraph(true); }
+    void ParagraphBreak();
     void CellLineBreak() { cells_.back().LineBreak(); }
     void CellEnds() {}
     void SeparateCards() { EndParagraph(false); }

@@ -74,10 +74,7 @@ void InlineBuilder::Text(char32_t c, const InlineStyle& style) {
         blanks_ += c;
         return;
     }
-    if (breakPending_) {
-        Append("<br>");
-        breakPending_ = false;
-    }
+    FlushBreaks(style);
     FlushBlanks();
     Sync(style);
     if (run_.empty() || run_.back().kind != PagePiece::MARKUP) run_.push_back(PagePiece{});
@@ -86,10 +83,7 @@ void InlineBuilder::Text(char32_t c, const InlineStyle& style) {
 }
 
 void InlineBuilder::Markup(const std::string& markup, const InlineStyle& style) {
-    if (breakPending_) {
-        Append("<br>");
-        breakPending_ = false;
-    }
+    FlushBreaks(style);
     FlushBlanks();
     Sync(style);
     Append(markup);
@@ -99,7 +93,16 @@ void InlineBuilder::Markup(const std::string& markup, const InlineStyle& style) 
 
 void InlineBuilder::LineBreak() {
     blanks_.clear();
-    if (visible_) breakPending_ = true;
+    if (visible_) ++breaks_;
+}
+
+void InlineBuilder::FlushBreaks(const InlineStyle& next) {
+    if (breaks_ == 0) return;
+    /* In the style of what the breaks come before, so that an element that
+    ** ended on the line before (bold to its end, say) closes before them.
+    ** The first ends the line; each one more leaves a blank line. */
+    Sync(blanks_.empty() ? next : blankStyle_);
+    for (; breaks_ > 0; --breaks_) Append("<br>");
 }
 
 PageRun InlineBuilder::Take() {
@@ -109,7 +112,7 @@ PageRun InlineBuilder::Take() {
     run.swap(run_);
     content_ = false;
     visible_ = false;
-    breakPending_ = false;
+    breaks_ = 0;
     blanks_.clear();
     return run;
 }

@@ -46,7 +46,9 @@ public:
         content_ = true;
         if (c != U' ' && c != U'\t' && c != U'\n') visible_ = true;
     }
-    /* A line break before whatever comes next, when something came before. */
+    /* A line break before whatever comes next, when something came before:
+    ** two in a row leave a blank line. Breaks that nothing follows are
+    ** dropped. */
     void LineBreak();
 
     /* Anything at all so far; anything but blanks. */
@@ -64,6 +66,7 @@ private:
     };
     void Sync(const InlineStyle& style);
     void FlushBlanks();
+    void FlushBreaks(const InlineStyle& next);
     void Append(const std::string& markup);
     void OpenElement(const Open& o);
     void CloseTop();
@@ -72,7 +75,7 @@ private:
     PageRun run_;
     bool content_ = false;
     bool visible_ = false;
-    bool breakPending_ = false;
+    uint32_t breaks_ = 0;    /* line breaks waiting for what follows them */
     std::u32string blanks_;  /* blanks not yet written: only what follows them shows */
     InlineStyle blankStyle_; /* the style of the first of them */
     /* The style the open elements stand for, while synced_: most

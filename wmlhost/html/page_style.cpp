@@ -7,8 +7,10 @@
 #include "wmlhost/html/sha256.h"
 
 const char* PageStyleSheet() {
+    /* A word longer than the card is wide (a URL, a run of digits) breaks
+    ** rather than push the page sideways. */
     return "body{font:16px/1.45 sans-serif;color:#1d1d1f;background:#fff;max-width:40em;margin:1.5em auto;"
-           "padding:0 1em}"
+           "padding:0 1em;overflow-wrap:anywhere}"
            "header h1{font-size:.9em;font-weight:normal;color:#6e6e73;margin:0 0 1em}"
            "section{border:1px solid #d2d2d7;border-radius:8px;padding:.1em 1em .6em;margin:0 0 1em}"
            "section:target{border-color:#0066cc;box-shadow:0 0 0 2px #0066cc33}"

@@ -68,6 +68,7 @@ void PageWriter::CardOpened(const std::u32string&) {
     size_t i = cards_++;
     text_ += i < ids_.size() ? "<section id=\"" + ids_[i] + "\">\n" : std::string("<section>\n");
     cardOpen_ = true;
+    cardShows_ = false;
     openings_.clear();
     opened_.clear();
 }
@@ -78,6 +79,8 @@ void PageWriter::CardTitled(const std::u32string& title) {
 
 void PageWriter::EndCard() {
     if (!cardOpen_) return;
+    /* Said, rather than left an empty frame. */
+    if (!cardShows_) text_ += "<p class=\"none\">This card is empty.</p>\n";
     if (inPre_) text_ += "</pre>\n";
     inPre_ = false;
     text_ += "</section>\n";
@@ -123,6 +126,7 @@ void PageWriter::Run(const PageRun& run, const std::vector<PageLink>& links) {
 }
 
 void PageWriter::BlockEnded(const PageBlock& block, const std::vector<PageLink>& links) {
+    cardShows_ = true;
     /* Consecutive preformatted lines are one <pre>. The line feed after
     ** <pre> is the parser's to drop, so a first line that is empty still
     ** shows. */

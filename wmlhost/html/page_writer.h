@@ -20,8 +20,8 @@
 ** the deck does not have keeps its text only. Any other target is kept as
 ** its URL, as the URL policy (url_policy.h) wrote it, when the policy
 ** allows it, and otherwise the link is just its text. A link's title
-** becomes its title attribute. A deck without a card gets a page that says
-** so.
+** becomes its title attribute. A card with nothing to show, and a deck
+** without a card, get a line that says so.
 */
 #ifndef WMLHOST_HTML_PAGE_WRITER_H
 #define WMLHOST_HTML_PAGE_WRITER_H
@@ -90,6 +90,7 @@ private:
     std::unordered_map<std::u32string, size_t> byId_; /* a deck id's first card */
     size_t cards_ = 0;                                /* opened so far */
     bool cardOpen_ = false;
+    bool cardShows_ = false; /* a block of the open card was written */
     bool inPre_ = false;
     std::vector<std::string> openings_; /* the current card's links' opening tags, once made */
     std::vector<bool> opened_;          /* which of them are made */

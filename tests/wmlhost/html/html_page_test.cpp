@@ -1,6 +1,6 @@
 // Decks read by the filter and written as pages: cards as sections with
 // their ids and titles, links between them, images, tables with measured
-// widths, preformatted text, styles and alignment; and the same page
+// widths, preformatted text, line breaks, styles and alignment; and the same page
 // whether or not the host stops the filter at every break.
 #include <gtest/gtest.h>
 
@@ -78,7 +78,14 @@ TEST(HtmlPage, BlocksStylesAndLinks) {
         {"<p><b>bold <i>both</i></b><i> italic</i></p>", "<p><b>bold <i>both</i></b><i> italic</i></p>"},
         {"<p><b>x <a href=\"#c\">y</a></b><a href=\"#c\">z</a></p>",
          "<p><b>x <a href=\"#c\">y</a></b><a href=\"#c\">z</a></p>"},
-        {"<p><a href=\"#c\">one<br/>two</a></p>", "<p><a href=\"#c\">one</a></p>\n<p><a href=\"#c\">two</a></p>"},
+        // A break is a line break in its paragraph; two leave a blank line;
+        // breaks that end a paragraph show nothing; an element that ends on
+        // the line before closes before the break.
+        {"<p><a href=\"#c\">one<br/>two</a></p>", "<p><a href=\"#c\">one<br>two</a></p>"},
+        {"<p>stanza<br/><br/>two<br/>lines</p>", "<p>stanza<br><br>two<br>lines</p>"},
+        {"<p>end<br/><br/></p><p>next</p>", "<p>end</p>\n<p>next</p>"},
+        {"<p><b>bold</b><br/>plain</p>", "<p><b>bold</b><br>plain</p>"},
+        {"<p><br/>lead</p>", "<p>lead</p>"},
         // A link's own underline is the link's; an underline around it shows.
         {"<p><a href=\"#c\">link</a></p>", "<p><a href=\"#c\">link</a></p>"},
         {"<p><u>under <a href=\"#c\">link</a></u></p>", "<p><u>under <a href=\"#c\">link</a></u></p>"},
@@ -126,7 +133,9 @@ TEST(HtmlPage, CardsTakeTheirIdsFromTheDeck) {
               std::string::npos)
         << body;
     EXPECT_NE(body.find("<section id=\"second\">\n<h2>a&gt;b</h2>"), std::string::npos) << body;
-    EXPECT_NE(body.find("<section id=\"id-3rd\">\n</section>"), std::string::npos) << body;
+    EXPECT_NE(body.find("<section id=\"id-3rd\">\n<p class=\"none\">This card is empty.</p>\n</section>"),
+              std::string::npos)
+        << body;
     EXPECT_NE(body.find("<section id=\"card-4\">\n<p>four"), std::string::npos) << body;
     EXPECT_NE(body.find("<section id=\"second-2\">\n<h2>Again</h2>"), std::string::npos) << body;
 
