@@ -2,8 +2,11 @@
 # Builds the filter and the host program for 64-bit Windows with mingw-w64,
 # runs them under Wine on every deck we have, and checks that the trace and
 # the text, the messages and the exit status are those of the native build,
-# byte for byte. The native build (build/) is made first when it is not
-# there. Needs Debian's g++-mingw-w64-x86-64-posix and wine.
+# byte for byte. The native side is a build of its own, build-plain/, made
+# as the Windows one is without uchardet (-DWML_UCHARDET=OFF): mingw has
+# none, so the Windows program guesses no undeclared encoding, and neither
+# may the build it is held to. Needs Debian's g++-mingw-w64-x86-64-posix
+# and wine.
 #
 # Wine speaks for itself on standard error (the first run in a fresh
 # prefix announces the prefix it creates; some versions add "fixme:"
@@ -24,11 +27,9 @@ if [ ${#need[@]} -ne 0 ]; then
   exit 2
 fi
 
-if [ ! -x build/wmlhost ] || [ ! -e build/libwmlfilter.so ]; then
-  echo "check-windows: no native build in build/; building it"
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build build -j "$jobs" --target wmlhost wmlfilter
-fi
+cmake -S . -B build-plain -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWML_UCHARDET=OFF \
+  -DWML_TESTS=OFF -DWML_BENCHMARKS=OFF >/dev/null
+cmake --build build-plain -j "$jobs" --target wmlhost wmlfilter
 # The toolchain is read when build-win/ is first configured, and only then.
 toolchain=()
 [ -f build-win/CMakeCache.txt ] || toolchain=(-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake)
@@ -57,7 +58,7 @@ for f in "${decks[@]}"; do
     # $mode is ours, a fixed list of words: split on purpose. The deck
     # name is passed as one argument, never through a shell.
     set +e
-    build/wmlhost $mode "$f" >"$tmp/native.out" 2>"$tmp/native.err"
+    build-plain/wmlhost $mode "$f" >"$tmp/native.out" 2>"$tmp/native.err"
     native=$?
     "$wine" build-win/wmlhost.exe $mode "$f" >"$tmp/windows.out" 2>"$tmp/windows.raw"
     windows=$?

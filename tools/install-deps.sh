@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what building and testing need, the one list the project keeps:
 #
-#   tools/install-deps.sh build   the compiler, CMake and Ninja
+#   tools/install-deps.sh build   the compiler, CMake, Ninja, and uchardet (with pkg-config,
+#                                 which finds it) for wmlhost's guess of undeclared encodings
 #   tools/install-deps.sh test    + GoogleTest, Google Benchmark, pkg-config, binutils, and
 #                                 Chromium (the html command's pages are opened in it)
 #   tools/install-deps.sh ci      + clang with its runtimes (the other compiler, and
@@ -15,14 +16,14 @@
 set -euo pipefail
 level=${1:-build}
 
-packages=(cmake ninja-build g++)
-commands=(cmake ninja c++)
+packages=(cmake ninja-build g++ pkg-config libuchardet-dev)
+commands=(cmake ninja c++ pkg-config)
 case "$level" in
   build) ;;
-  test) packages+=(libgtest-dev libgmock-dev libbenchmark-dev pkg-config binutils chromium)
-        commands+=(pkg-config readelf nm chromium) ;;
-  ci)   packages+=(libgtest-dev libgmock-dev libbenchmark-dev pkg-config binutils chromium clang libclang-rt-dev dpkg-dev clang-format)
-        commands+=(pkg-config readelf nm chromium clang++ dpkg-buildflags clang-format) ;;
+  test) packages+=(libgtest-dev libgmock-dev libbenchmark-dev binutils chromium)
+        commands+=(readelf nm chromium) ;;
+  ci)   packages+=(libgtest-dev libgmock-dev libbenchmark-dev binutils chromium clang libclang-rt-dev dpkg-dev clang-format)
+        commands+=(readelf nm chromium clang++ dpkg-buildflags clang-format) ;;
   *) echo "usage: $0 [build|test|ci]" >&2; exit 2 ;;
 esac
 

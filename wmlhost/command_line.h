@@ -1,17 +1,19 @@
 /*
 ** command_line.h: the host program's commands and options.
 **
-**   wmlhost trace [--type ID] [--buffer-kb N] [--stop-every N] [--utf8] [--no-utf8] [--filter PATH] [--max-size N] FILE
-**   wmlhost text [--type ID] [--stop-every N] [--style] [--utf8] [--no-utf8] [--filter PATH] [--max-size N] FILE...
-**   wmlhost html [--type ID] [--stop-every N] [--utf8] [--no-utf8] [--filter PATH] [--max-size N] [-o DIR] [--force]
-**                [--remote-images] FILE...
+**   wmlhost trace [OPTION]... FILE
+**   wmlhost text [OPTION]... FILE...
+**   wmlhost html [OPTION]... FILE...
 **   wmlhost --help | -h | help,  wmlhost COMMAND --help,  wmlhost --version
 **
-** Options and files may come in any order; "--" ends the options; an
-** option's value may follow it as the next argument or after "=" (--type
-** 1158, --type=1158). A FILE of "-" is standard input. The help texts are
+** The arguments are read by getopt_long, so they behave as in the other
+** tools on the system: options and files may come in any order; "--" ends
+** the options; a long option's value may follow it as the next argument or
+** after "=" (--type 1158, --type=1158), a short one's also be joined to it
+** (-oDIR, -j4); a long option may be shortened to any prefix that names no
+** other (--out DIR). A FILE of "-" is standard input. The help texts are
 ** made from the same tables the parser walks, so they always list every
-** command and option.
+** command and option, and they are kept within 80 columns.
 */
 #ifndef WMLHOST_COMMAND_LINE_H
 #define WMLHOST_COMMAND_LINE_H
@@ -36,18 +38,28 @@ struct CommandLine {
     bool style = false;
     Utf8Choice utf8 = Utf8Choice::AUTO;
     std::string filterPath;               /* empty: the library next to the program */
-    std::string outDir;                   /* html: where the pages go; empty: standard output */
-    bool force = false;                   /* html -o: replace files that were there */
+    std::string outDir;                   /* text, html: where the files go; empty: standard output */
+    bool force = false;                   /* with -o: replace files that were there */
     uint64_t maxSize = uint64_t(1) << 30; /* bytes a deck may have (a pipe's are copied to a file first) */
     bool remoteImages = false;            /* html: pages load http and https images */
+    bool verbose = false;                 /* text, html: say how each deck's encoding was chosen */
+    unsigned jobs = 0;                    /* text, html: decks converted at once; 0: one per core */
+    bool recursive = false;               /* text, html: a directory stands for the .wml files under it */
     std::vector<std::string> files;
 };
 
 /* Parses the arguments after the program name. False with a one-line
-** reason in *error (and out->command set when the command was known). */
+** reason in *error (and out->command set when the command was known); a
+** mistyped command or option gets the nearest one suggested. */
 bool ParseCommandLine(const std::vector<std::string>& args, CommandLine* out, std::string* error);
 
-/* wmlhost --help: every command and every option, one line each. */
+/* The file type --type names by value: a number from 0 to 32767, or an
+** encoding name that selects one of the eleven file types (any case:
+** "windows-1251" is 1157). False for anything else. */
+bool ParseFileType(const std::string& value, int16_t* type);
+
+/* wmlhost --help: every command and every option, and the file types with
+** the encoding names that select them. */
 std::string HelpText();
 /* wmlhost COMMAND --help: the command's usage and its options. */
 std::string CommandHelpText(Command command);

@@ -1,14 +1,18 @@
 /*
-** html_command.cpp: decks to pages, one after another.
+** html_command.cpp: decks to pages, several at a time with -j, named in
+** order.
 */
 #include "wmlhost/html_command.h"
 
+#include <memory>
+#include <mutex>
 #include <vector>
 
 #include "wmlhost/deck_options.h"
 #include "wmlhost/html/deck_source.h"
 #include "wmlhost/html/page_files.h"
 #include "wmlhost/html/render_page.h"
+#include "wmlhost/ordered_jobs.h"
 #include "wmlhost/session/host_driver.h"
 #include "wmlhost/streams/file_stream.h"
 
@@ -25,7 +29,9 @@ bool ConvertOne(const CommandLine& cl, VwGetRtnsFn getRtns, const std::string& n
         io.fail(name + ": " + error);
         return false;
     }
-    DriveOptions options = DeckOptions(cl, file);
+    std::string note;
+    DriveOptions options = DeckOptions(cl, file, &note);
+    if (cl.verbose) io.fail(name + ": " + note);
     PageOptions page;
     page.remoteImages = cl.remoteImages;
     FileDeck deck(file);
@@ -51,14 +57,29 @@ bool ConvertOne(const CommandLine& cl, VwGetRtnsFn getRtns, const std::string& n
     return true;
 }
 
+/* One deck's page on its way into the directory, and its messages, kept
+** until its turn (-j). The messages come through a function with no
+** context, so each thread keeps a pointer to the deck it converts. */
+struct Kept {
+    PageFile file;
+    bool open = false;
+    std::string opened; /* why the file could not be made, when it could not */
+    bool converted = false, aborted = false;
+    std::string title;
+    std::vector<std::string> messages;
+};
+thread_local Kept* tKept = nullptr;
+void KeepMessage(const std::string& message) { tKept->messages.push_back(message); }
+
 } // namespace
 
-bool RunHtmlCommand(const CommandLine& cl, VwGetRtnsFn getRtns, const HtmlCommandIo& io) {
+bool RunHtmlCommand(const CommandLine& cl, const std::vector<DeckFile>& decks, VwGetRtnsFn getRtns,
+                    const HtmlCommandIo& io, const std::function<void(size_t)>& onDeck) {
     if (cl.outDir.empty()) {
         /* One deck, to standard output (the command line allows no more). */
         bool aborted = false;
         std::string title;
-        return ConvertOne(cl, getRtns, cl.files[0], io, *io.out, &aborted, &title) && !aborted;
+        return ConvertOne(cl, getRtns, decks[0].path, io, *io.out, &aborted, &title) && !aborted;
     }
     std::string error;
     if (!MakeDirectory(cl.outDir, &error)) {
@@ -66,8 +87,16 @@ bool RunHtmlCommand(const CommandLine& cl, VwGetRtnsFn getRtns, const HtmlComman
         return false;
     }
     bool all = true;
-    std::vector<std::string> names = PageFileNames(cl.files);
-    PageDirectory pages(cl.outDir, cl.force, cl.files);
+    std::vector<std::string> unders, inputs;
+    for (const DeckFile& d : decks) {
+        unders.push_back(d.under);
+        inputs.push_back(d.path);
+    }
+    std::vector<std::string> names = OutputFileNames(unders, ".html", {"index"});
+    PageDirectory pages(cl.outDir, cl.force, inputs);
+    /* Files are made in the directory from several threads (-j): one at a
+    ** time, since making one sets the process's umask for a moment. */
+    std::mutex pagesLock;
     /* A page or the index that was not written fails the run; one that
     ** replaced a file (--force) is only said. */
     auto placed = [&](const std::string& name, PageDirectory::Result result, const std::string& reason) {
@@ -79,35 +108,52 @@ bool RunHtmlCommand(const CommandLine& cl, VwGetRtnsFn getRtns, const HtmlComman
         PageDirectory::Result result = pages.Write(name, bytes, &reason);
         return placed(name, result, reason);
     };
-    std::vector<IndexEntry> entries;
-    for (size_t i = 0; i < cl.files.size(); ++i) {
-        IndexEntry entry{cl.files[i], std::string(), std::string(), false};
-        /* The page is written into the directory as it is made. Where no
-        ** file can be made there, the deck is still converted, so that
-        ** what the index says of it is true. */
-        PageFile file;
+    /* Each page is written into the directory as it is made, on one of -j
+    ** threads; here, in the order of the decks, each gets its name. Where
+    ** no file can be made there, the deck is still converted, so that what
+    ** the index says of it is true. */
+    std::vector<std::unique_ptr<Kept>> kept(decks.size());
+    auto work = [&](size_t i) {
+        kept[i] = std::make_unique<Kept>();
+        Kept& k = *kept[i];
+        {
+            std::lock_guard<std::mutex> held(pagesLock);
+            k.open = pages.Begin(&k.file, &k.opened);
+        }
         DiscardSink nowhere;
-        std::string opened;
-        bool open = pages.Begin(&file, &opened);
-        bool aborted = false;
-        std::string title;
-        if (ConvertOne(cl, getRtns, cl.files[i], io, open ? static_cast<OutputSink&>(file) : nowhere, &aborted,
-                       &title)) {
+        tKept = &k;
+        k.converted = ConvertOne(cl, getRtns, decks[i].path, HtmlCommandIo{&KeepMessage, nullptr},
+                                 k.open ? static_cast<OutputSink&>(k.file) : nowhere, &k.aborted, &k.title);
+        tKept = nullptr;
+    };
+    std::vector<IndexEntry> entries;
+    auto deliver = [&](size_t i) {
+        std::unique_ptr<Kept> k = std::move(kept[i]);
+        onDeck(i);
+        for (const std::string& m : k->messages) io.fail(m);
+        IndexEntry entry{decks[i].path, std::string(), std::string(), false};
+        if (k->converted) {
             entry.converted = true;
-            std::string reason = opened;
-            if (open ? placed(names[i], pages.Finish(names[i], &file, &reason), reason)
-                     : placed(names[i], PageDirectory::Result::FAILED, reason)) {
+            std::string reason = k->opened;
+            PageDirectory::Result result = PageDirectory::Result::FAILED;
+            if (k->open) {
+                std::lock_guard<std::mutex> held(pagesLock);
+                result = pages.Finish(names[i], &k->file, &reason);
+            }
+            if (placed(names[i], result, reason)) {
                 entry.page = names[i];
-                entry.title = title;
+                entry.title = k->title;
             } else {
                 all = false;
             }
-            if (aborted) all = false;
+            if (k->aborted) all = false;
         } else {
             all = false;
         }
         entries.push_back(entry);
-    }
+        return true;
+    };
+    RunInOrder(decks.size(), JobsToRun(cl.jobs), work, deliver);
     if (!write("index.html", IndexPage(entries))) all = false;
     return all;
 }

@@ -1,19 +1,24 @@
 /*
 ** html_command.h: the html command's work, from the files on the command
 ** line to pages, each written as its deck is read (html/render_page.h):
-** with one file and no output directory the page goes to standard output; with -o DIR each deck becomes DIR/NAME.html
+** with one file and no output directory the page goes to standard output;
+** with -o DIR each deck becomes DIR/NAME.html
 ** (page_files.h) and DIR/index.html links to them all. A deck that cannot
 ** be read or converted, or a page that cannot be written or whose name is
 ** taken (PageDirectory: without --force nothing there is replaced, and an
-** input never is), is reported and the rest go on.
+** input never is), is reported and the rest go on. With -j the decks are
+** converted several at a time, and their pages named in order.
 */
 #ifndef WMLHOST_HTML_COMMAND_H
 #define WMLHOST_HTML_COMMAND_H
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "host/filter_api.h"
 #include "wmlhost/command_line.h"
+#include "wmlhost/deck_list.h"
 #include "wmlhost/streams/output_sink.h"
 
 struct HtmlCommandIo {
@@ -21,7 +26,10 @@ struct HtmlCommandIo {
     OutputSink* out;                          /* standard output */
 };
 
-/* True when every deck was converted and every page written. */
-bool RunHtmlCommand(const CommandLine& cl, VwGetRtnsFn getRtns, const HtmlCommandIo& io);
+/* True when every deck was converted and every page written. decks are
+** the command line's (deck_list.h), one without -o; onDeck(i) is called as
+** deck i's page takes its name (for the progress line). */
+bool RunHtmlCommand(const CommandLine& cl, const std::vector<DeckFile>& decks, VwGetRtnsFn getRtns,
+                    const HtmlCommandIo& io, const std::function<void(size_t)>& onDeck);
 
 #endif

@@ -20,15 +20,21 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <functional>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "wmlhost/command_line.h"
+#include "wmlhost/deck_list.h"
 #include "wmlhost/deck_options.h"
+#include "wmlhost/html/page_files.h"
 #include "wmlhost/html_command.h"
 #include "wmlhost/message_line.h"
+#include "wmlhost/ordered_jobs.h"
 #include "wmlhost/platform/platform.h"
+#include "wmlhost/progress_line.h"
 #include "wmlhost/session/filter_loader.h"
 #include "wmlhost/session/host_driver.h"
 #include "wmlhost/streams/file_sink.h"
@@ -42,9 +48,13 @@ enum { EXIT_DONE = 0, EXIT_NOT_CONVERTED = 1, EXIT_USAGE = 2 };
 
 /* Every message is one line, whatever the file names in it hold
 ** (message_line.h). */
-void Say(const std::string& message) { std::fprintf(stderr, "wmlhost: %s\n", EscapedForMessage(message).c_str()); }
+/* The progress line of a long run, which a message clears first. */
+ProgressLine* gProgress = nullptr;
 
-void SayAbout(const std::string& file, const std::string& reason) { Say(file + ": " + reason); }
+void Say(const std::string& message) {
+    if (gProgress != nullptr) gProgress->Clear();
+    std::fprintf(stderr, "wmlhost: %s\n", EscapedForMessage(message).c_str());
+}
 
 bool LoadFilter(const CommandLine& cl, FilterLibrary& library) {
     std::string path = cl.filterPath.empty() ? FilterLibrary::DefaultPath() : cl.filterPath;
@@ -60,57 +70,62 @@ bool LoadFilter(const CommandLine& cl, FilterLibrary& library) {
     return true;
 }
 
+/* Where one deck's messages go: said at once, or kept to be said in the
+** order of the decks (-j). */
+using Tell = std::function<void(const std::string& message)>;
+
 /* Opens a deck by the name given ("-": standard input), no larger than
-** --max-size; false when it cannot be read, which has been said. */
-bool OpenDeck(const CommandLine& cl, const std::string& file, FileStream& stream) {
+** --max-size; false when it cannot be read, which has been told. */
+bool OpenDeck(const CommandLine& cl, const std::string& file, FileStream& stream, const Tell& tell) {
     std::string error;
     bool opened = stream.OpenDeck(file, &error, cl.maxSize);
-    if (!opened) SayAbout(file, error);
+    if (!opened) tell(file + ": " + error);
     return opened;
 }
 
 /* What became of one deck. */
 enum class Outcome {
     CONVERTED,
-    NOT_CONVERTED, /* and the reason was said */
+    NOT_CONVERTED, /* and the reason was told */
     OUTPUT_CLOSED, /* nothing more can be written: stop */
 };
 
 /* Runs the host sequence for one deck through side, whose output is out,
-** and says what went wrong, in the order that explains it best: an output
+** and tells what went wrong, in the order that explains it best: an output
 ** that can take no more ends everything; a failed routine, a read error, a
 ** refusal or an abort by the filter, or a read that ended early leave the
 ** deck not converted (what was written of it stays). */
 Outcome Convert(VwGetRtnsFn getRtns, HostSide& side, FileStream& stream, const DriveOptions& options,
-                const std::string& file, const FileSink& out) {
+                const std::string& file, const OutputSink& out, const Tell& tell) {
     HostSession session(getRtns, side);
     bool opened = session.Open(stream.Host(), options);
     bool whole = opened && session.ReadToEnd(nullptr);
     session.Close();
+    auto about = [&](const std::string& reason) { tell(file + ": " + reason); };
     if (out.Closed()) return Outcome::OUTPUT_CLOSED;
     if (side.Failed()) {
-        SayAbout(file, side.Failure());
+        about(side.Failure());
         return Outcome::NOT_CONVERTED;
     }
     if (stream.ReadError() != 0) {
-        SayAbout(file, std::strerror(stream.ReadError()));
+        about(std::strerror(stream.ReadError()));
         return Outcome::NOT_CONVERTED;
     }
     if (!opened) {
-        SayAbout(file, "the filter could not open a document (no memory for its record or stream)");
+        about("the filter could not open a document (no memory for its record or stream)");
         return Outcome::NOT_CONVERTED;
     }
     if (session.Refused()) {
-        SayAbout(file, "the filter refused file type " + std::to_string(options.fileType));
+        about("the filter refused file type " + std::to_string(options.fileType));
         return Outcome::NOT_CONVERTED;
     }
     if (side.AbortSeen()) {
-        SayAbout(file, "the filter aborted the conversion (out of memory, or too many tables); "
-                       "the output stops where it did");
+        about("the filter aborted the conversion (out of memory, or too many tables); "
+              "the output stops where it did");
         return Outcome::NOT_CONVERTED;
     }
     if (!whole) {
-        SayAbout(file, "the filter ended a read early; the output stops there");
+        about("the filter ended a read early; the output stops there");
         return Outcome::NOT_CONVERTED;
     }
     return Outcome::CONVERTED;
@@ -119,43 +134,142 @@ Outcome Convert(VwGetRtnsFn getRtns, HostSide& side, FileStream& stream, const D
 int RunTrace(const CommandLine& cl, VwGetRtnsFn getRtns, FileSink& out) {
     const std::string& file = cl.files[0];
     FileStream stream;
-    if (!OpenDeck(cl, file, stream)) return EXIT_NOT_CONVERTED;
+    Tell say = [](const std::string& message) { Say(message); };
+    if (!OpenDeck(cl, file, stream, say)) return EXIT_NOT_CONVERTED;
     DriveOptions options;
     options.fileType = cl.fileType;
     options.bufferKb = cl.bufferKb;
     options.stopEvery = cl.stopEvery;
     options.utf8 = cl.utf8 == Utf8Choice::ON; /* a trace is as the filter has it unless asked */
     TraceRecorder trace(out);
-    return Convert(getRtns, trace, stream, options, file, out) == Outcome::NOT_CONVERTED ? EXIT_NOT_CONVERTED
-                                                                                         : EXIT_DONE;
+    return Convert(getRtns, trace, stream, options, file, out, say) == Outcome::NOT_CONVERTED ? EXIT_NOT_CONVERTED
+                                                                                              : EXIT_DONE;
 }
 
+/* One deck as text, into out. opened is called once the deck could be
+** opened, before any of its text is written (it writes the heading). */
+struct TextDone {
+    bool opened = false;
+    Outcome outcome = Outcome::NOT_CONVERTED;
+};
+
+TextDone TextOfDeck(const CommandLine& cl, VwGetRtnsFn getRtns, const std::string& file, OutputSink& out,
+                    const Tell& tell, const std::function<void()>& opened) {
+    TextDone done;
+    FileStream stream;
+    if (!OpenDeck(cl, file, stream, tell)) return done;
+    done.opened = true;
+    opened();
+    std::string note;
+    DriveOptions options = DeckOptions(cl, stream, &note);
+    if (cl.verbose) tell(file + ": " + note);
+    TextOptions textOptions;
+    textOptions.style = cl.style;
+    TextRenderer renderer(textOptions, out);
+    done.outcome = Convert(getRtns, renderer, stream, options, file, out, tell);
+    /* What came before an abort or a failure is kept: the open line or
+    ** table is written too. */
+    if (!renderer.Failed()) renderer.Finish();
+    if (done.outcome == Outcome::CONVERTED && !renderer.WroteText()) tell(file + ": no text in it (is it a WML deck?)");
+    return done;
+}
+
+/* The decks of the command line (-r: the directories' too), with what
+** could not be listed said; false when nothing is left to convert. */
+bool DecksOf(const CommandLine& cl, std::vector<DeckFile>* decks) {
+    std::vector<std::string> problems;
+    *decks = ListDecks(cl.files, cl.recursive, &problems);
+    for (const std::string& p : problems) Say(p);
+    return problems.empty();
+}
+
+/* One deck's text and messages, kept until its turn (-j, -o). */
+struct KeptText {
+    TextDone done;
+    StringSink text;
+    std::vector<std::string> messages;
+};
+
 int RunText(const CommandLine& cl, VwGetRtnsFn getRtns, FileSink& out) {
-    bool headed = cl.files.size() > 1;
-    bool anyFailed = false;
+    std::vector<DeckFile> decks;
+    bool anyFailed = !DecksOf(cl, &decks);
+    bool headed = decks.size() > 1 || cl.files.size() > 1;
     bool first = true;
-    for (const std::string& file : cl.files) {
-        FileStream stream;
-        if (!OpenDeck(cl, file, stream)) {
-            anyFailed = true;
-            continue;
-        }
+    auto heading = [&](const std::string& file) {
         if (headed) out.Write((first ? "==> " : "\n==> ") + ShownName(file) + " <==\n");
         first = false;
-        DriveOptions options = DeckOptions(cl, stream);
-        TextOptions textOptions;
-        textOptions.style = cl.style;
-        TextRenderer renderer(textOptions, out);
-        Outcome outcome = Convert(getRtns, renderer, stream, options, file, out);
-        /* What came before an abort or a failure is kept: the open line or
-        ** table is written too. */
-        if (!renderer.Failed()) renderer.Finish();
-        if (outcome == Outcome::OUTPUT_CLOSED || !out.Flush()) break;
-        if (outcome == Outcome::NOT_CONVERTED)
-            anyFailed = true;
-        else if (!renderer.WroteText())
-            SayAbout(file, "no text in it (is it a WML deck?)");
+    };
+    unsigned jobs = JobsToRun(cl.jobs);
+    ProgressLine progress(decks.size(), !cl.outDir.empty());
+    gProgress = &progress;
+
+    if (cl.outDir.empty() && (jobs == 1 || decks.size() <= 1)) {
+        /* One after another, each deck's text written as it is made. */
+        Tell say = [](const std::string& message) { Say(message); };
+        for (size_t i = 0; i < decks.size(); ++i) {
+            const std::string& file = decks[i].path;
+            progress.Show(i, file);
+            TextDone done = TextOfDeck(cl, getRtns, file, out, say, [&] { heading(file); });
+            if (!done.opened) {
+                anyFailed = true;
+                continue;
+            }
+            if (done.outcome == Outcome::OUTPUT_CLOSED || !out.Flush()) break;
+            if (done.outcome == Outcome::NOT_CONVERTED) anyFailed = true;
+        }
+        progress.Clear();
+        gProgress = nullptr;
+        return anyFailed ? EXIT_NOT_CONVERTED : EXIT_DONE;
     }
+
+    /* Each deck into memory, on as many threads as asked; handed on in
+    ** order, to standard output or to its file in DIR. */
+    std::vector<std::string> names, inputs;
+    for (const DeckFile& d : decks) {
+        names.push_back(d.under);
+        inputs.push_back(d.path);
+    }
+    std::vector<std::string> fileNames = OutputFileNames(names, ".txt", {});
+    std::unique_ptr<PageDirectory> dir;
+    if (!cl.outDir.empty()) {
+        std::string error;
+        if (!MakeDirectory(cl.outDir, &error)) {
+            Say(cl.outDir + ": " + error);
+            return EXIT_NOT_CONVERTED;
+        }
+        dir = std::make_unique<PageDirectory>(cl.outDir, cl.force, inputs);
+    }
+    std::vector<std::unique_ptr<KeptText>> kept(decks.size());
+    auto work = [&](size_t i) {
+        kept[i] = std::make_unique<KeptText>();
+        KeptText& k = *kept[i];
+        Tell keep = [&k](const std::string& message) { k.messages.push_back(message); };
+        k.done = TextOfDeck(cl, getRtns, decks[i].path, k.text, keep, [] {});
+    };
+    auto deliver = [&](size_t i) {
+        std::unique_ptr<KeptText> k = std::move(kept[i]);
+        progress.Show(i, decks[i].path);
+        /* The messages a deck had, then its text: as one job says and writes them. */
+        for (const std::string& m : k->messages) Say(m);
+        if (!k->done.opened) {
+            anyFailed = true;
+            return true;
+        }
+        if (k->done.outcome == Outcome::NOT_CONVERTED) anyFailed = true;
+        if (dir == nullptr) {
+            heading(decks[i].path);
+            out.Write(k->text.Text());
+            return !out.Closed() && out.Flush();
+        }
+        std::string reason;
+        PageDirectory::Result result = dir->Write(fileNames[i], k->text.Text(), &reason);
+        if (result != PageDirectory::Result::WRITTEN) Say(PathIn(cl.outDir, fileNames[i]) + ": " + reason);
+        if (result != PageDirectory::Result::WRITTEN && result != PageDirectory::Result::REPLACED) anyFailed = true;
+        return true;
+    };
+    RunInOrder(decks.size(), jobs, work, deliver);
+    progress.Clear();
+    gProgress = nullptr;
     return anyFailed ? EXIT_NOT_CONVERTED : EXIT_DONE;
 }
 
@@ -163,8 +277,20 @@ int RunText(const CommandLine& cl, VwGetRtnsFn getRtns, FileSink& out) {
 void HtmlSays(const std::string& message) { Say(message); }
 
 int RunHtml(const CommandLine& cl, VwGetRtnsFn getRtns, FileSink& out) {
+    std::vector<DeckFile> decks;
+    bool listed = DecksOf(cl, &decks);
+    if (cl.outDir.empty() && decks.size() > 1) {
+        Say("html writes one page to standard output; give -o DIR for " + std::to_string(decks.size()) + " decks");
+        return EXIT_USAGE;
+    }
+    if (decks.empty()) return EXIT_NOT_CONVERTED;
     HtmlCommandIo io{&HtmlSays, &out};
-    return RunHtmlCommand(cl, getRtns, io) ? EXIT_DONE : EXIT_NOT_CONVERTED;
+    ProgressLine progress(decks.size(), true);
+    gProgress = &progress;
+    bool all = RunHtmlCommand(cl, decks, getRtns, io, [&](size_t i) { progress.Show(i, decks[i].path); });
+    progress.Clear();
+    gProgress = nullptr;
+    return all && listed ? EXIT_DONE : EXIT_NOT_CONVERTED;
 }
 
 using CommandRun = int (*)(const CommandLine& cl, VwGetRtnsFn getRtns, FileSink& out);
@@ -228,7 +354,7 @@ int main(int argc, char** argv) {
         status = EXIT_NOT_CONVERTED;
     }
     if (!out.Flush() && !out.ReaderGone()) {
-        Say("write error");
+        Say(std::string("write error: ") + std::strerror(out.Error()));
         return EXIT_NOT_CONVERTED;
     }
     return status;

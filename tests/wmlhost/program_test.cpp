@@ -104,11 +104,11 @@ TEST(Program, WriteErrorsAreReported) {
     for (const char* command : {"text", "trace", "html"}) {
         ProgramResult r = RunHost({command, Example("hello.wml")}, full);
         EXPECT_EQ(r.status, 1) << command;
-        EXPECT_EQ(r.err, "wmlhost: write error\n") << command;
+        EXPECT_EQ(r.err, "wmlhost: write error: No space left on device\n") << command;
     }
     ProgramResult help = RunHost({"--help"}, full);
     EXPECT_EQ(help.status, 1);
-    EXPECT_EQ(help.err, "wmlhost: write error\n");
+    EXPECT_EQ(help.err, "wmlhost: write error: No space left on device\n");
 }
 
 TEST(Program, AReaderThatLeavesEarlyEndsItQuietly) {

@@ -36,20 +36,39 @@ std::string BaseName(const std::string& path) {
     return path.substr(start, end - start);
 }
 
-std::vector<std::string> PageFileNames(const std::vector<std::string>& files) {
-    std::vector<std::string> names;
-    std::set<std::string> taken = {"index"};
-    for (const std::string& file : files) {
-        std::string stem = BaseName(file);
+std::vector<std::string> OutputFileNames(const std::vector<std::string>& names, const std::string& extension,
+                                         const std::vector<std::string>& reserved) {
+    std::vector<std::string> out;
+    std::set<std::string> taken;
+    for (const std::string& r : reserved) taken.insert(Lowered(r));
+    for (const std::string& given : names) {
+        /* The directories stay; the last part loses its extension. */
+        size_t slash = given.find_last_of('/');
+        std::string dirs = slash == std::string::npos ? std::string() : given.substr(0, slash + 1);
+        std::string stem = slash == std::string::npos ? given : given.substr(slash + 1);
         size_t dot = stem.rfind('.');
         if (dot != std::string::npos && dot > 0) stem.resize(dot);
         if (stem.empty() || stem == "." || stem == ".." || IsSeparator(stem[0])) stem = "deck";
-        std::string name = stem;
-        for (unsigned n = 2; taken.count(Lowered(name)) != 0; ++n) name = stem + "-" + std::to_string(n);
+        std::string name = dirs + stem;
+        for (unsigned n = 2; taken.count(Lowered(name)) != 0; ++n) name = dirs + stem + "-" + std::to_string(n);
         taken.insert(Lowered(name));
-        names.push_back(name + ".html");
+        out.push_back(name + extension);
     }
-    return names;
+    return out;
+}
+
+std::vector<std::string> PageFileNames(const std::vector<std::string>& files) {
+    std::vector<std::string> names;
+    for (const std::string& file : files) names.push_back(BaseName(file));
+    return OutputFileNames(names, ".html", {"index"});
+}
+
+std::string PercentEncodedPath(const std::string& path) {
+    std::string out;
+    size_t start = 0;
+    for (size_t slash; (slash = path.find('/', start)) != std::string::npos; start = slash + 1)
+        out += PercentEncoded(path.substr(start, slash - start)) + "/";
+    return out + PercentEncoded(path.substr(start));
 }
 
 std::string PercentEncoded(const std::string& name) {
@@ -80,7 +99,7 @@ std::string IndexPage(const std::vector<IndexEntry>& entries) {
                                 : " <span>(could not be converted)</span></li>\n");
             continue;
         }
-        out += "<li><a href=\"" + PercentEncoded(e.page) + "\">" + name + "</a>";
+        out += "<li><a href=\"" + PercentEncodedPath(e.page) + "\">" + name + "</a>";
         if (!e.title.empty()) out += " <span>" + EscapeUtf8Text(e.title) + "</span>";
         out += "</li>\n";
     }
@@ -165,6 +184,12 @@ PageDirectory::Result PageDirectory::Finish(const std::string& name, PageFile* p
         *reason = "written by this run already; not replaced";
         return Result::REFUSED;
     }
+    /* "sub/a.txt" (-r): its directories are made in DIR first. */
+    size_t slash = name.find_last_of('/');
+    if (slash != std::string::npos && !MakeDirectoriesFor(name.substr(0, slash), reason)) {
+        page->file_.Discard();
+        return Result::FAILED;
+    }
     std::string error;
     platform::Placed placed = page->file_.Place(name, force_, &error);
     switch (placed) {
@@ -177,4 +202,37 @@ PageDirectory::Result PageDirectory::Finish(const std::string& name, PageFile* p
     if (placed == platform::Placed::NEW) return Result::WRITTEN;
     *reason = "replaced the file that was there (--force)";
     return Result::REPLACED;
+}
+
+bool PageDirectory::MakeDirectoriesFor(const std::string& dirs, std::string* reason) const {
+    /* One part at a time, so that a link put where a directory is to be
+    ** (leading out of DIR) is found, and not followed. */
+    std::string path = dir_;
+    size_t start = 0;
+    while (start <= dirs.size()) {
+        size_t end = dirs.find('/', start);
+        if (end == std::string::npos) end = dirs.size();
+        std::string part = dirs.substr(start, end - start);
+        start = end + 1;
+        if (part.empty()) continue;
+        path = PathIn(path, part);
+        std::error_code ec;
+        std::filesystem::file_status st = std::filesystem::symlink_status(std::filesystem::path(path), ec);
+        if (std::filesystem::is_symlink(st)) {
+            *reason = path + " is a link; not followed";
+            return false;
+        }
+        if (std::filesystem::exists(st)) {
+            if (!std::filesystem::is_directory(st)) {
+                *reason = path + " is not a directory";
+                return false;
+            }
+            continue;
+        }
+        if (!std::filesystem::create_directory(std::filesystem::path(path), ec) && ec) {
+            *reason = "cannot make " + path + ": " + ec.message();
+            return false;
+        }
+    }
+    return true;
 }

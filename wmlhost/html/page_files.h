@@ -1,8 +1,8 @@
 /*
-** page_files.h: the files of the html command: the name of each deck's
-** page in the output directory, the index page that links them all, and
-** pages written out, never over a file that was there unless asked, nor
-** ever over an input.
+** page_files.h: the files of the html command, and of text with -o DIR:
+** the name of each deck's file in the output directory, the index page
+** that links html's pages, and files written out, never over a file that
+** was there unless asked, nor ever over an input.
 */
 #ifndef WMLHOST_HTML_PAGE_FILES_H
 #define WMLHOST_HTML_PAGE_FILES_H
@@ -23,6 +23,18 @@ std::string BaseName(const std::string& path);
 ** regard to case (a second "a" becomes "a-2"), and none is "index.html",
 ** which is the index's. */
 std::vector<std::string> PageFileNames(const std::vector<std::string>& files);
+
+/* The same for any command: each deck's file name from the name it has
+** under the output directory (its file's name, or its path under a
+** directory read with -r, "/" between the parts), the last extension
+** replaced by extension (".txt"); unique without regard to case, and none
+** one of reserved. */
+std::vector<std::string> OutputFileNames(const std::vector<std::string>& names, const std::string& extension,
+                                         const std::vector<std::string>& reserved);
+
+/* A relative path ("sub/a b.html") as a URL path: each part percent-encoded,
+** the slashes kept. */
+std::string PercentEncodedPath(const std::string& path);
 
 struct IndexEntry {
     std::string file;       /* as given on the command line */
@@ -66,7 +78,8 @@ private:
 ** force is given; then it is replaced and that is said. Never replaced,
 ** even with force: one of the run's input files (the same file by device
 ** and number, through links or not, or by canonical path), and a file
-** this run wrote itself. */
+** this run wrote itself. A name with directories in it ("sub/a.txt") has
+** them made; one that is there as a link is not followed. */
 class PageDirectory {
 public:
     PageDirectory(std::string dir, bool force, const std::vector<std::string>& inputs);
@@ -89,6 +102,8 @@ public:
 private:
     bool IsInput(const std::string& path) const;
     bool WrittenHere(const std::string& path) const;
+    /* Makes the directories dirs ("sub/deeper") under dir_; false with a reason. */
+    bool MakeDirectoriesFor(const std::string& dirs, std::string* reason) const;
 
     std::string dir_;
     bool force_;

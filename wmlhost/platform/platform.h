@@ -138,6 +138,9 @@ private:
 ** rather than a signal. */
 void PrepareStandardStreams();
 
+/* Whether the stream is a terminal (isatty, _isatty). */
+bool IsTerminal(std::FILE* stream);
+
 } // namespace platform
 
 #endif

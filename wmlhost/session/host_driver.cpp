@@ -4,6 +4,7 @@
 #include "wmlhost/session/host_driver.h"
 
 #include <cstring>
+#include <mutex>
 
 #include "quarnel/quarnel_control.h"
 
@@ -36,9 +37,19 @@ HostSession::HostSession(const FilterEntries& entries, HostSide& side) : ep_(ent
 
 HostSession::~HostSession() { Close(); }
 
+namespace {
+/* The utility library's options are the whole process's, and the filter
+** reads them while a document opens (the buffer size when its stream is
+** made, the UTF-8 mode in VwStreamOpen). Documents opened on several
+** threads at once (-j) set theirs and open under this lock, so that each
+** reads its own; the reads that follow run side by side. */
+std::mutex gOptionsLock;
+} // namespace
+
 bool HostSession::Open(HostStream* stream, const DriveOptions& options) {
     rec_ = ep_.allocProc();
     if (rec_ == nullptr) return false;
+    std::lock_guard<std::mutex> optionsHeld(gOptionsLock);
     /* Only the options given: the filter reads an option the utility
     ** library does not know as its default. */
     QuarnelClearOptions();
