@@ -51,6 +51,15 @@ enum { EXIT_DONE = 0, EXIT_NOT_CONVERTED = 1, EXIT_USAGE = 2 };
 /* The progress line of a long run, which a message clears first. */
 ProgressLine* gProgress = nullptr;
 
+/* gProgress for as long as a command runs, however it ends (an exception
+** is said after the line is gone). */
+struct ProgressShown {
+    explicit ProgressShown(ProgressLine& line) { gProgress = &line; }
+    ~ProgressShown() { gProgress = nullptr; }
+    ProgressShown(const ProgressShown&) = delete;
+    ProgressShown& operator=(const ProgressShown&) = delete;
+};
+
 void Say(const std::string& message) {
     if (gProgress != nullptr) gProgress->Clear();
     std::fprintf(stderr, "wmlhost: %s\n", EscapedForMessage(message).c_str());
@@ -201,7 +210,7 @@ int RunText(const CommandLine& cl, VwGetRtnsFn getRtns, FileSink& out) {
     };
     unsigned jobs = JobsToRun(cl.jobs);
     ProgressLine progress(decks.size(), !cl.outDir.empty());
-    gProgress = &progress;
+    ProgressShown shown(progress);
 
     if (cl.outDir.empty() && (jobs == 1 || decks.size() <= 1)) {
         /* One after another, each deck's text written as it is made. */
@@ -217,8 +226,6 @@ int RunText(const CommandLine& cl, VwGetRtnsFn getRtns, FileSink& out) {
             if (done.outcome == Outcome::OUTPUT_CLOSED || !out.Flush()) break;
             if (done.outcome == Outcome::NOT_CONVERTED) anyFailed = true;
         }
-        progress.Clear();
-        gProgress = nullptr;
         return anyFailed ? EXIT_NOT_CONVERTED : EXIT_DONE;
     }
 
@@ -268,8 +275,6 @@ int RunText(const CommandLine& cl, VwGetRtnsFn getRtns, FileSink& out) {
         return true;
     };
     RunInOrder(decks.size(), jobs, work, deliver);
-    progress.Clear();
-    gProgress = nullptr;
     return anyFailed ? EXIT_NOT_CONVERTED : EXIT_DONE;
 }
 
@@ -286,10 +291,8 @@ int RunHtml(const CommandLine& cl, VwGetRtnsFn getRtns, FileSink& out) {
     if (decks.empty()) return EXIT_NOT_CONVERTED;
     HtmlCommandIo io{&HtmlSays, &out};
     ProgressLine progress(decks.size(), true);
-    gProgress = &progress;
+    ProgressShown shown(progress);
     bool all = RunHtmlCommand(cl, decks, getRtns, io, [&](size_t i) { progress.Show(i, decks[i].path); });
-    progress.Clear();
-    gProgress = nullptr;
     return all && listed ? EXIT_DONE : EXIT_NOT_CONVERTED;
 }
 
