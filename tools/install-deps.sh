@@ -3,8 +3,10 @@
 #
 #   tools/install-deps.sh build   the compiler, CMake, Ninja, and uchardet (with pkg-config,
 #                                 which finds it) for wmlhost's guess of undeclared encodings
-#   tools/install-deps.sh test    + GoogleTest, Google Benchmark, pkg-config, binutils, and
-#                                 Chromium (the html command's pages are opened in it)
+#   tools/install-deps.sh test    + GoogleTest, Google Benchmark, binutils, Chromium (the
+#                                 html command's pages are opened in it), and expat's xmlwf
+#                                 and libxml2's xmllint (the parsers bench/compare times the
+#                                 filter against)
 #   tools/install-deps.sh ci      + clang with its runtimes (the other compiler, and
 #                                 libFuzzer for the fuzzer), dpkg-dev (Debian's flags),
 #                                 clang-format (the layout check)
@@ -20,10 +22,10 @@ packages=(cmake ninja-build g++ pkg-config libuchardet-dev)
 commands=(cmake ninja c++ pkg-config)
 case "$level" in
   build) ;;
-  test) packages+=(libgtest-dev libgmock-dev libbenchmark-dev binutils chromium)
-        commands+=(readelf nm chromium) ;;
-  ci)   packages+=(libgtest-dev libgmock-dev libbenchmark-dev binutils chromium clang libclang-rt-dev dpkg-dev clang-format)
-        commands+=(readelf nm chromium clang++ dpkg-buildflags clang-format) ;;
+  test) packages+=(libgtest-dev libgmock-dev libbenchmark-dev binutils chromium expat libxml2-utils)
+        commands+=(readelf nm chromium xmlwf xmllint) ;;
+  ci)   packages+=(libgtest-dev libgmock-dev libbenchmark-dev binutils chromium expat libxml2-utils clang libclang-rt-dev dpkg-dev clang-format)
+        commands+=(readelf nm chromium xmlwf xmllint clang++ dpkg-buildflags clang-format) ;;
   *) echo "usage: $0 [build|test|ci]" >&2; exit 2 ;;
 esac
 
