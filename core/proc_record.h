@@ -28,6 +28,8 @@ struct InputStream {};
 
 namespace wml {
 
+struct StreamBuffers; /* core/stream_buffers.h */
+
 /* ---- Bit constants ---- */
 
 /* ReadStatus */
@@ -283,7 +285,10 @@ struct ProcRecord : ::ProcRecord {
     ** stands for when it carries none (a block kept by an earlier version
     ** of the filter, which left the base out of SaveData as zero). */
     uint16_t openCharset;
-    uint8_t reservedWork[32];
+    /* The document's working buffers (core/stream_buffers.h), taken at its
+    ** first read and kept until it is closed; null before. */
+    StreamBuffers* buffers;
+    uint8_t reservedWork[24];
     SoProc routines[ROUTINE_SLOTS];    /* 1216 */
     uint64_t user1;                    /* 2416 */
     uint64_t user2;                    /* 2424 */

@@ -18,10 +18,10 @@
 #include <cstring>
 
 #include "core/charset.h"
-#include "core/heap.h"
 #include "core/host_call.h"
 #include "core/output_helpers.h"
 #include "core/status.h"
+#include "core/stream_buffers.h"
 #include "core/utf8.h"
 #include "elements/keywords.h"
 #include "elements/tables.h"
@@ -40,8 +40,7 @@ constexpr uint32_t kNoId = 0xFFFFFFFFu;
 constexpr uint16_t kValueSize = TEXT_SIZE;
 constexpr uint16_t kLengthSize = 32;
 /* The widened copy handed to the host: 1024 UTF-16 units. */
-constexpr size_t kWideBytes = 2048;
-constexpr size_t kWideMax = kWideBytes / sizeof(uint16_t) - 1;
+constexpr size_t kWideMax = WIDE_BUFFER_CHARS - 1;
 
 constexpr uint32_t kCardMarkKind = 6;
 constexpr uint32_t kGraphicAltFlag = 4;
@@ -181,11 +180,9 @@ void ApplyFormat(Token* token, const ElementInfo& info, ProcRecord* rec) {
 } // namespace
 
 uint32_t HostStringId(const uint8_t* s, ProcRecord* rec) {
-    uint16_t* wide = static_cast<uint16_t*>(HeapAllocate(kWideBytes));
-    if (wide == nullptr) {
-        SetOutOfMemory(rec);
-        return kNoId;
-    }
+    StreamBuffers* buffers = TakeStreamBuffers(rec);
+    if (buffers == nullptr) return kNoId;
+    uint16_t* wide = buffers->wide;
     /* Plain widening, no charset conversion: targets and alt texts are
     ** taken byte for byte, except in UTF-8 read whole, where the host could
     ** not tell the bytes of a sequence from Latin-1 characters. Values come
@@ -204,7 +201,6 @@ uint32_t HostStringId(const uint8_t* s, ProcRecord* rec) {
     uint32_t id = kNoId; /* what a host that writes nothing leaves */
     (void)CallHost<RTN_STRING_TO_ID>(rec, static_cast<const uint16_t*>(wide), uint32_t{STRING_FLAGS},
                                      static_cast<uint16_t>(n), &id);
-    HeapRelease(wide);
     return id;
 }
 

@@ -33,10 +33,10 @@
 #include <cstdint>
 
 #include "core/charset.h"
-#include "core/heap.h"
 #include "core/record_array.h"
 #include "core/short_routes.h"
 #include "core/status.h"
+#include "core/stream_buffers.h"
 #include "core/text_utils.h"
 #include "elements/keywords.h"
 #include "format/element_stack.h"
@@ -405,11 +405,9 @@ uint16_t TablePrescan(ProcRecord* rec) {
 
     /* The buffer is taken before the record, so that a failure leaves no
     ** record behind claiming this position with nothing measured. */
-    uint8_t* buf = static_cast<uint8_t*>(HeapAllocate(SCRATCH_SIZE));
-    if (buf == nullptr) {
-        SetOutOfMemory(rec);
-        return NO_INDEX;
-    }
+    StreamBuffers* buffers = TakeStreamBuffers(rec);
+    if (buffers == nullptr) return NO_INDEX;
+    uint8_t* buf = buffers->prescan;
 
     TableRecord* t;
     if (freeIndex != NO_INDEX) {
@@ -417,10 +415,7 @@ uint16_t TablePrescan(ProcRecord* rec) {
         t = RecordAt(rec, index);
     } else {
         t = static_cast<TableRecord*>(RecordArrayAdd(&index, &rec->tableStore, rec));
-        if (t == nullptr) {
-            HeapRelease(buf);
-            return NO_INDEX;
-        }
+        if (t == nullptr) return NO_INDEX;
     }
 
     /* From here on everything read is read again for output: even the
@@ -452,7 +447,6 @@ uint16_t TablePrescan(ProcRecord* rec) {
     rec->readStatus = static_cast<uint16_t>(rec->readStatus & READ_OUT_OF_MEMORY);
     ReleaseDecoder(rec, decoder);
     rec->save.lastStartTagId = lastStartTag;
-    HeapRelease(buf);
     return index;
 }
 

@@ -9,6 +9,7 @@
 #include "core/host_call.h"
 #include "core/host_option.h"
 #include "core/record_array.h"
+#include "core/stream_buffers.h"
 #include "filter/entry_points.h"
 #include "filter/file_types.h"
 #include "format/format_store.h"
@@ -29,6 +30,7 @@ bool HostWantsUtf8() {
 void ReleaseStores(ProcRecord* rec) {
     RecordArrayRelease(&rec->tableStore);
     RecordArrayRelease(&rec->formatStore);
+    ReleaseStreamBuffers(rec);
 }
 } // namespace
 

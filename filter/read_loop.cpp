@@ -11,13 +11,13 @@
 ** element handlers and the element stack.
 */
 #include "core/charset.h"
-#include "core/heap.h"
 #include "core/host_call.h"
 #include "core/output_helpers.h"
 #include "core/record_array.h"
 #include "core/short_routes.h"
 #include "core/stack_view.h"
 #include "core/status.h"
+#include "core/stream_buffers.h"
 #include "core/text_utils.h"
 #include "elements/end_tag.h"
 #include "elements/start_tag.h"
@@ -241,17 +241,12 @@ extern "C" WML_EXPORT int32_t VwStreamRead(::InputStream* handle, ::ProcRecord* 
                      ? static_cast<TableRecord*>(RecordArrayAt(&rec->tableStore, rec->save.tableIndex))
                      : nullptr;
 
-    uint8_t* text = static_cast<uint8_t*>(HeapAllocate(SCRATCH_SIZE));
-    if (text == nullptr) {
-        SetOutOfMemory(rec);
-        return 0;
-    }
-    uint8_t* scratch = static_cast<uint8_t*>(HeapAllocate(SCRATCH_SIZE));
-    if (scratch == nullptr) {
-        SetOutOfMemory(rec);
-        HeapRelease(text);
-        return 0;
-    }
+    /* The document's buffers, taken by its first read: when they cannot
+    ** be had, nothing reaches the host. */
+    StreamBuffers* buffers = TakeStreamBuffers(rec);
+    if (buffers == nullptr) return 0;
+    uint8_t* text = buffers->text;
+    uint8_t* scratch = buffers->scratch;
     text[0] = 0;
     scratch[0] = 0;
     rec->textBuffer = text;
@@ -289,7 +284,5 @@ extern "C" WML_EXPORT int32_t VwStreamRead(::InputStream* handle, ::ProcRecord* 
 
     rec->textBuffer = nullptr;
     rec->scratch = nullptr;
-    HeapRelease(scratch);
-    HeapRelease(text);
     return 0;
 }

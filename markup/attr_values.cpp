@@ -8,18 +8,16 @@
 */
 #include "markup/attr_values.h"
 
-#include "core/heap.h"
 #include "core/output_helpers.h"
 #include "core/short_routes.h"
 #include "core/status.h"
+#include "core/stream_buffers.h"
 #include "input/input_stream.h"
 #include "markup/name_tables.h"
 #include "markup/tag_bytes.h"
 #include "markup/tag_scanner.h"
 
 namespace wml {
-
-enum : uint16_t { OUTPUT_BUFFER_SIZE = 1024 };
 
 namespace {
 
@@ -57,12 +55,10 @@ uint16_t GetAttrValue(uint16_t attrId, uint8_t* buf, uint16_t bufSize, ProcRecor
         if (bufSize == 0) return 0; /* no room even for the terminating zero */
         limit = static_cast<uint16_t>(bufSize - 1);
     } else {
-        value = static_cast<uint8_t*>(HeapAllocate(OUTPUT_BUFFER_SIZE));
-        if (value == nullptr) {
-            SetOutOfMemory(rec);
-            return 0;
-        }
-        limit = OUTPUT_BUFFER_SIZE - 1;
+        StreamBuffers* buffers = TakeStreamBuffers(rec);
+        if (buffers == nullptr) return 0;
+        value = buffers->value;
+        limit = VALUE_BUFFER_SIZE - 1;
     }
     value[0] = 0;
 
@@ -73,10 +69,7 @@ uint16_t GetAttrValue(uint16_t attrId, uint8_t* buf, uint16_t bufSize, ProcRecor
             break;
         }
     }
-    if (found == nullptr || found->valuePos == 0) {
-        if (buf == nullptr) HeapRelease(value);
-        return 0;
-    }
+    if (found == nullptr || found->valuePos == 0) return 0;
 
     if (!kShortRoutes || !ReadValueInBuffer(attrId, found->valuePos, value, limit, rec)) {
         uint32_t back = StreamPosOrNone(rec);
@@ -93,7 +86,6 @@ uint16_t GetAttrValue(uint16_t attrId, uint8_t* buf, uint16_t bufSize, ProcRecor
     /* Output mode: the value becomes a paragraph of its own. */
     EmitRawText(value, rec);
     (void)ParagraphBreak(rec);
-    HeapRelease(value);
     return 1;
 }
 

@@ -18,10 +18,10 @@
 #include <cstring>
 
 #include "core/charset.h"
-#include "core/heap.h"
 #include "core/short_routes.h"
 #include "core/stack_view.h"
 #include "core/status.h"
+#include "core/stream_buffers.h"
 #include "input/decoder.h"
 #include "input/input_stream.h"
 #include "markup/attribute_tag.h"
@@ -29,6 +29,9 @@
 #include "markup/name_tables.h"
 
 namespace wml {
+
+static_assert(uint32_t{TAG_WORD_BUFFER_SIZE} == uint32_t{WORD_BUFFER_SIZE},
+              "the scanner writes words of up to TAG_WORD_MAX bytes");
 
 namespace {
 
@@ -288,15 +291,12 @@ void ScanTag(Token* token, uint8_t* text, uint16_t textSize, ProcRecord* rec) {
     text[scan.textLen] = 0;
     rec->attrs.attrCount = 0;
 
-    scan.word = static_cast<uint8_t*>(HeapAllocate(TAG_WORD_BUFFER_SIZE));
-    if (scan.word == nullptr) {
-        SetOutOfMemory(rec);
-        return;
-    }
+    StreamBuffers* buffers = TakeStreamBuffers(rec);
+    if (buffers == nullptr) return;
+    scan.word = buffers->word;
 
     if (!kShortRoutes || !ScanPlainTag(scan, token)) ScanOtherTag(scan, token);
     FinishToken(token, rec);
-    HeapRelease(scan.word);
 }
 
 } // namespace wml

@@ -14,7 +14,6 @@
 #include "markup/tag_scanner.h"
 
 #include "core/charset.h"
-#include "core/heap.h"
 #include "core/short_routes.h"
 #include "core/status.h"
 #include "core/text_utils.h"
@@ -80,11 +79,7 @@ void ReadWordReference(uint8_t* slot, BoundedText& sink, ProcRecord* rec) {
         return;
     }
     StreamStepBack(rec->stream, 1);
-    auto* scratch = static_cast<uint8_t*>(HeapAllocate(REF_SCRATCH_SIZE));
-    if (scratch == nullptr) {
-        SetOutOfMemory(rec);
-        return;
-    }
+    uint8_t scratch[REF_SCRATCH_SIZE]; /* small and fixed: on the stack */
     uint16_t code = ReadEntityRef(scratch, REF_SCRATCH_SIZE - 1, rec);
     if (code != 0) {
         if (slot != nullptr) *slot = Low8(code);
@@ -92,7 +87,6 @@ void ReadWordReference(uint8_t* slot, BoundedText& sink, ProcRecord* rec) {
     } else {
         (void)StreamSetPos(after, rec);
     }
-    HeapRelease(scratch);
 }
 
 /* ---- Words read straight from the buffer ----

@@ -12,9 +12,9 @@
 #include <cstring>
 
 #include "core/charset.h"
-#include "core/heap.h"
 #include "core/stack_view.h"
 #include "core/status.h"
+#include "core/stream_buffers.h"
 #include "input/decoder.h"
 #include "input/input_stream.h"
 #include "markup/references.h"
@@ -116,22 +116,18 @@ bool ReadExactTag(const ExactTag* tags, uint32_t count, Token* token, uint8_t* t
         if (tags[i].length <= avail && std::memcmp(s->next, tags[i].bytes, tags[i].length) == 0) tag = &tags[i];
     if (tag == nullptr) return false;
 
-    /* What ReadToken and the tag scanner leave for such a tag. The word
-    ** buffer is taken and released though nothing is written into it:
-    ** which allocation fails is what the host sees when memory runs out. */
+    /* What ReadToken and the tag scanner leave for such a tag. Nothing is
+    ** written into the word buffer, but the scanner would have taken it:
+    ** a document that cannot have its buffers fails here as it would there. */
     *token = Token{0, 0, NO_INDEX, 0, 0};
     rec->attrs.attrCount = 0;
-    void* word = HeapAllocate(TAG_WORD_BUFFER_SIZE);
-    const uint32_t used = word != nullptr ? tag->length : 1u; /* a failure leaves the '<' read */
+    const bool buffers = TakeStreamBuffers(rec) != nullptr;
+    const uint32_t used = buffers ? tag->length : 1u; /* a failure leaves the '<' read */
     std::memcpy(text, tag->bytes, used);
     text[used] = 0;
     s->next += used;
     s->remaining -= static_cast<int32_t>(used);
-    if (word == nullptr) {
-        SetOutOfMemory(rec);
-        return true;
-    }
-    HeapRelease(word);
+    if (!buffers) return true;
     token->elementId = tag->elementId;
     token->flags = tag->flags;
     if (tag->flags & TOKEN_START) rec->save.lastStartTagId = tag->elementId;

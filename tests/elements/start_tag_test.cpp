@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/heap.h"
+#include "core/stream_buffers.h"
 #include "elements/start_tag.h"
 #include "tests/elements/element_rig.h"
 
@@ -250,6 +251,7 @@ protected:
 
 TEST_F(OutOfMemory, HostStringIdFailsCleanly) {
     ElementRig r("<wml/>");
+    ReleaseStreamBuffers(r.rec()); /* the string is the document's first need */
     long live = HeapLiveBlocks();
     HeapFailNth(1);
     const uint8_t text[] = "abc";
@@ -262,6 +264,7 @@ TEST_F(OutOfMemory, HostStringIdFailsCleanly) {
 TEST_F(OutOfMemory, LinkStillOpensWithoutObjectInformation) {
     ElementRig r("<a href=\"x.wml\" title=\"T\">");
     Token t = r.Next();
+    ReleaseStreamBuffers(r.rec()); /* the link's string is the document's first need */
     HeapFailNth(1);
     StartTag(&t, r.rec());
     EXPECT_TRUE(r.rec()->readStatus & READ_OUT_OF_MEMORY);
@@ -279,6 +282,7 @@ TEST_F(OutOfMemory, LinkStillOpensWithoutObjectInformation) {
 TEST_F(OutOfMemory, ImageStillEmittedWithNoSourceId) {
     ElementRig r("<img src=\"a.gif\" width=\"2\" height=\"2\">");
     Token t = r.Next();
+    ReleaseStreamBuffers(r.rec()); /* the source's string is the document's first need */
     HeapFailNth(1);
     StartTag(&t, r.rec());
     EXPECT_TRUE(r.rec()->readStatus & READ_OUT_OF_MEMORY);

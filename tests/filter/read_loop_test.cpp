@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/heap.h"
+#include "core/stream_buffers.h"
 #include "filter/entry_points.h"
 #include "tests/support/proc_fixture.h"
 #include "tests/support/resume_rig.h"
@@ -140,25 +141,28 @@ TEST(ReadLoop, EndOfInputInsideATagDropsTheTag) {
 }
 
 TEST(ReadLoop, NoMemoryForTheReadBuffers) {
-    for (unsigned long n : {1ul, 2ul}) {
-        long live = HeapLiveBlocks();
-        {
-            ProcFixture f("<wml><card>a</card></wml>");
-            HeapFailNth(n);
-            VwStreamRead(f.stream, f.rec);
-            HeapFailNth(0);
-            EXPECT_EQ(f.rec->readStatus, READ_OUT_OF_MEMORY);
-            EXPECT_TRUE(f.TakeLines().empty()) << "buffer " << n;
-        }
-        EXPECT_EQ(HeapLiveBlocks(), live);
+    long live = HeapLiveBlocks();
+    {
+        ProcFixture f("<wml><card>a</card></wml>");
+        ReleaseStreamBuffers(f.rec); /* as before a document's first read */
+        HeapFailNth(1);
+        VwStreamRead(f.stream, f.rec);
+        HeapFailNth(0);
+        EXPECT_EQ(f.rec->readStatus, READ_OUT_OF_MEMORY);
+        EXPECT_TRUE(f.TakeLines().empty());
+        /* and the next read takes them */
+        VwStreamRead(f.stream, f.rec);
+        EXPECT_EQ(f.rec->readStatus, READ_END_OF_INPUT);
+        EXPECT_EQ(f.TakeLines().back(), kEnd);
     }
+    EXPECT_EQ(HeapLiveBlocks(), live);
 }
 
 TEST(ReadLoop, RunningOutOfMemoryLaterAbortsAndClosesTheDocument) {
-    // Let the read take its two buffers, then fail everything: the format
-    // store cannot take the default format.
+    // The document has its buffers; fail everything else: the format store
+    // cannot take the default format.
     ProcFixture f("<wml><card>a</card></wml>");
-    HeapFailFrom(3);
+    HeapFailFrom(1);
     VwStreamRead(f.stream, f.rec);
     HeapFailNth(0);
     std::vector<std::string> lines = f.TakeLines();

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/heap.h"
+#include "core/stream_buffers.h"
 #include "filter/entry_points.h"
 #include "quarnel/quarnel_control.h"
 
@@ -28,6 +29,9 @@ ProcFixture::ProcFixture(const std::string& deck, int16_t fileType, uint32_t buf
     rec->scratch = scratch_;
     std::memset(rec->textBuffer, 0, SCRATCH_SIZE);
     std::memset(rec->scratch, 0, SCRATCH_SIZE);
+    /* As the document's first read does: from here on no tag needs memory
+    ** of its own, and an allocation a test makes fail is one that remains. */
+    (void)TakeStreamBuffers(rec);
     taken_ = trace.Lines().size();
 }
 

@@ -5,7 +5,8 @@
 ** call the filter's internal operations directly.
 **
 ** It also gives the record the two 1024-byte buffers that a read would
-** take, since the element handlers read attribute values into them.
+** take, since the element handlers read attribute values into them, and
+** the document's working buffers, which its first read would take.
 */
 #ifndef WML_TESTS_PROC_FIXTURE_H
 #define WML_TESTS_PROC_FIXTURE_H

@@ -13,6 +13,7 @@
 
 #include "core/heap.h"
 #include "core/record_array.h"
+#include "core/stream_buffers.h"
 #include "elements/table_prescan.h"
 #include "filter/entry_points.h"
 #include "format/element_stack.h"
@@ -421,32 +422,36 @@ TEST(TablePrescan, NewDocumentOnTheSameRecordStartsAFreshStore) {
 TEST(TablePrescan, OutOfMemoryLeavesNoRecordBehind) {
     ProcFixture f("<wml><card><table columns=1><td>abc</td></table></card></wml>");
     uint32_t tag = TableStarts(f, 1)[0];
-    long live = HeapLiveBlocks();
-    for (unsigned long nth : {1ul, 2ul}) { /* the buffer, then the store's growth */
+    /* The document's buffers at their first need, then (the buffers held)
+    ** the store's growth. */
+    for (bool firstNeed : {true, false}) {
         StreamSetPos(tag, f.rec);
         f.rec->readStatus = 0;
         ASSERT_TRUE(ReadToTable(f));
+        if (firstNeed) ReleaseStreamBuffers(f.rec);
+        long live = HeapLiveBlocks();
         uint32_t start = StreamPos(f.stream);
-        HeapFailNth(nth);
-        EXPECT_EQ(TablePrescan(f.rec), NO_INDEX) << nth;
+        HeapFailNth(1);
+        EXPECT_EQ(TablePrescan(f.rec), NO_INDEX) << firstNeed;
         HeapFailNth(0);
-        EXPECT_EQ(f.rec->readStatus, READ_OUT_OF_MEMORY) << nth;
-        EXPECT_EQ(f.rec->tableStore.count, 0) << nth;
-        EXPECT_EQ(HeapLiveBlocks(), live) << nth;
-        EXPECT_EQ(StreamPos(f.stream), start) << nth;
+        EXPECT_EQ(f.rec->readStatus, READ_OUT_OF_MEMORY) << firstNeed;
+        EXPECT_EQ(f.rec->tableStore.count, 0) << firstNeed;
+        EXPECT_EQ(HeapLiveBlocks(), live) << firstNeed;
+        EXPECT_EQ(StreamPos(f.stream), start) << firstNeed;
     }
     EXPECT_EQ(MeasureAt(f, tag), 0);
     EXPECT_EQ(RecordOf(f, 0)->columnWidth[0], 503u);
 }
 
 TEST(TablePrescan, OutOfMemoryWhileReadingAheadIsKept) {
-    /* The tag scanner runs out while the table is read ahead: the status
-    ** must survive the clearing of what belongs to the reading ahead, so
-    ** that the read is aborted. */
-    ProcFixture f("<wml><card><table columns=1><td>abc</td></table></card></wml>");
+    /* The tag scanner runs out (on a META's copy) while the table is read
+    ** ahead: the status must survive the clearing of what belongs to the
+    ** reading ahead, so that the read is aborted. */
+    ProcFixture f("<wml><card><table columns=1><td>a<meta http-equiv=content-type content=\"charset=koi8-r\"/>bc"
+                  "</td></table></card></wml>");
     ASSERT_TRUE(ReadToTable(f));
     f.rec->save.parseMode |= MODE_TABLE;
-    HeapFailFrom(3); /* after the buffer and the store's growth */
+    HeapFailFrom(2); /* after the store's growth */
     uint16_t index = TablePrescan(f.rec);
     HeapFailNth(0);
     EXPECT_EQ(index, 0);

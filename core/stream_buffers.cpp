@@ -1,0 +1,26 @@
+/*
+** stream_buffers.cpp: taking and releasing a document's working buffers.
+*/
+#include "core/stream_buffers.h"
+
+#include "core/heap.h"
+#include "core/status.h"
+
+namespace wml {
+
+StreamBuffers* TakeStreamBuffersFirst(ProcRecord* rec) {
+    auto* b = static_cast<StreamBuffers*>(HeapAllocate(sizeof(StreamBuffers)));
+    if (b == nullptr) {
+        SetOutOfMemory(rec);
+        return nullptr;
+    }
+    rec->buffers = b;
+    return b;
+}
+
+void ReleaseStreamBuffers(ProcRecord* rec) {
+    HeapRelease(rec->buffers);
+    rec->buffers = nullptr;
+}
+
+} // namespace wml

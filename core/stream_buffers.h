@@ -1,0 +1,60 @@
+/*
+** stream_buffers.h: a document's working buffers, taken once and kept.
+**
+** A read works in a handful of fixed-size buffers: the read loop's text
+** and scratch buffers, the tag scanner's word buffer, the value an
+** attribute shows in output mode, the table pre-scan's scratch and the
+** wide copy of a string handed to the host. Taking and releasing them for
+** every tag cost more than reading most tags; they are taken together,
+** in one block, the first time a read needs them, and kept until the
+** document is closed (or opened again, or its record freed).
+**
+** None of them carries anything from one use to the next: each user
+** writes what it reads, exactly as it did with a fresh block. Running out
+** of memory therefore happens at most once per document, at its first
+** read, before anything reaches the host; no allocation per tag is left
+** to fail. No two users of one buffer are ever active at once: the
+** pre-scan reads tokens (word buffer, its own scratch) but handles none,
+** and an attribute value is read before the host sees its string.
+*/
+#ifndef WML_CORE_STREAM_BUFFERS_H
+#define WML_CORE_STREAM_BUFFERS_H
+
+#include <cstdint>
+
+#include "core/proc_record.h"
+
+namespace wml {
+
+enum : uint16_t {
+    WORD_BUFFER_SIZE = 1024,  /* a tag word and its terminating zero */
+    VALUE_BUFFER_SIZE = 1024, /* an attribute value shown as text */
+    WIDE_BUFFER_CHARS = 1024, /* a string for the host, 16-bit, with its zero */
+};
+
+struct StreamBuffers {
+    uint8_t text[SCRATCH_SIZE];    /* the read loop's token text */
+    uint8_t scratch[SCRATCH_SIZE]; /* what the element handlers read values into */
+    uint8_t word[WORD_BUFFER_SIZE];
+    uint8_t value[VALUE_BUFFER_SIZE];
+    uint8_t prescan[SCRATCH_SIZE];
+    uint16_t wide[WIDE_BUFFER_CHARS];
+};
+
+/* Takes the block the first time; null, with READ_OUT_OF_MEMORY set, when
+** it cannot be had. */
+StreamBuffers* TakeStreamBuffersFirst(ProcRecord* rec);
+
+/* The document's buffers, taken on first need. */
+inline StreamBuffers* TakeStreamBuffers(ProcRecord* rec) {
+    if (rec->buffers != nullptr) [[likely]]
+        return rec->buffers;
+    return TakeStreamBuffersFirst(rec);
+}
+
+/* Gives the block back; the next read takes a new one. */
+void ReleaseStreamBuffers(ProcRecord* rec);
+
+} // namespace wml
+
+#endif
