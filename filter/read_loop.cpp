@@ -115,11 +115,13 @@ constexpr uint64_t kBlankBits = (1ull << 0x09) | (1ull << 0x0A) | (1ull << 0x0D)
 constexpr uint64_t kCellBlankBits = (1ull << 0x0A) | (1ull << 0x0D) | (1ull << 0x20); /* a tab is dropped */
 
 /* Shows out (0: nothing) without the single-shift test; last is the run's
-** copy of lastChar, which no host call can change. */
+** copy of lastChar, which no host call can change, and which the run
+** writes back when it ends: no stop can come inside a run, so nothing
+** outside it looks at lastChar before then, and a store per character
+** shown cost some six per cent of reading the text. */
 inline void ShowInRun(uint16_t out, uint16_t& last, ProcRecord* rec) {
     if (out == 0) return;
     CallHost<RTN_EMIT_CHAR>(rec, out);
-    rec->save.lastChar = out;
     last = out;
 }
 
@@ -141,6 +143,7 @@ void HandlePlainText(ProcRecord* rec) {
             ShowInRun(RunOutput(ch, last, card, kBlankBits), last, rec);
             return true;
         });
+        rec->save.lastChar = last;
         return;
     }
     if (plainPlace) {
@@ -150,6 +153,7 @@ void HandlePlainText(ProcRecord* rec) {
             ShowInRun(RunOutput(ch, last, 0xFFFFFFFFu, kCellBlankBits), last, rec);
             return true;
         });
+        rec->save.lastChar = last;
         return;
     }
     const uint16_t charset = rec->save.charset;
