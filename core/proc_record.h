@@ -29,6 +29,7 @@ struct InputStream {};
 namespace wml {
 
 struct StreamBuffers; /* core/stream_buffers.h */
+struct VariableTable;
 
 /* ---- Bit constants ---- */
 
@@ -38,6 +39,16 @@ enum : uint16_t {
     READ_STOP_REQUESTED = 0x0002,
     READ_OUT_OF_MEMORY = 0x0100,
 };
+
+/* SaveData actionBits, in the actions mode */
+enum : uint16_t {
+    ACTION_BIT_LIST = 0x0001,        /* a list's mark is open */
+    ACTION_BIT_OPTION = 0x0002,      /* an option's mark is open */
+    ACTION_BIT_OPTION_LINK = 0x0004, /* and its onpick link */
+};
+
+/* Token pad byte: an anchor read as the hyperlink element, in the actions mode */
+enum : uint8_t { TOKEN_PAD_ANCHOR = 0x01 };
 
 /* ParseMode */
 enum : uint32_t {
@@ -59,7 +70,8 @@ enum : uint8_t {
     TOKEN_END = 0x08,
     TOKEN_EMPTY = 0x10,
     TOKEN_NUMREF = 0x20,
-    TOKEN_META = 0x0D, /* CHAR|START|END while a META tag is scanned */
+    TOKEN_VARIABLE = 0x40, /* the actions mode's: a variable, written as in the text buffer */
+    TOKEN_META = 0x0D,     /* CHAR|START|END while a META tag is scanned */
 };
 
 /* Decoder bits of the SaveData flags word */
@@ -221,7 +233,17 @@ struct SaveData {
     uint16_t tableIndex;       /* 316: NO_INDEX when none */
     uint16_t rowsStarted;      /* 318 */
     uint16_t cellsStarted;     /* 320 */
-    uint8_t reserved322[192];
+    /* The actions mode's (all 0 without it): what is open of a list, where
+    ** the card and the deck's template began (their soft keys are read
+    ** again from there at the card's end), the options of the open list
+    ** met so far and the ones chosen on entry. */
+    uint16_t actionBits;       /* 322: ACTION_BIT_* */
+    uint32_t cardStart;        /* 324: just after the card's start tag */
+    uint32_t templateStart;    /* 328: just after the template's start tag, 0 for none */
+    uint16_t optionCount;      /* 332 */
+    uint16_t reserved334;
+    uint32_t chosenOptions;    /* 336: bit k for option k + 1 */
+    uint8_t reserved340[174];
     uint16_t reserved514;
 };
 static_assert(sizeof(SaveData) == 516);
@@ -246,6 +268,11 @@ static_assert(offsetof(SaveData, rowColor) == 312);
 static_assert(offsetof(SaveData, tableIndex) == 316);
 static_assert(offsetof(SaveData, rowsStarted) == 318);
 static_assert(offsetof(SaveData, cellsStarted) == 320);
+static_assert(offsetof(SaveData, actionBits) == 322);
+static_assert(offsetof(SaveData, cardStart) == 324);
+static_assert(offsetof(SaveData, templateStart) == 328);
+static_assert(offsetof(SaveData, optionCount) == 332);
+static_assert(offsetof(SaveData, chosenOptions) == 336);
 static_assert(offsetof(SaveData, reserved514) == 514);
 
 enum : int { ROUTINE_SLOTS = 150 };
@@ -288,7 +315,13 @@ struct ProcRecord : ::ProcRecord {
     /* The document's working buffers (core/stream_buffers.h), taken at its
     ** first read and kept until it is closed; null before. */
     StreamBuffers* buffers;
-    uint8_t reservedWork[24];
+    /* The actions mode's variables of one card, read from the deck when
+    ** first asked for (elements/deck_variables.h); working state, checked
+    ** against the card's position on use. */
+    struct VariableTable* variables;
+    /* 1 when the host turned the actions mode on (asked at the open). */
+    uint8_t actionsMode;
+    uint8_t reservedWork[15];
     SoProc routines[ROUTINE_SLOTS];    /* 1216 */
     uint64_t user1;                    /* 2416 */
     uint64_t user2;                    /* 2424 */

@@ -21,6 +21,7 @@
 
 #include "core/host_call.h"
 #include "core/stack_view.h"
+#include "elements/actions.h"
 #include "elements/tables.h"
 #include "format/element_stack.h"
 #include "markup/name_tables.h"
@@ -105,12 +106,22 @@ void EndTag(Token* token, ProcRecord* rec) {
 
     switch (id) {
     case EL_A: EndLink(rec); break;
-    case EL_CARD: ClearMode(rec, MODE_CARD); break;
-    case EL_SELECT: ClearMode(rec, MODE_SELECT); break;
+    case EL_CARD:
+        /* The soft keys end the card, while it still counts as open. */
+        if (rec->actionsMode != 0 && (mode & MODE_CARD) != 0) EndCardActions(rec);
+        ClearMode(rec, MODE_CARD);
+        break;
+    case EL_SELECT:
+        if (rec->actionsMode != 0) EndList(rec);
+        ClearMode(rec, MODE_SELECT);
+        break;
+    case EL_OPTION:
+        if (rec->actionsMode != 0) EndOption(rec);
+        break;
     case EL_WML: ClearMode(rec, MODE_WML); break;
     case EL_TABLE: TableEnd(rec); break;
     default:
-        /* td, tr, option and the rest: their formats return with the pop. */
+        /* td, tr and the rest: their formats return with the pop. */
         break;
     }
 }

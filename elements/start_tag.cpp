@@ -23,6 +23,7 @@
 #include "core/status.h"
 #include "core/stream_buffers.h"
 #include "core/utf8.h"
+#include "elements/actions.h"
 #include "elements/keywords.h"
 #include "elements/tables.h"
 #include "format/element_stack.h"
@@ -75,6 +76,7 @@ void StartCard(ProcRecord* rec) {
     (void)CallHost<RTN_MARK_BEGIN>(rec, uint32_t{MARK_CARD}, pos, static_cast<void*>(&mark));
     (void)GetAttrValue(ATTRID_TITLE, nullptr, 0, rec);
     (void)CallHost<RTN_MARK_END>(rec, uint32_t{MARK_CARD}, pos);
+    if (rec->actionsMode != 0) StartCardActions(pos, rec);
 }
 
 void StartLink(ProcRecord* rec) {
@@ -226,22 +228,35 @@ void StartTag(Token* token, ProcRecord* rec) {
     }
 
     switch (id) {
-    case EL_A: StartLink(rec); break;
+    case EL_A:
+        if (token->pad == TOKEN_PAD_ANCHOR && rec->actionsMode != 0)
+            StartAnchor(rec);
+        else
+            StartLink(rec);
+        break;
     case EL_BR: (void)ParagraphBreak(rec); break;
     case EL_IMG: StartImage(rec); break;
     case EL_OPTION:
+        if (rec->actionsMode != 0) EndOption(rec);
         /* Each option of a select starts a paragraph of its own. */
         if (mode & MODE_SELECT) EndOpenParagraph(rec);
+        if (rec->actionsMode != 0) StartOption(rec);
+        break;
+    case EL_INPUT:
+        if (rec->actionsMode != 0) StartInput(rec);
         break;
     case EL_P: StartParagraph(rec); break;
-    case EL_SELECT: AddMode(rec, MODE_SELECT); break;
+    case EL_SELECT:
+        AddMode(rec, MODE_SELECT);
+        if (rec->actionsMode != 0) StartList(rec);
+        break;
     case EL_TABLE: TableStart(token, rec); break;
     case EL_TD:
         if (CellStartWithRow(token, rec)) ApplyFormat(token, info, rec);
         break;
     case EL_TR: RowStart(token, rec); break;
     default:
-        /* center, input, lang, text, title: nothing of their own. */
+        /* center, lang, text, title: nothing of their own. */
         break;
     }
 }

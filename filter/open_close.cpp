@@ -10,6 +10,7 @@
 #include "core/host_option.h"
 #include "core/record_array.h"
 #include "core/stream_buffers.h"
+#include "elements/deck_variables.h"
 #include "filter/entry_points.h"
 #include "filter/file_types.h"
 #include "format/format_store.h"
@@ -27,10 +28,17 @@ bool HostWantsUtf8() {
     return HostOptionWord(OPTION_UTF8_MODE, &on) && on != 0;
 }
 
+/* The actions mode likewise, through its own option. */
+bool HostWantsActions() {
+    uint32_t on = 0;
+    return HostOptionWord(OPTION_ACTIONS_MODE, &on) && on != 0;
+}
+
 void ReleaseStores(ProcRecord* rec) {
     RecordArrayRelease(&rec->tableStore);
     RecordArrayRelease(&rec->formatStore);
     ReleaseStreamBuffers(rec);
+    ReleaseVariables(rec);
 }
 } // namespace
 
@@ -66,7 +74,13 @@ WML_EXPORT int32_t VwStreamOpen(::InputStream* handle, int16_t fileType, void* /
     rec->table = nullptr;
     rec->fileType = static_cast<uint16_t>(fileType);
     rec->utf8Mode = 0;
+    rec->actionsMode = 0;
     rec->openCharset = 0;
+    s.actionBits = 0;
+    s.cardStart = 0;
+    s.templateStart = 0;
+    s.optionCount = 0;
+    s.chosenOptions = 0;
     s.flags = static_cast<uint16_t>(s.flags & ~(FLAG_SINGLE_SHIFT | FLAG_BASE_AT_BREAK));
     s.linkCounter = 0;
     s.stackTop = -1;
@@ -86,6 +100,7 @@ WML_EXPORT int32_t VwStreamOpen(::InputStream* handle, int16_t fileType, void* /
         return 0;
     }
     rec->utf8Mode = HostWantsUtf8() ? 1 : 0;
+    rec->actionsMode = HostWantsActions() ? 1 : 0;
     /* In the UTF-8 mode a plain deck is UTF-8 from its first byte. */
     uint16_t charset = rec->utf8Mode != 0 && fileType == FILE_TYPE_WML ? uint16_t{CHARSET_UTF8_WHOLE} : type->charset;
     s.charset = charset;

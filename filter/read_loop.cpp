@@ -19,6 +19,7 @@
 #include "core/status.h"
 #include "core/stream_buffers.h"
 #include "core/text_utils.h"
+#include "elements/actions.h"
 #include "elements/end_tag.h"
 #include "elements/start_tag.h"
 #include "filter/entry_points.h"
@@ -186,6 +187,11 @@ void HandleNumericRef(ProcRecord* rec) {
 
 void HandleTag(Token* token, ProcRecord* rec) {
     if (token->elementId == EL_NONE) return;
+    if (token->elementId >= ELEMENT_COUNT) {
+        /* Only the actions mode's elements: never pushed, nothing closes. */
+        ActionTag(token, rec);
+        return;
+    }
     if (kShortRoutes && (StartFormatInCard(token, rec) || EndFormatOnTop(token, rec))) return;
     CloseForTag(token, rec);
     if ((token->flags & TOKEN_START) != 0) {
@@ -276,6 +282,8 @@ extern "C" WML_EXPORT int32_t VwStreamRead(::InputStream* handle, ::ProcRecord* 
             HandleEntity(ch, rec);
         else if ((token.flags & TOKEN_NUMREF) != 0)
             HandleNumericRef(rec);
+        else if ((token.flags & TOKEN_VARIABLE) != 0)
+            ShowVariable(text, rec);
         else
             HandleTag(&token, rec);
     }

@@ -27,6 +27,15 @@ enum {
     ** README says what changes). Unknown to a host that never heard of it,
     ** which leaves the mode off. Far from the host's own numbers. */
     OPTION_UTF8_MODE = 0x7538, /* "u8" */
+    /* Ours as well: the actions mode. When the option is known and its
+    ** first 32-bit word is not 0, the filter also hands over what a deck
+    ** does: soft keys, anchors, timers and events as hyperlinks whose
+    ** object information says what starts them (OBJECT_INFO_ROLE and the
+    ** codes beside it in host/routines.h), input fields, lists and their
+    ** options, group titles and unset variables as MARK_FIELD ranges, and
+    ** variables replaced by the values the deck gives them. Off for a host
+    ** that never heard of it. */
+    OPTION_ACTIONS_MODE = 0x6163, /* "ac" */
 };
 
 #ifdef __cplusplus

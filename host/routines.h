@@ -74,14 +74,70 @@ enum {
 /* Mark kinds of SOMarkBegin / SOMarkEnd. */
 #define MARK_HYPERLINK 0x8003000Cu
 #define MARK_CARD 0xA0010004u
+/* Ours, in the actions mode only (OPTION_ACTIONS_MODE): a range that is a
+** form's part or a variable, with a FieldMarkRecord; its id is the
+** record's kind, and ranges of one kind never nest. */
+#define MARK_FIELD 0x8005000Cu
 
 enum { ABORT_FILTER_ERROR = 461, OBJECT_INFO_TARGET = 128, STRING_FLAGS = 0x30100 };
+
+/* Ours, in the actions mode only: further object information of a
+** hyperlink, added after its target (if it has one) between the same
+** SOObjectInfoBegin and SOObjectInfoEnd. A host that does not know a code
+** can ignore it: the link is still a link.
+**   OBJECT_INFO_ROLE      what the link is (ACTION_*): a soft key, whose
+**                         text is its label; an anchor; what a card does
+**                         by itself (on its timer, on entering it forward
+**                         or backward: a link without text); an option's
+**                         onpick.
+**   OBJECT_INFO_TASK      what following it does (TASK_*), with TASK_POST
+**                         added for a go whose method is post. A go has
+**                         its target as OBJECT_INFO_TARGET; prev and
+**                         refresh have none.
+**   OBJECT_INFO_DELAY     a timer's delay, in tenths of a second.
+**   OBJECT_INFO_POSTFIELD one field a go would send: the string id of
+**                         "name=value", once per field, in order (at most
+**                         ACTION_POSTFIELDS_MAX). */
+enum {
+    OBJECT_INFO_ROLE = 0x6100,
+    OBJECT_INFO_TASK = 0x6101,
+    OBJECT_INFO_DELAY = 0x6102,
+    OBJECT_INFO_POSTFIELD = 0x6103,
+    ACTION_POSTFIELDS_MAX = 32,
+};
+enum {
+    ACTION_SOFT_KEY = 1,
+    ACTION_ANCHOR = 2,
+    ACTION_ON_TIMER = 3,
+    ACTION_ON_ENTER_FORWARD = 4,
+    ACTION_ON_ENTER_BACKWARD = 5,
+    ACTION_ON_PICK = 6,
+};
+enum { TASK_GO = 1, TASK_PREV = 2, TASK_REFRESH = 3, TASK_KIND_MASK = 0x0F, TASK_POST = 0x10 };
+
+/* MARK_FIELD kinds, which are also the marks' ids, and what the text
+** inside each range is. */
+enum {
+    FIELD_INPUT = 1,    /* an input field; its text is the value it starts with */
+    FIELD_LIST = 2,     /* a select list; its text is its options' ranges */
+    FIELD_OPTION = 3,   /* one option; its text is the option's text */
+    FIELD_GROUP = 4,    /* the title of a fieldset or an optgroup, as its text */
+    FIELD_VARIABLE = 5, /* a variable the deck never sets, written as in the deck */
+};
+/* FieldMarkRecord flags */
+enum {
+    FIELD_PASSWORD = 0x01, /* an input whose text must not be shown */
+    FIELD_EMPTY_OK = 0x02, /* an input that may be left empty */
+    FIELD_MULTIPLE = 0x04, /* a list of which several options may be chosen */
+    FIELD_SELECTED = 0x08, /* an option chosen when the card is entered */
+};
 
 typedef struct GraphicRecord GraphicRecord;
 typedef struct RowRecord RowRecord;
 typedef struct CellRecord CellRecord;
 typedef struct CardMarkRecord CardMarkRecord;
 typedef struct LinkMarkRecord LinkMarkRecord;
+typedef struct FieldMarkRecord FieldMarkRecord;
 typedef struct GraphicEdge GraphicEdge;
 typedef struct CellEdge CellEdge;
 typedef struct FileTypeInfo FileTypeInfo;
@@ -128,6 +184,20 @@ struct LinkMarkRecord {
 WML_STATIC_CHECK(sizeof(LinkMarkRecord) == 12, "LinkMarkRecord layout");
 WML_STATIC_CHECK(offsetof(LinkMarkRecord, objectInfo) == 4, "LinkMarkRecord layout");
 WML_STATIC_CHECK(offsetof(LinkMarkRecord, titleId) == 8, "LinkMarkRecord layout");
+
+/* SOMarkBegin for MARK_FIELD (ours, the actions mode). String ids are
+** 0xFFFFFFFF where there is none. */
+struct FieldMarkRecord {
+    uint32_t size;      /* 0: 24 */
+    uint32_t kind;      /* 4: FIELD_* */
+    uint32_t flags;     /* 8: FIELD_PASSWORD, FIELD_EMPTY_OK, FIELD_MULTIPLE, FIELD_SELECTED */
+    uint32_t maxLength; /* 12: an input's maxlength, 0 when it has none */
+    uint32_t nameId;    /* 16: the name (of the input, the list, the variable) */
+    uint32_t titleId;   /* 20: the title (of the input, the list), an option's value */
+};
+WML_STATIC_CHECK(sizeof(FieldMarkRecord) == 24, "FieldMarkRecord layout");
+WML_STATIC_CHECK(offsetof(FieldMarkRecord, maxLength) == 12, "FieldMarkRecord layout");
+WML_STATIC_CHECK(offsetof(FieldMarkRecord, titleId) == 20, "FieldMarkRecord layout");
 
 struct GraphicEdge {
     uint32_t width;

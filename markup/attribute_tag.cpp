@@ -148,7 +148,9 @@ bool ReadAttributes(TagBytes& t, uint32_t pos, uint32_t wordMax, FoundAttributes
 
 bool ReadAttributeTag(Token* token, uint8_t* raw, uint16_t* rawLen, uint16_t rawMax, uint16_t wordMax,
                       ProcRecord* rec) {
-    if (!PlainReadPossible(rec)) return false;
+    /* The actions mode records attributes this reader does not know: the
+    ** word-by-word scan reads its tags. */
+    if (!PlainReadPossible(rec) || rec->actionsMode != 0) return false;
     InputStream* s = rec->stream;
     TagBytes t{s->next, static_cast<uint32_t>(s->remaining), 0};
 

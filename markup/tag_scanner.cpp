@@ -24,6 +24,7 @@
 #include "core/stream_buffers.h"
 #include "input/decoder.h"
 #include "input/input_stream.h"
+#include "markup/action_names.h"
 #include "markup/attribute_tag.h"
 #include "markup/meta_declaration.h"
 #include "markup/name_tables.h"
@@ -100,6 +101,8 @@ uint16_t ScanAttributes(TagScan& scan, bool meta) {
     uint16_t r;
     for (;;) {
         uint16_t attrId = LookupAttribute(reinterpret_cast<const char*>(scan.word));
+        if (attrId == 0 && rec->actionsMode != 0)
+            attrId = LookupActionAttribute(reinterpret_cast<const char*>(scan.word));
         uint32_t valuePos = 0;
         r = scan.NextWord();
         if (r == '=') {
@@ -296,6 +299,9 @@ void ScanTag(Token* token, uint8_t* text, uint16_t textSize, ProcRecord* rec) {
     scan.word = buffers->word;
 
     if (!kShortRoutes || !ScanPlainTag(scan, token)) ScanOtherTag(scan, token);
+    /* The actions mode knows more elements, named by the tag's raw text. */
+    if (rec->actionsMode != 0 && token->elementId == EL_NONE && text[0] == '<')
+        token->elementId = ActionElementOfTag(text, &token->pad);
     FinishToken(token, rec);
 }
 

@@ -19,8 +19,44 @@
 #include "input/input_stream.h"
 #include "markup/references.h"
 #include "markup/tag_scanner.h"
+#include "markup/variable_refs.h"
 
 namespace wml {
+
+namespace {
+
+/* The actions mode's reading of what follows a '$' (read already): a
+** variable reference becomes a token of its own, written as in the deck
+** into text; anything else is read again from where it began. True when
+** a reference was read. */
+bool ReadVariable(Token* token, uint8_t* text, uint16_t textSize, ProcRecord* rec) {
+    const uint32_t start = StreamPosOrNone(rec);
+    if (start == NO_POSITION) return false;
+    uint8_t ref[VARIABLE_REF_MAX + 1];
+    ref[0] = '$';
+    uint32_t n = 1;
+    while (n < VARIABLE_REF_MAX) {
+        uint16_t c = NextChar(rec);
+        if (c == END_OF_INPUT || c > 0x7F || !IsVariableRefByte(static_cast<uint8_t>(c))) break;
+        ref[n++] = static_cast<uint8_t>(c);
+        if (c == ')') break;
+    }
+    /* What was read past the reference is read again as text; so is the
+    ** whole when it is none. End of input met on the way belongs to the
+    ** text after it. */
+    rec->readStatus = static_cast<uint16_t>(rec->readStatus & ~READ_END_OF_INPUT);
+    (void)StreamSetPos(start, rec);
+    VariableRef parsed{};
+    if (!ParseVariableRef(ref, n, &parsed)) return false;
+    for (uint32_t i = 1; i < parsed.length; ++i) (void)NextChar(rec);
+    uint32_t kept = 0;
+    for (; kept < parsed.length && kept < textSize; ++kept) text[kept] = ref[kept];
+    text[kept] = 0;
+    token->flags = TOKEN_VARIABLE;
+    return true;
+}
+
+} // namespace
 
 void ReadToken(Token* token, uint16_t* ch, uint8_t* text, uint16_t textSize, ProcRecord* rec) {
     *token = Token{0, 0, NO_INDEX, 0, 0};
@@ -49,6 +85,15 @@ void ReadToken(Token* token, uint16_t* ch, uint8_t* text, uint16_t textSize, Pro
         if (d == '$') {
             *ch = '$';
             token->flags = TOKEN_CHAR;
+        } else if (rec->actionsMode != 0) {
+            /* A reference is replaced by its value; a '$' that begins none
+            ** is only a character. */
+            if (d != END_OF_INPUT) StreamStepBack(rec->stream, 1);
+            rec->readStatus = static_cast<uint16_t>(rec->readStatus & ~READ_END_OF_INPUT);
+            if (!ReadVariable(token, text, textSize, rec)) {
+                *ch = '$';
+                token->flags = TOKEN_CHAR;
+            }
         } else {
             /* A lone '$' (an unexpanded variable) is dropped. */
             StreamStepBack(rec->stream, 1);

@@ -27,6 +27,9 @@ enum class Command { TRACE, TEXT, HTML, HELP, VERSION };
 /* The filter's UTF-8 mode (ours): chosen per deck (text, html) or off (trace)
 ** unless an option forces it. The last of --utf8 and --no-utf8 wins. */
 enum class Utf8Choice { AUTO, ON, OFF };
+/* The filter's actions mode (ours) likewise: AUTO is on for text and html,
+** off for a trace. */
+enum class ActionsChoice { AUTO, ON, OFF };
 
 struct CommandLine {
     Command command = Command::HELP;
@@ -37,6 +40,10 @@ struct CommandLine {
     uint32_t stopEvery = 0;  /* 1-4294967295 when given; 0 = no stops */
     bool style = false;
     Utf8Choice utf8 = Utf8Choice::AUTO;
+    /* The filter's actions mode (ours): on for text and html, off for a
+    ** trace, unless an option says otherwise; the last of --actions and
+    ** --no-actions wins. */
+    ActionsChoice actions = ActionsChoice::AUTO;
     std::string filterPath;               /* empty: the library next to the program */
     std::string outDir;                   /* text, html: where the files go; empty: standard output */
     bool force = false;                   /* with -o: replace files that were there */

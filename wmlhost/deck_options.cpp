@@ -27,5 +27,6 @@ DriveOptions DeckOptions(const CommandLine& cl, FileStream& file, std::string* n
     options.fileType = reading.fileType;
     options.stopEvery = cl.stopEvery;
     options.utf8 = reading.utf8;
+    options.actions = cl.actions != ActionsChoice::OFF;
     return options;
 }

@@ -44,6 +44,12 @@ TEST(CommandLine, OptionsSetTheirFields) {
     ASSERT_TRUE(ParseCommandLine({"html", "--utf8", "a.wml"}, &cl, &error)) << error;
     EXPECT_TRUE(cl.outDir.empty());
     EXPECT_EQ(cl.utf8, Utf8Choice::ON);
+    EXPECT_EQ(cl.actions, ActionsChoice::AUTO);
+    // The last of --actions and --no-actions wins.
+    ASSERT_TRUE(ParseCommandLine({"trace", "--no-actions", "--actions", "a.wml"}, &cl, &error)) << error;
+    EXPECT_EQ(cl.actions, ActionsChoice::ON);
+    ASSERT_TRUE(ParseCommandLine({"text", "--actions", "--no-actions", "a.wml"}, &cl, &error)) << error;
+    EXPECT_EQ(cl.actions, ActionsChoice::OFF);
 
     // A lone "-" is a file name (standard input), and so is "0".
     ASSERT_TRUE(ParseCommandLine({"text", "--type", "0", "-"}, &cl, &error));
@@ -85,6 +91,8 @@ TEST(CommandLine, HelpAndVersion) {
                              "\n  --style ",
                              "\n  --utf8 ",
                              "\n  --no-utf8 ",
+                             "\n  --actions ",
+                             "\n  --no-actions ",
                              "\n  --filter PATH ",
                              "\n  --max-size N ",
                              "\n  -o, --output DIR ",

@@ -55,6 +55,7 @@ bool HostSession::Open(HostStream* stream, const DriveOptions& options) {
     QuarnelClearOptions();
     if (options.bufferKb != 0) QuarnelSetOption(OPTION_INPUT_BUFFER_KB, options.bufferKb);
     if (options.utf8) QuarnelSetOption(OPTION_UTF8_MODE, 1);
+    if (options.actions) QuarnelSetOption(OPTION_ACTIONS_MODE, 1);
     ep_.localUp(stream, &stream_, rec_);
     if (stream_ == nullptr) {
         ep_.freeProc(rec_);

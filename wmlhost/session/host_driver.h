@@ -40,6 +40,9 @@ struct DriveOptions {
     /* Turns on the filter's UTF-8 mode (an extension of ours, through the
     ** utility option OPTION_UTF8_MODE): plain decks are read as UTF-8. */
     bool utf8 = false;
+    /* Turns on the filter's actions mode (ours, OPTION_ACTIONS_MODE): soft
+    ** keys, anchors, fields, timers and variables reach the host. */
+    bool actions = false;
 };
 
 /* The entry points, from the table VwGetRtns fills. */

@@ -100,6 +100,10 @@ uint32_t MarkBegin(uint32_t kind, uint32_t id, void* record, uint64_t u1, uint64
         auto* link = static_cast<LinkMarkRecord*>(record);
         std::string info = Active().TakeInfo(link != nullptr ? static_cast<const void*>(&link->objectInfo) : nullptr);
         Emit(Join({head, "link", TraceRecord(record, sizeof(LinkMarkRecord)), info}), u1, u2);
+    } else if (kind == MARK_FIELD) {
+        /* The actions mode's (ours): the record's words, as for the others. */
+        Active().Registry().DropInfo();
+        Emit(Join({head, "field", TraceRecord(record, sizeof(FieldMarkRecord))}), u1, u2);
     } else {
         Active().Registry().DropInfo();
         Emit(head, u1, u2);
