@@ -50,7 +50,9 @@ InlineStyle HtmlRenderer::Style() const {
 }
 
 void HtmlRenderer::Put(char32_t c) {
-    if (inTitle_)
+    if (capturing_)
+        captured_ += c;
+    else if (inTitle_)
         title_ += c;
     else if (content_)
         Target().Text(c, Style());
@@ -215,4 +217,66 @@ void HtmlRenderer::EmitGraphic(const GraphicRecord* record) {
     tag += ">";
     FlushPending();
     if (!inTitle_) content_ ? Target().Markup(tag, Style()) : Target().Note(U'*');
+}
+
+/* ---- the actions mode's fields ---- */
+
+void HtmlRenderer::OpenField(const FieldMarkRecord* record) {
+    FlushPending();
+    openFields_.push_back(record->kind);
+    const auto text = [this](uint32_t id) { return id != 0xFFFFFFFFu ? Trimmed(StringText(id)) : std::u32string(); };
+    switch (record->kind) {
+    case FIELD_INPUT:
+    case FIELD_GROUP:
+    case FIELD_VARIABLE:
+        field_ = *record;
+        captured_.clear();
+        capturing_ = true;
+        break;
+    case FIELD_LIST: {
+        listMultiple_ = (record->flags & FIELD_MULTIPLE) != 0;
+        std::u32string title = text(record->titleId);
+        if (!title.empty() && !inTitle_)
+            Target().Markup("<span class=\"wml-list\">" + EscapeText(title) + ":</span>", Style());
+        break;
+    }
+    case FIELD_OPTION: {
+        const bool chosen = (record->flags & FIELD_SELECTED) != 0;
+        const char* box = listMultiple_ ? (chosen ? "&#x2612; " : "&#x2610; ") : (chosen ? "&#x25C9; " : "&#x25CB; ");
+        if (!inTitle_) Target().Markup(std::string("<span class=\"wml-option\">") + box + "</span>", Style());
+        break;
+    }
+    default: break;
+    }
+}
+
+void HtmlRenderer::CloseField() {
+    if (openFields_.empty()) return;
+    FlushPending();
+    const uint32_t kind = openFields_.back();
+    openFields_.pop_back();
+    if (kind == FIELD_LIST) listMultiple_ = false;
+    if (!capturing_ || (kind != FIELD_INPUT && kind != FIELD_GROUP && kind != FIELD_VARIABLE)) return;
+    capturing_ = false;
+    std::u32string shown = captured_;
+    captured_.clear();
+    std::string markup;
+    if (kind == FIELD_INPUT) {
+        const bool password = (field_.flags & FIELD_PASSWORD) != 0;
+        /* A password's value never reaches the page, only its length. */
+        if (password) shown.assign(shown.size(), U'*');
+        std::u32string title = field_.titleId != 0xFFFFFFFFu ? Trimmed(StringText(field_.titleId)) : std::u32string();
+        markup = "<label class=\"wml-input\">";
+        if (!title.empty()) markup += EscapeText(title) + " ";
+        markup += std::string("<input disabled type=\"") + (password ? "password" : "text") + "\" value=\"" +
+                  EscapeAttribute(shown) + "\"";
+        if (field_.maxLength != 0 && field_.maxLength < 100000)
+            markup += " maxlength=\"" + std::to_string(field_.maxLength) + "\"";
+        markup += "></label>";
+    } else if (kind == FIELD_GROUP) {
+        markup = "<strong class=\"wml-group\">" + EscapeText(Trimmed(shown)) + "</strong>";
+    } else {
+        markup = "<var>" + EscapeText(shown) + "</var>";
+    }
+    if (!inTitle_) Target().Markup(markup, Style());
 }

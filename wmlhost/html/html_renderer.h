@@ -91,6 +91,10 @@ private:
     void TitleEnded(std::u32string title);
     void OpenLink(const LinkMarkRecord* mark, bool known, uint32_t target);
     void CloseLink();
+    /* The actions mode's fields, lists, options, group titles, variables:
+    ** disabled controls and marked text, never a form that submits. */
+    void OpenField(const FieldMarkRecord* record);
+    void CloseField();
     /* html_tables.cpp */
     void TableBegun() { table_ = PageTable(); }
     void RowEnded(std::vector<InlineBuilder> cells, size_t columns);
@@ -113,6 +117,14 @@ private:
     uint32_t height_ = 24;
 
     uint32_t link_ = InlineStyle::kNoLink; /* the open link's place in the card's links */
+
+    /* An open input, group title or variable: its text is gathered here
+    ** and written as one piece of markup when it ends. */
+    bool capturing_ = false;
+    std::u32string captured_;
+    FieldMarkRecord field_{};
+    std::vector<uint32_t> openFields_; /* kinds, innermost last */
+    bool listMultiple_ = false;
 
     PageTable table_;
 };

@@ -33,8 +33,13 @@
 **   OpenCard(id)          a card's bookmark, before its title opens
 **   TitleEnded(title)     the title, as one line
 **   Underlined()          the text is underlined now (before a link opens)
-**   OpenLink(mark, known, target)  a link opened; target is a string id if known
+**   OpenLink(mark, known, target)  a link opened; target is a string id if known,
+**                         and linkInfo_ says what else the link's object information held
+**                         (in the filter's actions mode: what the link is and does)
 **   CloseLink()           a link ends; clears linkOpen_ where its output needs it
+**   OpenField(record)     a MARK_FIELD range opens (the actions mode: a field, a list,
+**                         an option, a group's title, an unset variable)
+**   CloseField()          the innermost one ends
 **   TableBegun()          a table opens (what the base keeps is reset already)
 **   RowEnded(cells, n)    a row's cells, for n columns
 **   CellShows(cell)       a cell has something to show
@@ -107,6 +112,7 @@ protected:
 
     bool linkOpen_ = false;
     bool underlineBeforeLink_ = false;
+    StringRegistry::Info linkInfo_; /* of the link opened last */
 
     bool inTable_ = false;
     std::vector<Cell> cells_;        /* the current row; its last cell is being filled */
@@ -261,12 +267,19 @@ void DeckRenderer<R, Cell>::MarkBegin(uint32_t kind, uint32_t id, const void* re
         title_.clear();
     } else if (kind == MARK_HYPERLINK) {
         const auto* mark = static_cast<const LinkMarkRecord*>(record);
-        uint32_t target = 0;
-        bool known = mark != nullptr && strings_.TakeTarget(&mark->objectInfo, &target);
+        StringRegistry::Info info;
+        if (mark != nullptr) info = strings_.TakeInfo(&mark->objectInfo);
+        const bool given = info.match == StringRegistry::InfoMatch::FIELD;
+        const bool known = given && info.hasTarget;
+        const uint32_t target = known ? info.target : 0;
         EndLink();
+        linkInfo_ = given ? std::move(info) : StringRegistry::Info();
         linkOpen_ = true;
         underlineBeforeLink_ = Self().Underlined();
         Self().OpenLink(mark, known, target);
+    } else if (kind == MARK_FIELD) {
+        strings_.DropInfo();
+        if (record != nullptr) Self().OpenField(static_cast<const FieldMarkRecord*>(record));
     } else {
         strings_.DropInfo();
     }
@@ -278,6 +291,8 @@ template <typename R, typename Cell> void DeckRenderer<R, Cell>::MarkEnd(uint32_
         EndTitle();
     else if (kind == MARK_HYPERLINK)
         EndLink();
+    else if (kind == MARK_FIELD)
+        Self().CloseField();
 }
 
 template <typename R, typename Cell> void DeckRenderer<R, Cell>::EndTitle() {

@@ -33,6 +33,10 @@ public:
     void DropInfo() { registry_.DropInfo(); }
     /* The string id the object information named, if it was given for field. */
     bool TakeTarget(const void* field, uint32_t* id);
+    /* All the object information given for field (a link's: its target,
+    ** and in the actions mode what it is and does); match is not FIELD
+    ** when it was given for none or another. */
+    StringRegistry::Info TakeInfo(const void* field) { return registry_.TakeInfo(field); }
 
 private:
     CodeConverter conv_;

@@ -26,12 +26,24 @@ void StringRegistry::BeginInfo(const void* field) {
     infoField_ = field;
     infoSet_ = true;
     targetSet_ = false;
+    actions_ = Info();
 }
 
 void StringRegistry::AddInfo(uint32_t code, uint32_t value) {
-    if (!infoSet_ || code != OBJECT_INFO_TARGET) return;
-    target_ = value;
-    targetSet_ = true;
+    if (!infoSet_) return;
+    switch (code) {
+    case OBJECT_INFO_TARGET:
+        target_ = value;
+        targetSet_ = true;
+        break;
+    case OBJECT_INFO_ROLE: actions_.role = value; break;
+    case OBJECT_INFO_TASK: actions_.task = value; break;
+    case OBJECT_INFO_DELAY: actions_.delay = value; break;
+    case OBJECT_INFO_POSTFIELD:
+        if (actions_.postFields.size() < ACTION_POSTFIELDS_MAX) actions_.postFields.push_back(value);
+        break;
+    default: break;
+    }
 }
 
 StringRegistry::Info StringRegistry::TakeInfo(const void* field) {
@@ -40,9 +52,14 @@ StringRegistry::Info StringRegistry::TakeInfo(const void* field) {
         info.match = field != nullptr && infoField_ == field ? InfoMatch::FIELD : InfoMatch::OTHER;
         info.hasTarget = targetSet_;
         info.target = target_;
+        info.role = actions_.role;
+        info.task = actions_.task;
+        info.delay = actions_.delay;
+        info.postFields = std::move(actions_.postFields);
     }
     infoField_ = nullptr;
     infoSet_ = false;
     targetSet_ = false;
+    actions_ = Info();
     return info;
 }

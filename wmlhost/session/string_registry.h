@@ -41,11 +41,18 @@ public:
         InfoMatch match = InfoMatch::NONE;
         bool hasTarget = false; /* a target string was added */
         uint32_t target = 0;    /* its id */
+        /* The actions mode's (ours): what a link is and does, 0 when not
+        ** given (OBJECT_INFO_ROLE, _TASK, _DELAY), and the string ids of
+        ** the fields a go would post (OBJECT_INFO_POSTFIELD). */
+        uint32_t role = 0;
+        uint32_t task = 0;
+        uint32_t delay = 0;
+        std::vector<uint32_t> postFields;
     };
     /* SOObjectInfoBegin: information for the record whose field is at field. */
     void BeginInfo(const void* field);
-    /* SOObjectInfoAdd: only the target string counts, and only after a
-    ** SOObjectInfoBegin. */
+    /* SOObjectInfoAdd: the target string and the actions mode's codes
+    ** count, and only after a SOObjectInfoBegin. */
     void AddInfo(uint32_t code, uint32_t value);
     /* The information as it stands for the record whose field is at field
     ** (null: no record); forgets it. */
@@ -62,6 +69,7 @@ private:
     bool infoSet_ = false;
     bool targetSet_ = false;
     uint32_t target_ = 0;
+    Info actions_; /* its role, task, delay and post fields */
 };
 
 #endif

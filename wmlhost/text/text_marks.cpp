@@ -23,12 +23,48 @@ void TextRenderer::TitleEnded(std::u32string title) {
     AddLine(std::u32string(TextWidth(title), U'='));
 }
 
+namespace {
+
+/* A timer's delay, given in tenths of a second. */
+std::u32string Seconds(uint32_t tenths) {
+    std::string s = std::to_string(tenths / 10);
+    if (tenths % 10 != 0) s += "." + std::to_string(tenths % 10);
+    return std::u32string(s.begin(), s.end()) + U" s";
+}
+
+} // namespace
+
 void TextRenderer::OpenLink(const LinkMarkRecord*, bool known, uint32_t target) {
     linkTarget_ = known ? PlainString(target) : std::u32string();
+    /* In the actions mode: where a task without a target goes, what a go
+    ** would post, and what starts the link. */
+    const uint32_t task = linkInfo_.task;
+    if ((task & TASK_KIND_MASK) == TASK_PREV) linkTarget_ = U"back";
+    if ((task & TASK_KIND_MASK) == TASK_REFRESH) linkTarget_ = U"refresh";
+    if ((task & TASK_POST) != 0) {
+        linkTarget_ += U"; post";
+        char32_t between = U' ';
+        for (uint32_t id : linkInfo_.postFields) {
+            linkTarget_ += between;
+            linkTarget_ += PlainString(id);
+            between = U'&';
+        }
+    }
+    switch (linkInfo_.role) {
+    case ACTION_SOFT_KEY: PutPlain(U"["); break;
+    case ACTION_ON_TIMER: PutPlain(U"After " + Seconds(linkInfo_.delay) + U":"); break;
+    case ACTION_ON_ENTER_FORWARD: PutPlain(U"On entry:"); break;
+    case ACTION_ON_ENTER_BACKWARD: PutPlain(U"On return:"); break;
+    default: break;
+    }
 }
 
 void TextRenderer::CloseLink() {
     linkOpen_ = false;
+    if (linkInfo_.role == ACTION_SOFT_KEY) {
+        linkInfo_.role = 0;
+        PutPlain(U"]");
+    }
     if (linkTarget_.empty()) return;
     FlushPending();
     std::u32string& sink = Sink();
@@ -55,4 +91,61 @@ void TextRenderer::EmitGraphic(const GraphicRecord* record) {
     /* An image next to text is a word of its own. */
     if (!sink.empty() && !IsBlank(sink.back()) && sink.back() != U'\n') text.insert(text.begin(), U' ');
     PutPlain(text);
+}
+
+void TextRenderer::OpenField(const FieldMarkRecord* record) {
+    FlushPending();
+    OpenFieldState state{record->kind, 0, 0};
+    const bool titled = record->titleId != 0xFFFFFFFFu;
+    switch (record->kind) {
+    case FIELD_INPUT: {
+        /* Title: [value____] */
+        std::u32string title = titled ? Trimmed(PlainString(record->titleId)) : std::u32string();
+        const std::u32string& sink = Sink();
+        std::u32string head = !sink.empty() && !IsBlank(sink.back()) ? U" " : U"";
+        if (!title.empty()) head += title + U": ";
+        PutPlain(head + U"[");
+        const uint32_t room = record->maxLength != 0 && record->maxLength < 24 ? record->maxLength : 12;
+        state.width = room;
+        masked_ = (record->flags & FIELD_PASSWORD) != 0;
+        break;
+    }
+    case FIELD_LIST:
+        listMultiple_ = (record->flags & FIELD_MULTIPLE) != 0;
+        if (titled) {
+            std::u32string title = Trimmed(PlainString(record->titleId));
+            if (!title.empty()) {
+                EndLineIfOpen();
+                PutPlain(title + U":");
+                EndLine();
+            }
+        }
+        break;
+    case FIELD_OPTION: {
+        const bool chosen = (record->flags & FIELD_SELECTED) != 0;
+        PutPlain(listMultiple_ ? (chosen ? U"[x] " : U"[ ] ") : (chosen ? U"(*) " : U"( ) "));
+        break;
+    }
+    case FIELD_GROUP: PutPlain(U"-- "); break;
+    default: break;
+    }
+    state.start = Sink().size();
+    fields_.push_back(state);
+}
+
+void TextRenderer::CloseField() {
+    if (fields_.empty()) return;
+    FlushPending();
+    const OpenFieldState state = fields_.back();
+    fields_.pop_back();
+    if (state.kind == FIELD_INPUT) {
+        masked_ = false;
+        const size_t shown = Sink().size() >= state.start ? Sink().size() - state.start : 0;
+        std::u32string rest(shown < state.width ? state.width - shown : 0, U'_');
+        PutPlain(rest + U"]");
+    } else if (state.kind == FIELD_GROUP) {
+        PutPlain(U" --");
+    } else if (state.kind == FIELD_LIST) {
+        listMultiple_ = false;
+    }
 }

@@ -103,6 +103,9 @@ private:
     void TitleEnded(std::u32string title);
     void OpenLink(const LinkMarkRecord* mark, bool known, uint32_t target);
     void CloseLink();
+    /* The actions mode's fields, lists, options, group titles, variables. */
+    void OpenField(const FieldMarkRecord* record);
+    void CloseField();
     /* text_tables.cpp */
     void TableBegun() { rows_.clear(); }
     void RowEnded(std::vector<std::u32string> row, size_t columns);
@@ -123,6 +126,15 @@ private:
 
     std::u32string linkTarget_;
 
+    struct OpenFieldState {
+        uint32_t kind;
+        size_t start;   /* where its text began in the sink */
+        uint32_t width; /* an input's: the room it shows */
+    };
+    std::vector<OpenFieldState> fields_; /* the open MARK_FIELD ranges, innermost last */
+    bool listMultiple_ = false;          /* the open list lets several options be chosen */
+    bool masked_ = false;                /* a password's text is being shown */
+
     unsigned style_ = 0; /* in force */
     unsigned shown_ = 0; /* markers open in the sink */
 };
@@ -138,6 +150,7 @@ inline std::u32string& TextRenderer::Sink() {
 inline void TextRenderer::Put(char32_t c) {
     /* Control codes would upset a terminal; they are blanks in text. */
     if ((c < 0x20 && c != U'\t' && c != U'\n') || c == 0x7F) c = U' ';
+    if (masked_ && c != U' ') c = U'*';
     if (options_.style) UpdateMarkers(c != U' ' && c != U'\t');
     Sink() += c;
 }

@@ -1,0 +1,331 @@
+// The actions mode, our extension that a host turns on through its utility
+// option: what a deck does (soft keys, anchors, timers and events, fields,
+// lists, group titles, variables) handed over as hyperlinks with object
+// information and as field ranges. Each element's table is read straight,
+// stopped at every break, and resumed from every stopping point in more
+// than one order; a stopping point must carry whatever the rest needs.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "filter/entry_points.h"
+#include "quarnel/quarnel_control.h"
+#include "tests/support/proc_fixture.h"
+#include "tests/support/resume_rig.h"
+#include "wmlhost/trace/trace_deck.h"
+
+using namespace wml;
+
+namespace {
+
+DriveOptions Actions(bool on = true) {
+    DriveOptions o;
+    o.actions = on;
+    return o;
+}
+
+// The calls told as a story one can read: text runs joined, breaks as
+// "|", links with their object information and fields with their record,
+// string ids as the strings they stand for.
+Lines Story(const Lines& calls) {
+    Lines out;
+    std::map<unsigned, std::string> strings;
+    std::string text, info;
+    auto flush = [&] {
+        if (!text.empty()) out.push_back("'" + text + "'");
+        text.clear();
+    };
+    auto str = [&](unsigned id) { return strings.count(id) != 0 ? strings[id] : "#" + std::to_string(id); };
+    for (const std::string& l : calls) {
+        std::istringstream in(l);
+        std::string routine;
+        in >> routine;
+        if (routine == "SOEmitChar") {
+            unsigned c = 0;
+            std::sscanf(l.c_str(), "SOEmitChar 0x%x", &c);
+            text += c < 0x80 ? static_cast<char>(c) : '?';
+        } else if (routine == "SOEmitBreak") {
+            unsigned kind = 0;
+            in >> kind;
+            flush();
+            if (kind == 1) out.push_back("|");
+        } else if (routine == "SOStringToId") {
+            size_t open = l.find('"'), close = l.rfind('"');
+            unsigned id = 0;
+            std::sscanf(l.c_str() + l.rfind("-> "), "-> %u", &id);
+            strings[id] = l.substr(open + 1, close - open - 1);
+        } else if (routine == "SOObjectInfoAdd") {
+            unsigned code = 0, value = 0;
+            std::sscanf(l.c_str(), "SOObjectInfoAdd %u 0x%x", &code, &value);
+            std::string piece = code == 128      ? "to=" + str(value)
+                                : code == 0x6100 ? "role=" + std::to_string(value)
+                                : code == 0x6101 ? "task=" + std::to_string(value)
+                                : code == 0x6102 ? "delay=" + std::to_string(value)
+                                : code == 0x6103 ? "post=" + str(value)
+                                                 : "code" + std::to_string(code);
+            info += (info.empty() ? "" : " ") + piece;
+        } else if (routine == "SOMarkBegin" || routine == "SOMarkEnd") {
+            flush();
+            std::string kind;
+            in >> kind;
+            bool begin = routine == "SOMarkBegin";
+            if (kind == "0x8003000c") {
+                out.push_back(begin ? "link(" + info + ")" : "/link");
+                info.clear();
+            } else if (kind == "0x8005000c" && begin) {
+                // "field @0=0x18 @4=0x1 ..." as kind, flags, max, name, title.
+                unsigned w[6] = {0, 0, 0, 0, 0xFFFFFFFFu, 0xFFFFFFFFu};
+                for (size_t at = l.find('@'); at != std::string::npos; at = l.find('@', at + 1)) {
+                    unsigned off = 0, v = 0;
+                    if (std::sscanf(l.c_str() + at, "@%u=0x%x", &off, &v) == 2 && off / 4 < 6) w[off / 4] = v;
+                }
+                std::string f = "field" + std::to_string(w[1]);
+                if (w[2] != 0) f += " flags=" + std::to_string(w[2]);
+                if (w[3] != 0) f += " max=" + std::to_string(w[3]);
+                if (w[4] != 0xFFFFFFFFu) f += " name=" + str(w[4]);
+                if (w[5] != 0xFFFFFFFFu) f += " title=" + str(w[5]);
+                out.push_back(f);
+            } else if (kind == "0x8005000c") {
+                out.push_back("/field");
+            }
+        }
+    }
+    flush();
+    return out;
+}
+
+std::string Joined(const Lines& lines) {
+    std::string s;
+    for (const std::string& l : lines) s += (s.empty() ? "" : " ") + l;
+    return s;
+}
+
+// A card's story between its title's break and the document's end.
+std::string CardStory(const std::string& body, const std::string& before = "") {
+    const std::string deck = "<wml>" + before + "<card>" + body + "</card></wml>";
+    return Joined(Story(StraightCalls(deck, Actions())));
+}
+
+struct Case {
+    const char* what;
+    const char* before; // deck text before the card (a template)
+    const char* body;
+    const char* story;
+};
+
+// Straight, stopped at every break, and every stopping point restored from
+// the last to the first and then from the first to the last: the same
+// calls follow as in the straight read.
+void ExpectResumable(const std::string& deck, const char* what) {
+    const DriveOptions o = Actions();
+    EXPECT_EQ(StoppedCalls(deck, o), StraightCalls(deck, o)) << what;
+    StoppedDeck sd(deck, o);
+    ASSERT_TRUE(sd.Ok()) << what;
+    ASSERT_GE(sd.Stops().size(), 1u) << what;
+    for (size_t k = sd.Stops().size(); k-- > 0;)
+        EXPECT_EQ(sd.RestFrom(k), sd.StraightFrom(k)) << what << ", stop " << k;
+    for (size_t k = 0; k < sd.Stops().size(); k += 2)
+        EXPECT_EQ(sd.RestFrom(k), sd.StraightFrom(k)) << what << ", stop " << k;
+}
+
+void RunCases(const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+        EXPECT_EQ(CardStory(c.body, c.before), c.story) << c.what;
+        // With paragraphs around it, so that there are breaks to stop at
+        // before, inside and after what the case is about.
+        ExpectResumable(std::string("<wml>") + c.before + "<card><p>a</p>" + c.body + "<p>z</p></card></wml>", c.what);
+    }
+}
+
+TEST(ActionsMode, TheOptionIsOnOnlyWhenTheHostKnowsItAndItsWordIsNotZero) {
+    const struct {
+        const char* what;
+        bool set;
+        uint32_t word;
+        uint8_t on;
+    } cases[] = {{"refused", false, 0, 0}, {"zero", true, 0, 0}, {"one", true, 1, 1}, {"any word", true, 0x100, 1}};
+    for (const auto& c : cases) {
+        QuarnelClearOptions();
+        if (c.set) QuarnelSetOption(OPTION_ACTIONS_MODE, c.word);
+        ProcFixture f("<wml/>");
+        EXPECT_EQ(f.rec->actionsMode, c.on) << c.what;
+    }
+    QuarnelClearOptions();
+}
+
+TEST(ActionsMode, WithoutItADeckThatActsReadsAsBefore) {
+    // Everything the mode reads, with the mode off: the variables lose their
+    // '$' as they always did, and nothing of the mode's reaches the host.
+    const std::string deck = "<wml><template><do type=\"prev\"><prev/></do></template>"
+                             "<card ontimer=\"#b\"><timer value=\"5\"/><do type=\"accept\" label=\"Go\">"
+                             "<go href=\"a\"/></do><anchor>A<go href=\"b\"/></anchor>$(x) $y"
+                             "<input name=\"x\" title=\"X\"/><select title=\"S\"><option value=\"1\">One</option>"
+                             "</select></card></wml>";
+    const std::string off = Joined(Story(StraightCalls(deck, Actions(false))));
+    EXPECT_EQ(off, "'A(x) y' | 'One'");
+    for (const std::string& l : StraightCalls(deck, Actions(false))) {
+        EXPECT_EQ(l.find("0x8005000c"), std::string::npos) << l;
+        EXPECT_EQ(l.find("SOObjectInfoAdd 24"), std::string::npos) << l;
+    }
+}
+
+TEST(ActionsMode, SoftKeys) {
+    RunCases({
+        {"label and go", "", "<do type=\"accept\" label=\"Login\"><go href=\"login.php\"/></do>Hi",
+         "'Hi' | link(to=login.php role=1 task=1) 'Login' /link |"},
+        {"no label: a word for the type", "", "<do type=\"accept\"><go href=\"a\"/></do>",
+         "link(to=a role=1 task=1) 'OK' /link |"},
+        {"prev and refresh", "",
+         "<do type=\"prev\" label=\"Back\"><prev/></do><do type=\"x\" label=\"R\"><refresh/></do>",
+         "link(role=1 task=2) 'Back' /link ' ' link(role=1 task=3) 'R' /link |"},
+        {"noop hides it", "", "<do type=\"accept\" label=\"No\"><noop/></do>Text", "'Text'"},
+        {"template keys on every card", "<template><do type=\"prev\" label=\"Back\"><prev/></do></template>", "x",
+         "'x' | link(role=1 task=2) 'Back' /link |"},
+        {"a card's key overrides the template's of its name",
+         "<template><do type=\"prev\" name=\"p\" label=\"Back\"><prev/></do></template>",
+         "<do type=\"prev\" name=\"p\"><noop/></do>x", "'x'"},
+        {"the first task counts", "", "<do type=\"accept\" label=\"Go\"><go href=\"b\"/><noop/></do>",
+         "link(to=b role=1 task=1) 'Go' /link |"},
+        {"a post with its fields", "",
+         "<do type=\"accept\" label=\"Send\"><go href=\"s\" method=\"post\"><postfield name=\"a\" value=\"1\"/>"
+         "<postfield name=\"b\" value=\"2\"/></go></do>",
+         "link(to=s role=1 task=17 post=a=1 post=b=2) 'Send' /link |"},
+        {"a label holding markup is text", "", "<do type=\"accept\" label=\"&lt;b&gt;x\"><go href=\"a\"/></do>",
+         "link(to=a role=1 task=1) '<b>x' /link |"},
+    });
+}
+
+TEST(ActionsMode, Anchors) {
+    RunCases({
+        {"task after the text", "", "<anchor>Register<go href=\"reg\"/></anchor>",
+         "link(to=reg role=2 task=1) 'Register' /link"},
+        {"task before the text", "", "<anchor><prev/>Back</anchor>", "link(role=2 task=2) 'Back' /link"},
+        {"refresh, title", "", "<anchor title=\"T\">Again<refresh/></anchor>", "link(role=2 task=3) 'Again' /link"},
+        {"noop: only the text", "", "<anchor>Plain<noop/></anchor>", "'Plain'"},
+        {"no task: only the text", "", "<anchor>Plain</anchor> <a href=\"x\">X</a>", "'Plain ' link(to=x) 'X' /link"},
+        {"nested anchors: the inner is text", "",
+         "<anchor>A<go href=\"a\"/><anchor>B<go href=\"b\"/></anchor></anchor>", "link(to=a role=2 task=1) 'AB' /link"},
+        {"a post", "", "<anchor>P<go href=\"p\" method=\"post\"><postfield name=\"n\" value=\"v\"/></go></anchor>",
+         "link(to=p role=2 task=17 post=n=v) 'P' /link"},
+    });
+}
+
+TEST(ActionsMode, TimersAndEvents) {
+    RunCases({
+        {"onevent ontimer", "", "<onevent type=\"ontimer\"><go href=\"n\"/></onevent><timer value=\"10\"/>",
+         "link(to=n role=3 task=1 delay=10) /link |"},
+        {"onenterforward and backward", "",
+         "<onevent type=\"onenterbackward\"><prev/></onevent><onevent type=\"onenterforward\"><go "
+         "href=\"f\"/></onevent>",
+         "link(to=f role=4 task=1) /link | link(role=5 task=2) /link |"},
+        {"a timer without ontimer starts nothing", "", "<timer value=\"10\"/>y", "'y'"},
+    });
+    // The attribute forms, on the card itself.
+    const std::string deck = "<wml><card ontimer=\"t\" onenterforward=\"f\"><timer value=\"5\"/>x</card></wml>";
+    EXPECT_EQ(Joined(Story(StraightCalls(deck, Actions()))),
+              "link(to=t role=3 task=1 delay=5) /link | link(to=f role=4 task=1) /link | 'x'");
+    ExpectResumable(deck, "attributes");
+}
+
+TEST(ActionsMode, Inputs) {
+    RunCases({
+        {"name, title, maxlength, value", "",
+         "Name: <input name=\"n\" title=\"Your name\" maxlength=\"8\" value=\"Al\"/>",
+         "'Name: ' field1 max=8 name=n title=Your name 'Al' /field"},
+        {"password, emptyok", "", "<input name=\"p\" type=\"password\" emptyok=\"true\" value=\"s\"/>",
+         "field1 flags=3 name=p 's' /field"},
+        {"the variable's value on entry wins", "",
+         "<onevent type=\"onenterforward\"><refresh><setvar name=\"n\" value=\"Bo\"/></refresh></onevent>"
+         "<input name=\"n\" value=\"Al\"/>",
+         "link(role=4 task=3) /link | field1 name=n 'Bo' /field"},
+    });
+}
+
+TEST(ActionsMode, Lists) {
+    RunCases({
+        {"title, name, the first chosen by default", "",
+         "<select title=\"T\" name=\"s\"><option value=\"a\">A</option><option value=\"b\">B</option></select>",
+         "field2 name=s title=T field3 flags=8 title=a 'A' /field | field3 title=b 'B' /field | /field"},
+        {"value chooses", "",
+         "<select name=\"s\" value=\"b\"><option value=\"a\">A</option><option value=\"b\">B</option></select>",
+         "field2 name=s field3 title=a 'A' /field | field3 flags=8 title=b 'B' /field | /field"},
+        {"ivalue, multiple", "",
+         "<select multiple=\"true\" ivalue=\"1;3\"><option>A</option><option>B</option><option>C</option></select>",
+         "field2 flags=4 field3 flags=8 'A' /field | field3 'B' /field | field3 flags=8 'C' /field | /field"},
+        {"onpick is a link", "", "<select><option onpick=\"x.wml\">X</option></select>",
+         "field2 field3 flags=8 link(to=x.wml role=6 task=1) 'X' /link /field | /field"},
+        {"optgroup titles", "", "<select><optgroup title=\"G\"><option>A</option></optgroup></select>",
+         "field2 field4 'G' /field | field3 flags=8 'A' /field | /field"},
+        {"unclosed select ends with its card", "", "<select><option>A</option><option>B",
+         "field2 field3 flags=8 'A' /field | field3 'B' /field | /field"},
+    });
+}
+
+TEST(ActionsMode, Fieldsets) {
+    RunCases({{"the title", "", "<fieldset title=\"Login\">x</fieldset>", "field4 'Login' /field | 'x'"},
+              {"no title", "", "<fieldset>x</fieldset>", "'x'"}});
+}
+
+TEST(ActionsMode, Variables) {
+    RunCases({
+        {"set by an input", "", "<input name=\"u\" value=\"Al\"/> Hi $(u), $u!",
+         "field1 name=u 'Al' /field ' Hi Al, Al!'"},
+        {"unset stays as written, marked", "", "Hi $(who) and $x.",
+         "'Hi ' field5 name=who '$(who)' /field ' and ' field5 name=x '$x' /field '.'"},
+        {"conversions", "", "<input name=\"q\" value=\"a b&amp;c\"/>$(q:e) $(q:escape) $(q:n)",
+         "field1 name=q 'a b&c' /field 'a%20b%26c a%20b%26c a b&c'"},
+        {"$$ is $, a lone $ too", "", "$$5 and $ 6", "'$5 and $ 6'"},
+        {"a select's default", "", "<select name=\"s\" value=\"b\"><option value=\"b\">B</option></select>$s",
+         "field2 name=s field3 flags=8 title=b 'B' /field | /field 'b'"},
+        {"a value that names itself is not read again", "",
+         "<onevent type=\"onenterforward\"><refresh><setvar name=\"x\" value=\"$(x)\"/></refresh></onevent>[$(x)]",
+         "link(role=4 task=3) /link | '[$(x)]'"},
+        {"in a target", "", "<input name=\"u\" value=\"Al\"/><anchor>Go<go href=\"p?u=$(u:e)\"/></anchor>",
+         "field1 name=u 'Al' /field link(to=p?u role=2 task=1) 'Go' /link"},
+    });
+}
+
+// Bad input: every case ends, bounded, with the document complete.
+TEST(ActionsMode, HostileDecksGetBoundedResults) {
+    std::string postfields, keys, huge(1 << 20, 'v');
+    for (int i = 0; i < 10000; ++i) postfields += "<postfield name=\"n\" value=\"v\"/>";
+    for (int i = 0; i < 1000; ++i) keys += "<do type=\"k" + std::to_string(i) + "\" label=\"K\"><go href=\"k\"/></do>";
+    const struct {
+        const char* what;
+        std::string deck;
+    } cases[] = {
+        {"10 000 post fields",
+         "<wml><card><do type=\"a\" label=\"S\"><go href=\"s\">" + postfields + "</go></do></card></wml>"},
+        {"1 000 template keys", "<wml><template>" + keys + "</template><card>x</card><card>y</card></wml>"},
+        {"a 1 MB variable", "<wml><card><input name=\"v\" value=\"" + huge + "\"/>$(v)</card></wml>"},
+        {"do outside a card", "<wml><do type=\"a\"><go href=\"x\"/></do><card>x</card></wml>"},
+        {"javascript in go and onpick",
+         "<wml><card><anchor>A<go href=\"javascript:alert(1)\"/></anchor><select><option "
+         "onpick=\"javascript:alert(2)\">O</option></select></card></wml>"},
+        {"unclosed everything", "<wml><card><select><option>A<anchor>B<go href=\"x\""},
+    };
+    for (const auto& c : cases) {
+        std::vector<StopPoint> stops;
+        Lines straight = StraightCalls(c.deck, Actions());
+        ASSERT_FALSE(straight.empty()) << c.what;
+        EXPECT_EQ(straight.back(), "SOEmitBreak 2 0") << c.what;
+        size_t links = 0, fields = 0;
+        for (const std::string& l : straight) {
+            links += l.rfind("SOMarkBegin 0x8003000c", 0) == 0;
+            fields += l.find("SOObjectInfoAdd 24835") != std::string::npos;
+        }
+        EXPECT_LE(links, 40u) << c.what;                            // soft keys are cut at 16 a card
+        EXPECT_LE(fields, size_t{ACTION_POSTFIELDS_MAX}) << c.what; // and post fields at 32
+    }
+    // The 1 MB value reaches the host cut.
+    size_t chars = 0;
+    for (const std::string& l : StraightCalls(cases[2].deck, Actions())) chars += l.rfind("SOEmitChar", 0) == 0;
+    EXPECT_LT(chars, 2000u);
+}
+
+} // namespace
