@@ -137,8 +137,14 @@ void ReadTable(VariableTable* t, ProcRecord* rec) {
                 break;
             }
             /* Without a value the default is the option ivalue names, else
-            ** the first one. */
-            wanted = Fetch(ATTRID_IVALUE, other, kSmall, rec) ? Number(other) : 1;
+            ** the first one, unless several may be chosen. */
+            if (Fetch(ATTRID_IVALUE, other, kSmall, rec))
+                wanted = Number(other);
+            else
+                wanted = Fetch(ATTRID_MULTIPLE, other, kSmall, rec) &&
+                                 CompareFolded(reinterpret_cast<const char*>(other), "true") == 0
+                             ? 0
+                             : 1;
             std::memcpy(listName, name, kSmall);
             break;
         case EL_OPTION:
