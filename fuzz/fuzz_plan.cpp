@@ -30,7 +30,11 @@ FuzzPlan DecodePlan(const uint8_t* data, size_t size) {
     const uint8_t type = in.ConsumeIntegral<uint8_t>();
     p.setup.fileType = type < 0xF0 ? kFileTypes[type % FILE_TYPE_COUNT] : in.ConsumeIntegral<int16_t>();
 
-    const uint8_t buffer = in.ConsumeIntegral<uint8_t>();
+    /* The buffer byte's top bit turns the actions mode on; the rest sizes
+    ** the buffer. */
+    const uint8_t bufferByte = in.ConsumeIntegral<uint8_t>();
+    p.setup.actions = (bufferByte & 0x80u) != 0;
+    const uint8_t buffer = static_cast<uint8_t>(bufferByte & 0x7Fu);
     p.setup.bufferKb = buffer == 0 ? 0u : 1u + (buffer - 1u) % 64u;
 
     p.faults.readMax = in.ConsumeIntegral<uint8_t>();

@@ -11,7 +11,8 @@
 **                64-bit seek and tell, bit 7 the host denies having them
 **   then         the file type: below 0xF0 one of the eleven, else any
 **                16-bit value from the two bytes before it
-**   then         the buffer: 0 refuses the option, else 1 to 64 KB
+**   then         the buffer: bit 7 the actions mode; the other bits 0
+**                refuse the option, else 1 to 64 KB
 **   then         reads come up short: at most that many bytes (0: never)
 **   then         four bytes seeding every random choice of the run (the
 **                order of the restored stops, changed SaveData blocks, the

@@ -68,10 +68,11 @@ const char* KindName(RunKind k) {
 
 [[noreturn]] void Fail(const FuzzPlan& p, const std::string& what) {
     std::fprintf(stderr,
-                 "host_fuzzer: %s\n  run %s, type %d, buffer %u KB, utf8 %d, stop every %u, wide %d/%d, "
+                 "host_fuzzer: %s\n  run %s, type %d, buffer %u KB, utf8 %d, actions %d, stop every %u, wide %d/%d, "
                  "short reads %u, seed %u, deck of %zu bytes\n",
-                 what.c_str(), KindName(p.kind), p.setup.fileType, p.setup.bufferKb, p.setup.utf8 ? 1 : 0, p.stopEvery,
-                 p.faults.wide ? 1 : 0, p.faults.claimsWide ? 1 : 0, p.faults.readMax, p.seed, p.deck.size());
+                 what.c_str(), KindName(p.kind), p.setup.fileType, p.setup.bufferKb, p.setup.utf8 ? 1 : 0,
+                 p.setup.actions ? 1 : 0, p.stopEvery, p.faults.wide ? 1 : 0, p.faults.claimsWide ? 1 : 0,
+                 p.faults.readMax, p.seed, p.deck.size());
     std::abort();
 }
 

@@ -174,8 +174,28 @@ void HtmlRenderer::OpenLink(const LinkMarkRecord* mark, bool known, uint32_t tar
         link.hasTitle = true;
         link.title = Trimmed(StringText(mark->titleId));
     }
+    /* In the actions mode a card's timer and entry events are links
+    ** without text: a note says what starts each, and the link shows
+    ** where it leads. */
+    const uint32_t role = linkInfo_.role;
+    const bool event = role == ACTION_ON_TIMER || role == ACTION_ON_ENTER_FORWARD || role == ACTION_ON_ENTER_BACKWARD;
+    if (event && !inTitle_) {
+        std::string note = role == ACTION_ON_ENTER_FORWARD    ? "On entry:"
+                           : role == ACTION_ON_ENTER_BACKWARD ? "On return:"
+                                                              : "After " + std::to_string(linkInfo_.delay / 10) + "." +
+                                                                    std::to_string(linkInfo_.delay % 10) + " s:";
+        Target().Markup("<span class=\"wml-event\">" + note + "</span> ", Style());
+    }
     link_ = static_cast<uint32_t>(links_.size());
     links_.push_back(std::move(link));
+    if (event) {
+        const uint32_t task = linkInfo_.task & TASK_KIND_MASK;
+        std::u32string shown = task == TASK_PREV      ? U"back"
+                               : task == TASK_REFRESH ? U"refresh"
+                               : known                ? Trimmed(StringText(target))
+                                                      : std::u32string();
+        for (char32_t c : shown) Put(c);
+    }
 }
 
 void HtmlRenderer::CloseLink() {
@@ -242,7 +262,9 @@ void HtmlRenderer::OpenField(const FieldMarkRecord* record) {
     }
     case FIELD_OPTION: {
         const bool chosen = (record->flags & FIELD_SELECTED) != 0;
-        const char* box = listMultiple_ ? (chosen ? "&#x2612; " : "&#x2610; ") : (chosen ? "&#x25C9; " : "&#x25CB; ");
+        /* Ballot boxes, or filled and empty circles (as UTF-8). */
+        const char* box = listMultiple_ ? (chosen ? "\xE2\x98\x92 " : "\xE2\x98\x90 ")
+                                        : (chosen ? "\xE2\x97\x89 " : "\xE2\x97\x8B ");
         if (!inTitle_) Target().Markup(std::string("<span class=\"wml-option\">") + box + "</span>", Style());
         break;
     }
@@ -268,7 +290,7 @@ void HtmlRenderer::CloseField() {
         std::u32string title = field_.titleId != 0xFFFFFFFFu ? Trimmed(StringText(field_.titleId)) : std::u32string();
         markup = "<label class=\"wml-input\">";
         if (!title.empty()) markup += EscapeText(title) + " ";
-        markup += std::string("<input disabled type=\"") + (password ? "password" : "text") + "\" value=\"" +
+        markup += std::string("<input disabled=\"\" type=\"") + (password ? "password" : "text") + "\" value=\"" +
                   EscapeAttribute(shown) + "\"";
         if (field_.maxLength != 0 && field_.maxLength < 100000)
             markup += " maxlength=\"" + std::to_string(field_.maxLength) + "\"";

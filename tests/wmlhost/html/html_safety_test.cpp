@@ -22,6 +22,7 @@ std::string Page(const std::string& deck, int16_t type = 1151, const std::string
     DriveOptions options;
     options.fileType = type;
     options.utf8 = Utf8ModeForDeck(deck); /* as the command decides it */
+    options.actions = true;               /* as the command has it */
     return RenderPage(&VwGetRtns, deck, name, options);
 }
 
@@ -88,6 +89,31 @@ TEST(HtmlSafety, AHostileDeckMakesAnInertPage) {
     for (char c : facts.ids[0])
         EXPECT_TRUE(isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-') << facts.ids[0];
     EXPECT_NE(page.find("<a href=\"#" + facts.ids[0] + "\">to this card</a>"), std::string::npos) << page;
+}
+
+// What a deck does, in the actions mode: javascript: targets of soft keys,
+// anchors, onpick and events link nowhere, labels and values holding
+// markup stay text, and a field is a disabled control outside any form.
+TEST(HtmlSafety, ADeckThatActsMakesAnInertPage) {
+    const std::string deck =
+        "<wml><card ontimer=\"javascript:alert(1)\"><timer value=\"1\"/>"
+        "<do type=\"accept\" label=\"&lt;script&gt;alert(2)&lt;/script&gt;\"><go href=\"javascript:alert(3)\"/></do>"
+        "<anchor>A<go href=\"javascript:alert(4)\"/></anchor>"
+        "<select title=\"&lt;b&gt;T\"><option onpick=\"javascript:alert(5)\">O</option></select>"
+        "<input name=\"n\" title=\"&quot;&gt;&lt;i&gt;\" value=\"&quot; onfocus=&quot;alert(6)\"/>"
+        "<input name=\"p\" type=\"password\" value=\"secret\"/>"
+        "<fieldset title=\"&lt;u&gt;G\"/>$(who)</card></wml>";
+    std::string page = Page(deck);
+    MarkupFacts facts = CheckMarkup(page);
+    EXPECT_TRUE(facts.problems.empty()) << Problems(facts) << page;
+    for (const std::string& href : facts.hrefs) EXPECT_EQ(href.find("script"), std::string::npos) << href;
+    EXPECT_EQ(page.find("<script"), std::string::npos) << page;
+    EXPECT_EQ(page.find(" onfocus=\""), std::string::npos) << page;
+    EXPECT_EQ(page.find("<form"), std::string::npos) << page;
+    EXPECT_EQ(page.find("secret"), std::string::npos) << page; /* a password's value never reaches the page */
+    EXPECT_NE(page.find("<input disabled=\"\" type=\"password\" value=\"******\">"), std::string::npos) << page;
+    EXPECT_NE(page.find("&lt;script&gt;alert(2)&lt;/script&gt;"), std::string::npos) << page;
+    EXPECT_NE(page.find("<var>$(who)</var>"), std::string::npos) << page;
 }
 
 TEST(HtmlSafety, TheStrictReadingSeesWhatDoesNotBelong) {

@@ -11,12 +11,43 @@
 namespace {
 
 const std::set<std::string> kElements = {
-    "html", "head", "meta", "title", "style",    "body", "header", "h1", "main", "section",
-    "h2",   "p",    "pre",  "table", "colgroup", "col",  "tr",     "td", "a",    "b",
-    "i",    "u",    "span", "small", "img",      "br",   "ul",     "li",
+    "html",
+    "head",
+    "meta",
+    "title",
+    "style",
+    "body",
+    "header",
+    "h1",
+    "main",
+    "section",
+    "h2",
+    "p",
+    "pre",
+    "table",
+    "colgroup",
+    "col",
+    "tr",
+    "td",
+    "a",
+    "b",
+    "i",
+    "u",
+    "span",
+    "small",
+    "img",
+    "br",
+    "ul",
+    "li",
+    /* the actions mode's fields and variables */
+    "label",
+    "input",
+    "var",
+    "strong",
 };
 const std::set<std::string> kAttributes = {
-    "id", "class", "href", "title", "src", "alt", "width", "height", "charset", "http-equiv", "content", "name",
+    "id",      "class",      "href",    "title", "src",      "alt",  "width", "height",
+    "charset", "http-equiv", "content", "name",  "disabled", "type", "value", "maxlength",
 };
 const char* const kEscapes[] = {"&amp;", "&lt;", "&gt;", "&quot;", "&#39;"};
 
