@@ -247,13 +247,18 @@ void ShowKeysFrom(uint32_t pos, uint32_t budget, bool fromTemplate, SoftKeys& ke
     uint8_t* label = buf[1];
     KeyRead key;
     {
+        /* Past kKeyNamesMax keys no name could be told apart any more: the
+        ** reading stops there, which keeps a template of a thousand keys,
+        ** read again at every card's end, from costing a thousand each. */
         LookAhead ahead(rec, pos, budget);
         Token tag{};
-        while (ahead.NextTag(&tag)) {
+        uint32_t met = 0;
+        while (met <= kKeyNamesMax && ahead.NextTag(&tag)) {
             const uint8_t id = tag.elementId;
             const bool start = (tag.flags & TOKEN_START) != 0;
             if (id == EL_CARD || (id == EL_TEMPLATE && !start)) break;
             if (id == EL_DO && start) {
+                ++met;
                 if (key.open) ShowKey(key, fromTemplate, keys, label, rec);
                 key = KeyRead{};
                 key.open = true;
