@@ -155,6 +155,29 @@ TEST_F(Browser, AHostileDeck) {
     EXPECT_NE(loaded.dom.find("<h2>&lt;/h2&gt;&lt;/section&gt;&lt;iframe&gt;</h2>"), std::string::npos);
 }
 
+// The actions mode, which the html command has on: fields are disabled
+// controls outside any form, a password's value is not in the page, the
+// soft keys and the anchor are links, and the timer's note leads on.
+TEST_F(Browser, ADeckThatActs) {
+    const char kLogin[] =
+        "<wml><card id=\"login\" title=\"Login\"><p><input name=\"u\" title=\"User\" value=\"al\"/>"
+        "<input name=\"p\" type=\"password\" value=\"secret\"/><select title=\"Lang\" value=\"de\">"
+        "<option value=\"en\">English</option><option value=\"de\">Deutsch</option></select>"
+        "<anchor>Next<go href=\"#next\"/></anchor></p><do type=\"accept\" label=\"Login\"><go href=\"#next\"/></do>"
+        "</card><card id=\"next\" ontimer=\"#login\"><timer value=\"30\"/>Hi $(u)</card></wml>";
+    std::string deck = TempFile("acts.wml", kLogin);
+    std::string dir = WritePages("browser-acts", {deck});
+    std::vector<DomElement> dom = Open(dir + "/acts.html");
+    EXPECT_EQ(Names(dom, "input", "type"), (std::vector<std::string>{"text", "password"}));
+    EXPECT_EQ(Names(dom, "input", "disabled"), (std::vector<std::string>{"", ""}));
+    EXPECT_EQ(Names(dom, "a", "href"), (std::vector<std::string>{"#next", "#next", "#login"}));
+    LoadedPage loaded = LoadInChromium(chromium_, dir + "/acts.html");
+    EXPECT_EQ(loaded.dom.find("secret"), std::string::npos) << loaded.dom;
+    EXPECT_NE(loaded.dom.find("After 3.0 s:"), std::string::npos) << loaded.dom;
+    EXPECT_NE(loaded.dom.find("Deutsch"), std::string::npos) << loaded.dom;
+    EXPECT_NE(loaded.dom.find("<var>$(u)</var>"), std::string::npos) << loaded.dom;
+}
+
 TEST_F(Browser, DecksOfTheCorpus) {
     std::vector<std::string> decks;
     for (const char* name : {"wapreview-table.wml", "wapreview-images.wml", "lubitel-index.wml",
