@@ -298,6 +298,20 @@ uint32_t DelayOf(const uint8_t* s) {
 
 } // namespace
 
+void CardTitleWithVariables(uint32_t cardPos, ProcRecord* rec) {
+    rec->save.cardStart = cardPos;
+    EnsureVariables(rec);
+    Buffers buf(1);
+    if (buf.base == nullptr) {
+        SetOutOfMemory(rec);
+        return;
+    }
+    /* What the title's output does, from a buffer: its text, then a break. */
+    if (!FetchExpanded(ATTRID_TITLE, buf[0], kValueSize, rec)) return;
+    EmitRawText(buf[0], rec);
+    (void)ParagraphBreak(rec);
+}
+
 void StartCardActions(uint32_t cardPos, ProcRecord* rec) {
     rec->save.cardStart = cardPos;
     EnsureVariables(rec);

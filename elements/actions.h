@@ -27,6 +27,9 @@ namespace wml {
 
 /* A tag of the mode's own elements (ids from EL_DO on). */
 void ActionTag(const Token* token, ProcRecord* rec);
+/* A card's title, as the title is shown without the mode but with the
+** card's variables put in (the card starts at cardPos). */
+void CardTitleWithVariables(uint32_t cardPos, ProcRecord* rec);
 /* After a card's title: its timer and entry events. */
 void StartCardActions(uint32_t cardPos, ProcRecord* rec);
 /* At a card's end, while it is still open: its soft keys. */

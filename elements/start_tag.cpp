@@ -74,7 +74,10 @@ void StartCard(ProcRecord* rec) {
     std::memset(&mark, 0, sizeof mark);
     mark.kind = kCardMarkKind;
     (void)CallHost<RTN_MARK_BEGIN>(rec, uint32_t{MARK_CARD}, pos, static_cast<void*>(&mark));
-    (void)GetAttrValue(ATTRID_TITLE, nullptr, 0, rec);
+    if (rec->actionsMode != 0)
+        CardTitleWithVariables(pos, rec);
+    else
+        (void)GetAttrValue(ATTRID_TITLE, nullptr, 0, rec);
     (void)CallHost<RTN_MARK_END>(rec, uint32_t{MARK_CARD}, pos);
     if (rec->actionsMode != 0) StartCardActions(pos, rec);
 }

@@ -290,6 +290,13 @@ TEST(ActionsMode, Variables) {
     });
 }
 
+TEST(ActionsMode, ACardsTitleShowsItsVariables) {
+    const std::string deck = "<wml><card title=\"Hi $(n) $(m)\"><input name=\"n\" value=\"Al\"/></card></wml>";
+    EXPECT_EQ(Joined(Story(StraightCalls(deck, Actions()))), "'Hi Al $(m)' | field1 name=n 'Al' /field");
+    EXPECT_EQ(Joined(Story(StraightCalls(deck, Actions(false)))), "'Hi $(n) $(m)' |");
+    ExpectResumable(deck, "title");
+}
+
 // Bad input: every case ends, bounded, with the document complete.
 TEST(ActionsMode, HostileDecksGetBoundedResults) {
     std::string postfields, keys, huge(1 << 20, 'v');
