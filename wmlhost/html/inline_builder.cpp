@@ -34,10 +34,7 @@ void InlineBuilder::CloseTop() {
     open_.pop_back();
 }
 
-void InlineBuilder::Sync(const InlineStyle& style) {
-    if (synced_ && style == openStyle_) return;
-    synced_ = true;
-    openStyle_ = style;
+std::vector<InlineBuilder::Open> InlineBuilder::Wanted(const InlineStyle& style) {
     std::vector<Open> wanted;
     if (style.link != InlineStyle::kNoLink) wanted.push_back(Open{LINK, style.link});
     if (style.bold) wanted.push_back(Open{BOLD, 0});
@@ -45,6 +42,10 @@ void InlineBuilder::Sync(const InlineStyle& style) {
     if (style.underline) wanted.push_back(Open{UNDERLINE, 0});
     if (style.size > 0) wanted.push_back(Open{BIG, 0});
     if (style.size < 0) wanted.push_back(Open{SMALL, 0});
+    return wanted;
+}
+
+void InlineBuilder::CloseUnwanted(const std::vector<Open>& wanted) {
     auto isWanted = [&](const Open& o) {
         for (const Open& w : wanted)
             if (w.element == o.element && w.link == o.link) return true;
@@ -52,12 +53,21 @@ void InlineBuilder::Sync(const InlineStyle& style) {
     };
     size_t keep = 0;
     while (keep < open_.size() && isWanted(open_[keep])) ++keep;
+    if (open_.size() > keep) synced_ = false;
     while (open_.size() > keep) CloseTop();
+}
+
+void InlineBuilder::Sync(const InlineStyle& style) {
+    if (synced_ && style == openStyle_) return;
+    std::vector<Open> wanted = Wanted(style);
+    CloseUnwanted(wanted);
     for (const Open& w : wanted) {
         bool isOpen = false;
         for (const Open& o : open_) isOpen = isOpen || (o.element == w.element && o.link == w.link);
         if (!isOpen) OpenElement(w);
     }
+    synced_ = true;
+    openStyle_ = style;
 }
 
 void InlineBuilder::FlushBlanks() {
@@ -98,10 +108,11 @@ void InlineBuilder::LineBreak() {
 
 void InlineBuilder::FlushBreaks(const InlineStyle& next) {
     if (breaks_ == 0) return;
-    /* In the style of what the breaks come before, so that an element that
-    ** ended on the line before (bold to its end, say) closes before them.
+    /* Between what ended on the line before and what opens after them: an
+    ** element that ended there (bold to its end, say) closes first, and
+    ** one that opens after (a link on the next line) opens after them.
     ** The first ends the line; each one more leaves a blank line. */
-    Sync(blanks_.empty() ? next : blankStyle_);
+    CloseUnwanted(Wanted(blanks_.empty() ? next : blankStyle_));
     for (; breaks_ > 0; --breaks_) Append("<br>");
 }
 

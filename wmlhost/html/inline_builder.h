@@ -64,6 +64,9 @@ private:
         Element element;
         uint32_t link;
     };
+    static std::vector<Open> Wanted(const InlineStyle& style);
+    /* Closes from the top down to the first open element not wanted. */
+    void CloseUnwanted(const std::vector<Open>& wanted);
     void Sync(const InlineStyle& style);
     void FlushBlanks();
     void FlushBreaks(const InlineStyle& next);

@@ -85,6 +85,7 @@ TEST(HtmlPage, BlocksStylesAndLinks) {
         {"<p>stanza<br/><br/>two<br/>lines</p>", "<p>stanza<br><br>two<br>lines</p>"},
         {"<p>end<br/><br/></p><p>next</p>", "<p>end</p>\n<p>next</p>"},
         {"<p><b>bold</b><br/>plain</p>", "<p><b>bold</b><br>plain</p>"},
+        {"<p>text<br/><a href=\"#c\">link</a></p>", "<p>text<br><a href=\"#c\">link</a></p>"},
         {"<p><br/>lead</p>", "<p>lead</p>"},
         // A link's own underline is the link's; an underline around it shows.
         {"<p><a href=\"#c\">link</a></p>", "<p><a href=\"#c\">link</a></p>"},
