@@ -117,6 +117,11 @@ const Option kOptions[] = {
      [](CommandLine* cl, uint64_t number, const std::string&) { cl->stopEvery = static_cast<uint32_t>(number); }},
     {"--style", FOR_TEXT, Takes::NOTHING, 0, 0, nullptr, "Mark *bold*, /italic/ and _underlined_ text",
      [](CommandLine* cl, uint64_t, const std::string&) { cl->style = true; }},
+    {"--width", FOR_TEXT, Takes::NUMBER, 0, 10000, "N", "Wrap at N columns, 0 never (default: the terminal's, or 80)",
+     [](CommandLine* cl, uint64_t number, const std::string&) {
+         cl->widthGiven = true;
+         cl->width = static_cast<uint32_t>(number);
+     }},
     {"--utf8", FOR_ALL, Takes::NOTHING, 0, 0, nullptr, "Read plain decks as UTF-8 (the filter's UTF-8 mode, ours)",
      [](CommandLine* cl, uint64_t, const std::string&) { cl->utf8 = Utf8Choice::ON; }},
     {"--no-utf8", FOR_ALL, Takes::NOTHING, 0, 0, nullptr,

@@ -39,6 +39,8 @@ struct CommandLine {
     uint32_t bufferKb = 2;   /* 1-16384 */
     uint32_t stopEvery = 0;  /* 1-4294967295 when given; 0 = no stops */
     bool style = false;
+    bool widthGiven = false; /* text: otherwise the terminal's width, or 80 */
+    uint32_t width = 80;     /* text: 0-10000 columns; 0 = no wrapping */
     Utf8Choice utf8 = Utf8Choice::AUTO;
     /* The filter's actions mode (ours): on for text and html, off for a
     ** trace, unless an option says otherwise; the last of --actions and

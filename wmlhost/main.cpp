@@ -163,8 +163,8 @@ struct TextDone {
     Outcome outcome = Outcome::NOT_CONVERTED;
 };
 
-TextDone TextOfDeck(const CommandLine& cl, VwGetRtnsFn getRtns, const std::string& file, OutputSink& out,
-                    const Tell& tell, const std::function<void()>& opened) {
+TextDone TextOfDeck(const CommandLine& cl, size_t width, VwGetRtnsFn getRtns, const std::string& file,
+                    OutputSink& out, const Tell& tell, const std::function<void()>& opened) {
     TextDone done;
     FileStream stream;
     if (!OpenDeck(cl, file, stream, tell)) return done;
@@ -175,6 +175,7 @@ TextDone TextOfDeck(const CommandLine& cl, VwGetRtnsFn getRtns, const std::strin
     if (cl.verbose) tell(file + ": " + note);
     TextOptions textOptions;
     textOptions.style = cl.style;
+    textOptions.width = width;
     TextRenderer renderer(textOptions, out);
     done.outcome = Convert(getRtns, renderer, stream, options, file, out, tell);
     /* What came before an abort or a failure is kept: the open line or
@@ -204,6 +205,10 @@ int RunText(const CommandLine& cl, VwGetRtnsFn getRtns, FileSink& out) {
     std::vector<DeckFile> decks;
     bool anyFailed = !DecksOf(cl, &decks);
     bool headed = decks.size() > 1 || cl.files.size() > 1;
+    /* Text for a terminal fits its window; anywhere else (files in DIR
+    ** too) the usual 80. */
+    unsigned terminal = cl.widthGiven || !cl.outDir.empty() ? 0 : platform::TerminalColumns(stdout);
+    size_t width = cl.widthGiven ? cl.width : terminal != 0 ? terminal : size_t{TEXT_WIDTH};
     bool first = true;
     auto heading = [&](const std::string& file) {
         if (headed) out.Write((first ? "==> " : "\n==> ") + ShownName(file) + " <==\n");
@@ -219,7 +224,7 @@ int RunText(const CommandLine& cl, VwGetRtnsFn getRtns, FileSink& out) {
         for (size_t i = 0; i < decks.size(); ++i) {
             const std::string& file = decks[i].path;
             progress.Show(i, file);
-            TextDone done = TextOfDeck(cl, getRtns, file, out, say, [&] { heading(file); });
+            TextDone done = TextOfDeck(cl, width, getRtns, file, out, say, [&] { heading(file); });
             if (!done.opened) {
                 anyFailed = true;
                 continue;
@@ -252,7 +257,7 @@ int RunText(const CommandLine& cl, VwGetRtnsFn getRtns, FileSink& out) {
         kept[i] = std::make_unique<KeptText>();
         KeptText& k = *kept[i];
         Tell keep = [&k](const std::string& message) { k.messages.push_back(message); };
-        k.done = TextOfDeck(cl, getRtns, decks[i].path, k.text, keep, [] {});
+        k.done = TextOfDeck(cl, width, getRtns, decks[i].path, k.text, keep, [] {});
     };
     auto deliver = [&](size_t i) {
         std::unique_ptr<KeptText> k = std::move(kept[i]);

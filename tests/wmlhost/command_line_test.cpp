@@ -32,6 +32,12 @@ TEST(CommandLine, OptionsSetTheirFields) {
     EXPECT_EQ(cl.bufferKb, 2u);
     EXPECT_EQ(cl.stopEvery, 0u);
     EXPECT_EQ(cl.files, (std::vector<std::string>{"a.wml", "b.wml", "--odd-name.wml"}));
+    EXPECT_FALSE(cl.widthGiven);
+    for (const char* width : {"0", "10000"}) {
+        ASSERT_TRUE(ParseCommandLine({"text", "--width", width, "a.wml"}, &cl, &error)) << error;
+        EXPECT_TRUE(cl.widthGiven);
+        EXPECT_EQ(std::to_string(cl.width), width);
+    }
 
     ASSERT_TRUE(ParseCommandLine({"html", "-o", "out", "--type", "1158", "--stop-every", "3", "a.wml", "b.wml"}, &cl,
                                  &error))
@@ -89,6 +95,7 @@ TEST(CommandLine, HelpAndVersion) {
                              "\n  --buffer-kb N ",
                              "\n  --stop-every N ",
                              "\n  --style ",
+                             "\n  --width N ",
                              "\n  --utf8 ",
                              "\n  --no-utf8 ",
                              "\n  --actions ",
@@ -178,6 +185,10 @@ TEST(CommandLine, BadArgumentsAreRefusedWithAReason) {
         {"text", "--max-size", "-1", "a"},
         {"text", "--max-size", "16777216T", "a"},
         {"text", "--max-size", "17179869184G", "a"}, // 2^64: one past the largest
+        {"text", "--width", "10001", "a"},
+        {"text", "--width", "-1", "a"},
+        {"html", "--width", "80", "a"}, // text only
+        {"trace", "--width", "80", "a"},
     };
     for (const auto& args : bad) {
         CommandLine cl;

@@ -48,6 +48,19 @@ void CloseDecoder(void* decoder);
 ** returns false when it does not convert. */
 bool DecodeCode(void* decoder, const char* bytes, size_t n, std::u32string& out);
 
+/* ---- display widths (posix_width.cpp: the C library's wcwidth in a
+** UTF-8 locale; windows_width.cpp: the table made from glibc's wcwidth,
+** width_table.h, since the C runtime has none) ---- */
+
+/* Columns a character takes on a terminal: 0 (a combining mark, a zero
+** width space), 1, or 2 (East Asian wide and full-width characters, most
+** emoji). One for what wcwidth calls unprintable. */
+unsigned DisplayWidth(char32_t c);
+
+/* The columns of the terminal f writes to; 0 when f is no terminal or the
+** system does not say. */
+unsigned TerminalColumns(std::FILE* f);
+
 /* ---- 64-bit file positions (fseeko/ftello, _fseeki64/_ftelli64) ---- */
 
 /* 0 on success, as fseek. */

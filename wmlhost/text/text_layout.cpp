@@ -5,30 +5,9 @@
 
 #include <algorithm>
 
+#include "wmlhost/platform/platform.h"
+
 namespace {
-
-struct Range {
-    char32_t first, last;
-};
-
-/* Combining marks and other characters that take no column of their own. */
-const Range kZeroWidth[] = {
-    {0x0300, 0x036F}, {0x0483, 0x0489}, {0x0591, 0x05BD}, {0x0610, 0x061A}, {0x064B, 0x065F}, {0x200B, 0x200F},
-    {0x20D0, 0x20FF}, {0x302A, 0x302F}, {0x3099, 0x309A}, {0xFE00, 0xFE0F}, {0xFE20, 0xFE2F}, {0xFEFF, 0xFEFF},
-};
-
-/* East Asian wide and full-width characters. */
-const Range kWide[] = {
-    {0x1100, 0x115F}, {0x2E80, 0x303E},   {0x3041, 0x33FF},   {0x3400, 0x4DBF},   {0x4E00, 0x9FFF},
-    {0xA000, 0xA4CF}, {0xAC00, 0xD7A3},   {0xF900, 0xFAFF},   {0xFE30, 0xFE4F},   {0xFF00, 0xFF60},
-    {0xFFE0, 0xFFE6}, {0x1F300, 0x1F64F}, {0x1F900, 0x1F9FF}, {0x20000, 0x2FFFD}, {0x30000, 0x3FFFD},
-};
-
-bool InRanges(char32_t c, const Range* r, size_t n) {
-    for (size_t i = 0; i < n; ++i)
-        if (c >= r[i].first && c <= r[i].last) return true;
-    return false;
-}
 
 bool IsSpace(char32_t c) { return c == U' ' || c == U'\t'; }
 
@@ -89,14 +68,9 @@ void WrapLine(const std::u32string& line, size_t width, std::vector<std::u32stri
 
 } // namespace
 
-size_t CharWidth(char32_t c) {
-    if (c < 0x300) return 1;
-    if (InRanges(c, kZeroWidth, sizeof kZeroWidth / sizeof kZeroWidth[0])) return 0;
-    if (InRanges(c, kWide, sizeof kWide / sizeof kWide[0])) return 2;
-    return 1;
-}
+size_t CharWidth(char32_t c) { return platform::DisplayWidth(c); }
 
-size_t TextWidth(const std::u32string& text) {
+size_t TextWidth(std::u32string_view text) {
     size_t w = 0;
     for (char32_t c : text) w += c == U'\t' ? 8 - w % 8 : CharWidth(c);
     return w;
@@ -138,6 +112,84 @@ std::vector<std::u32string> WrapText(const std::u32string& text, size_t width) {
             out.push_back(std::move(line));
         else
             WrapLine(line, width, out);
+        if (nl == std::u32string::npos) break;
+        start = nl + 1;
+    }
+    return out;
+}
+
+namespace {
+
+/* One line of a paragraph (no line feed in it) broken at its spaces into
+** lines of at most width columns. The spaces between two words that stay
+** on one line stay as they were; those at a break go. A word wider than the
+** line is not cut, so that a long address can still be copied whole: it
+** stands on a line of its own. With keepIndent the spaces the line begins
+** with stay in front of its first word. */
+void BreakAtSpaces(const std::u32string& text, size_t width, bool keepIndent, std::vector<std::u32string>& out) {
+    std::u32string current;
+    size_t currentWidth = 0;
+    bool hasWord = false;
+    size_t i = 0;
+    while (i < text.size()) {
+        size_t spaceStart = i;
+        while (i < text.size() && text[i] == U' ') ++i;
+        size_t wordStart = i;
+        while (i < text.size() && text[i] != U' ') ++i;
+        if (i == wordStart) break; /* only spaces were left */
+        size_t spaces = wordStart - spaceStart;
+        std::u32string_view word(text.data() + wordStart, i - wordStart);
+        size_t w = TextWidth(word);
+        if (!hasWord) {
+            size_t indent = keepIndent ? spaces : 0;
+            current.assign(indent, U' ');
+            current += word;
+            currentWidth = indent + w;
+            hasWord = true;
+        } else if (currentWidth + spaces + w <= width) {
+            current.append(spaces, U' ');
+            current += word;
+            currentWidth += spaces + w;
+        } else {
+            out.push_back(std::move(current));
+            current.assign(word);
+            currentWidth = w;
+        }
+        keepIndent = false;
+    }
+    out.push_back(std::move(current));
+}
+
+} // namespace
+
+std::vector<std::u32string> LayoutParagraph(const std::u32string& text, size_t width, Alignment alignment) {
+    std::vector<std::u32string> out;
+    size_t start = 0;
+    for (;;) {
+        size_t nl = text.find(U'\n', start);
+        std::u32string line = text.substr(start, nl == std::u32string::npos ? std::u32string::npos : nl - start);
+        if (width == 0) {
+            out.push_back(std::move(line));
+        } else {
+            size_t first = out.size();
+            if (alignment == Alignment::LEFT && TextWidth(line) <= width) {
+                out.push_back(std::move(line));
+            } else {
+                /* A tab's width depends on where it stands, which breaking
+                ** and moving lines change: here it is only a blank. */
+                std::replace(line.begin(), line.end(), U'\t', U' ');
+                BreakAtSpaces(line, width, alignment == Alignment::LEFT, out);
+            }
+            if (alignment != Alignment::LEFT) {
+                for (size_t k = first; k < out.size(); ++k) {
+                    std::u32string piece = Trim(out[k]);
+                    size_t w = TextWidth(piece);
+                    size_t room = w < width ? width - w : 0;
+                    size_t pad = alignment == Alignment::CENTER ? room / 2 : room;
+                    out[k] = piece.empty() ? piece : std::u32string(pad, U' ') + piece;
+                }
+            }
+        }
         if (nl == std::u32string::npos) break;
         start = nl + 1;
     }

@@ -1,8 +1,9 @@
 /*
 ** text_layout.h: the pieces of laying text out in fixed-width columns:
-** display widths (East Asian wide characters take two columns), word
-** wrapping, and tables whose columns keep the proportions the filter
-** measured.
+** display widths (East Asian wide characters and most emoji take two
+** columns, combining marks none), paragraphs wrapped and aligned within a
+** width, word wrapping in table cells, and tables whose columns keep the
+** proportions the filter measured.
 */
 #ifndef WMLHOST_TEXT_LAYOUT_H
 #define WMLHOST_TEXT_LAYOUT_H
@@ -10,11 +11,25 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
-/* Columns a character takes on a terminal: 0, 1 or 2. */
+/* Columns a character takes on a terminal: 0, 1 or 2, as the C library's
+** wcwidth says (platform::DisplayWidth). */
 size_t CharWidth(char32_t c);
-size_t TextWidth(const std::u32string& text);
+size_t TextWidth(std::u32string_view text);
+
+/* How a paragraph's lines stand in the width: flush left, centred, or flush
+** right. */
+enum class Alignment { LEFT, CENTER, RIGHT };
+
+/* A paragraph as lines of at most width columns: split at its line feeds,
+** each piece broken at spaces, a word wider than the line on a line of its
+** own, uncut. Left aligned, a piece that fits is kept as it is (tabs
+** included); otherwise tabs count as spaces, and centred or right aligned
+** lines lose their outer spaces and are moved in by half the room left, or
+** all of it. width 0: no wrapping and no alignment, each piece as it is. */
+std::vector<std::u32string> LayoutParagraph(const std::u32string& text, size_t width, Alignment alignment);
 
 /* Splits text at its line feeds and wraps each line at spaces to at most
 ** width columns (a word longer than that is cut). Leading and trailing
@@ -34,10 +49,12 @@ std::vector<size_t> ColumnWidths(const std::vector<uint32_t>& twips, const std::
 
 /* A table as lines of text, each ending with a line feed: every row's cells
 ** wrapped to their column's width, padded and joined with two spaces. Rows
-** with no text are left out. */
+** with no text are left out. maxWidth SIZE_MAX: as wide as the content and
+** the measures ask. */
 std::u32string LayoutTable(const std::vector<std::vector<std::u32string>>& rows, const std::vector<uint32_t>& twips,
                            size_t maxWidth);
 
-enum : size_t { TEXT_WIDTH = 78, COLUMN_GAP = 2 };
+/* The width text is laid out in when no terminal says otherwise. */
+enum : size_t { TEXT_WIDTH = 80, COLUMN_GAP = 2 };
 
 #endif

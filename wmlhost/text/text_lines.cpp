@@ -2,12 +2,16 @@
 ** text_lines.cpp: where text goes and how it becomes lines.
 **
 ** Text goes to one of three places: the current line, the title of the card
-** being opened, or the cell being filled when a table is open. Finished
-** lines go out as they come, with never more than one blank line in a row
-** and none at either end of the text.
+** being opened, or the cell being filled when a table is open. A finished
+** line is a paragraph, or what of one a line break ended: it is wrapped at
+** the width and aligned as it was when its text began, unless it is
+** preformatted, which goes out as it came. Lines go out as they come, with
+** never more than one blank line in a row and none at either end of the
+** text.
 */
 #include "wmlhost/text/text_renderer.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "wmlhost/render/blanks.h"
@@ -71,8 +75,17 @@ void TextRenderer::EndLine() {
     size_t e = line_.size();
     while (e > 0 && line_[e - 1] == U' ') --e;
     line_.resize(e);
-    AddLine(line_);
+    /* Outside preformatted text a space that begins a line is only what was
+    ** left of the blanks folded before it (after a block of preformatted
+    ** text, say). */
+    if (!pre_) line_.erase(0, std::min(line_.find_first_not_of(U' '), line_.size()));
+    if (line_.empty()) {
+        AddLine(line_);
+    } else {
+        for (const std::u32string& line : LayoutParagraph(line_, pre_ ? 0 : options_.width, lineAlign_)) AddLine(line);
+    }
     line_.clear();
+    lineAlign_ = align_;
 }
 
 void TextRenderer::EndLineIfOpen() {
@@ -83,6 +96,35 @@ void TextRenderer::EndLineIfOpen() {
         if (!IsBlank(c)) blank = false;
     if (!blank) EndLine();
     line_.clear();
+    lineAlign_ = align_;
+}
+
+void TextRenderer::SetAlignment(uint32_t value) {
+    FlushRun();
+    /* The filter's values: 1 left, 2 right, 3 centred, 4 justified. Text in
+    ** a fixed-width font reads better ragged than stretched with spaces, so
+    ** justified text stays flush left. */
+    align_ = value == 2 ? Alignment::RIGHT : value == 3 ? Alignment::CENTER : Alignment::LEFT;
+    /* A paragraph takes the alignment announced before its text; one
+    ** announced midway (an image's) counts from its next line on. */
+    bool blank = true;
+    for (char32_t c : line_)
+        if (!IsBlank(c)) blank = false;
+    if (blank) lineAlign_ = align_;
+}
+
+void TextRenderer::SetPreformatted(bool on) {
+    /* Every read announces the paragraph kind again: only a change counts. */
+    if (on == pre_) return;
+    FlushRun();
+    /* Preformatted text stands apart, a blank line before and after it; the
+    ** text around it is laid out as its own kind. In a table or a title the
+    ** cell or the title is laid out as a whole. */
+    if (!inTable_ && !inTitle_) {
+        EndLineIfOpen();
+        BlankLine();
+    }
+    pre_ = on;
 }
 
 void TextRenderer::CellLineBreak() {

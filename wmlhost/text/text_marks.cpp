@@ -7,6 +7,8 @@
 */
 #include "wmlhost/text/text_renderer.h"
 
+#include <algorithm>
+
 #include "wmlhost/render/blanks.h"
 #include "wmlhost/text/text_layout.h"
 
@@ -19,8 +21,14 @@ std::u32string TextRenderer::PlainString(uint32_t id) {
 
 void TextRenderer::TitleEnded(std::u32string title) {
     if (title.empty()) return;
-    AddLine(title);
-    AddLine(std::u32string(TextWidth(title), U'='));
+    /* A long title wraps like a paragraph, underlined as wide as its widest
+    ** line. */
+    size_t widest = 0;
+    for (const std::u32string& line : LayoutParagraph(title, options_.width, Alignment::LEFT)) {
+        AddLine(line);
+        widest = std::max(widest, TextWidth(line));
+    }
+    AddLine(std::u32string(widest, U'='));
 }
 
 namespace {

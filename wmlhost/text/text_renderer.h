@@ -6,8 +6,10 @@
 ** (render/deck_renderer.h): characters in the charset last announced,
 ** titles, links and tables gathered, and which call ends what. The layout
 ** here: each card's title on a line of its own, underlined; a blank line
-** between cards; a line break at each paragraph end; tabs of preformatted
-** text kept; a hyperlink as its text followed by its target in angle
+** between cards; a line break at each paragraph end; paragraphs wrapped at
+** the width and aligned in it as the filter announces (left, centred,
+** right; justified text stays flush left); preformatted text never wrapped,
+** its tabs kept, and set apart by a blank line before and after; a hyperlink as its text followed by its target in angle
 ** brackets; an image as "[image: alt]" (or its source); a table as aligned
 ** columns whose widths keep the proportions the filter measured. With the
 ** style option, bold, italic and underlined text are marked *so*, /so/ and
@@ -34,9 +36,13 @@
 #include "host/filter_api.h"
 #include "wmlhost/render/deck_renderer.h"
 #include "wmlhost/streams/output_sink.h"
+#include "wmlhost/text/text_layout.h"
 
 struct TextOptions {
     bool style = false; /* mark bold, italic and underline */
+    /* Columns to lay the text out in: paragraphs wrap and align within it,
+    ** tables share it; 0: no wrapping (tables as wide as they ask). */
+    size_t width = TEXT_WIDTH;
 };
 
 class TextRenderer : public DeckRenderer<TextRenderer, std::u32string> {
@@ -64,6 +70,8 @@ public:
     bool WroteText() const { return wroteText_; }
 
     /* ---- called by the routines, besides the deck renderer's ---- */
+    /* Bold, italic and underline (text_styles.cpp), the paragraph alignment
+    ** and preformatted text (text_lines.cpp). */
     void SetProperty(uint32_t group, uint32_t code, uint32_t value);
     void EmitGraphic(const GraphicRecord* record);
 
@@ -91,6 +99,8 @@ private:
     void CellEnds() { CloseMarkers(); }
     void SeparateCards();
     void AfterFinish();
+    void SetAlignment(uint32_t value);
+    void SetPreformatted(bool on);
     /* text_styles.cpp */
     void UpdateMarkers(bool openNew);
     void CloseMarkers();
@@ -120,7 +130,10 @@ private:
     size_t heldFeeds_ = 0;     /* line feeds appended but not yet written */
     std::string utf8_;         /* room for what goes out, as UTF-8 */
     bool wroteText_ = false;
-    std::u32string line_; /* the line being filled */
+    std::u32string line_;                   /* the line being filled */
+    Alignment align_ = Alignment::LEFT;     /* in force */
+    Alignment lineAlign_ = Alignment::LEFT; /* line_'s: in force when its text began */
+    bool pre_ = false;                      /* preformatted text */
 
     std::vector<std::vector<std::u32string>> rows_; /* the open table's */
 

@@ -1,7 +1,8 @@
 /*
 ** text_styles.cpp: bold, italic and underline as the character properties
 ** the filter sets, and as the markers *so*, /so/ and _so_ that show them
-** when the style option is on.
+** when the style option is on. The paragraph properties the filter sets
+** the same way go on to the lines (text_lines.cpp).
 */
 #include "wmlhost/text/text_renderer.h"
 
@@ -9,13 +10,29 @@
 
 namespace {
 
-enum : uint32_t { PROPERTY_CHARACTER = 8, CHAR_BOLD = 2, CHAR_ITALIC = 3, CHAR_UNDERLINE = 4 };
+enum : uint32_t {
+    PROPERTY_CHARACTER = 8,
+    CHAR_BOLD = 2,
+    CHAR_ITALIC = 3,
+    CHAR_UNDERLINE = 4,
+    PROPERTY_ALIGNMENT = 12,
+    PROPERTY_PARAGRAPH_KIND = 88,
+    KIND_PREFORMATTED = 1170,
+};
 
 const char32_t kMarker[] = {U'*', U'/', U'_'}; /* bold, italic, underline */
 
 } // namespace
 
 void TextRenderer::SetProperty(uint32_t group, uint32_t code, uint32_t value) {
+    if (group == PROPERTY_ALIGNMENT) {
+        SetAlignment(code);
+        return;
+    }
+    if (group == PROPERTY_PARAGRAPH_KIND) {
+        SetPreformatted(code == KIND_PREFORMATTED);
+        return;
+    }
     if (group != PROPERTY_CHARACTER) return;
     unsigned bit;
     if (code == CHAR_BOLD)

@@ -5,6 +5,8 @@
 */
 #include "wmlhost/text/text_renderer.h"
 
+#include <cstdint>
+
 #include "wmlhost/render/blanks.h"
 #include "wmlhost/text/text_layout.h"
 
@@ -17,7 +19,8 @@ void TextRenderer::RowEnded(std::vector<std::u32string> row, size_t columns) {
 }
 
 void TextRenderer::TableEnded() {
-    std::u32string lines = LayoutTable(rows_, columns_ != 0 ? twips_ : std::vector<uint32_t>{}, TEXT_WIDTH);
+    std::u32string lines = LayoutTable(rows_, columns_ != 0 ? twips_ : std::vector<uint32_t>{},
+                                       options_.width != 0 ? options_.width : SIZE_MAX);
     size_t start = 0;
     while (start < lines.size()) {
         size_t nl = lines.find(U'\n', start);

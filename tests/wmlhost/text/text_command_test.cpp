@@ -148,13 +148,16 @@ TEST(TextCommand, PreformattedTextLinksInCellsAndImagesTheMeasureMissed) {
     EXPECT_TRUE(ok);
     // The pre-scan measures the image's cell as almost nothing; the column
     // still holds its label, and the first column takes the rest.
+    // The preformatted lines stand apart, a blank line on either side.
     EXPECT_EQ(text, "P\n=\n"
+                    "\n"
                     "a\tb  c\n"
                     "  indented\n"
+                    "\n"
                     "x in a link <#y> [image: s.png]\n"
                     "\n"
                     "cell link <t.wml>" +
-                        std::string(49, ' ') + "[image: pic]\n");
+                        std::string(51, ' ') + "[image: pic]\n");
 }
 
 } // namespace

@@ -9,12 +9,64 @@
 namespace {
 
 TEST(TextLayout, DisplayWidths) {
-    EXPECT_EQ(TextWidth(U"abc"), 3u);
-    EXPECT_EQ(TextWidth(U"日本語"), 6u);
-    EXPECT_EQ(TextWidth(U"한국어"), 6u);
-    EXPECT_EQ(TextWidth(U"ｱｲ"), 2u); // half-width kana are narrow
-    EXPECT_EQ(TextWidth(U"e\u0301"), 1u);
-    EXPECT_EQ(TextWidth(U"a\tb"), 9u);
+    const struct {
+        std::u32string text;
+        size_t width;
+    } cases[] = {
+        {U"abc", 3},         {U"日本語", 6}, {U"한국어", 6}, {U"ｱｲ", 2}, // half-width kana are narrow
+        {U"ＡＢ", 4},                                                    // full-width Latin is wide
+        {U"e\u0301", 1},                                                 // a combining accent takes no column
+        {U"a\u200Bb", 2},                                                // nor does a zero width space
+        {U"🚀✅", 4},                                                      // emoji take two, as the terminal draws them
+        {U"☺", 1},                                                       // an older symbol only one
+        {U"\U000E0001x", 1},                                             // a tag character none
+        {U"a\tb", 9},                                                    // a tab runs to the next stop of eight
+        {U"\u0378", 1},                                                  // unassigned: one, as a terminal shows a box
+    };
+    for (const auto& c : cases) EXPECT_EQ(TextWidth(c.text), c.width) << c.width;
+}
+
+TEST(TextLayout, ParagraphsWrapAtSpacesAndAlign) {
+    using V = std::vector<std::u32string>;
+    const Alignment L = Alignment::LEFT, C = Alignment::CENTER, R = Alignment::RIGHT;
+    const struct {
+        const char* what;
+        std::u32string text;
+        size_t width;
+        Alignment alignment;
+        V lines;
+    } cases[] = {
+        {"fits", U"one two three", 13, L, {U"one two three"}},
+        {"wraps", U"one two three", 12, L, {U"one two", U"three"}},
+        {"spaces inside a line stay", U"a  b   c d", 6, L, {U"a  b", U"c d"}},
+        {"the indent stays", U"  one two", 7, L, {U"  one", U"two"}},
+        {"a long word stands whole",
+         U"go http://example.com/long now",
+         10,
+         L,
+         {U"go", U"http://example.com/long", U"now"}},
+        {"wide characters count two", U"日本語 テキスト です", 10, L, {U"日本語", U"テキスト", U"です"}},
+        {"and fill the line exactly", U"日本語 です", 11, L, {U"日本語 です"}},
+        {"emoji count two", U"🚀🚀 ✅ go", 6, L, {U"🚀🚀", U"✅ go"}},
+        {"combining marks count none", U"cafe\u0301 cafe\u0301", 9, L, {U"cafe\u0301 cafe\u0301"}},
+        {"a line feed breaks", U"a\nb c", 10, L, {U"a", U"b c"}},
+        {"tabs kept where the line fits", U"a\tb", 9, L, {U"a\tb"}},
+        {"tabs are blanks where it breaks", U"a\tbcdefgh", 8, L, {U"a", U"bcdefgh"}},
+        {"or where a tab stop would pass it", U"a\tb", 8, L, {U"a b"}},
+        {"centred", U"ab", 7, C, {U"  ab"}},
+        {"centred, odd room to the right", U"abc", 6, C, {U" abc"}},
+        {"centred lines each", U"one two three", 9, C, {U" one two", U"  three"}},
+        {"centred wide characters", U"日本", 8, C, {U"  日本"}},
+        {"centred loses its outer spaces", U"  ab  ", 6, C, {U"  ab"}},
+        {"right", U"one two three", 9, R, {U"  one two", U"    three"}},
+        {"right, a word too long", U"abcdefghij", 6, R, {U"abcdefghij"}},
+        {"right emoji", U"✅", 4, R, {U"  ✅"}},
+        {"width 0: as it is", U"  one  two   ", 0, C, {U"  one  two   "}},
+        {"width 0 still breaks at line feeds", U"a\nb", 0, L, {U"a", U"b"}},
+        {"empty", U"", 10, L, {U""}},
+        {"only spaces", U"   ", 2, R, {U""}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(LayoutParagraph(c.text, c.width, c.alignment), c.lines) << c.what;
 }
 
 TEST(TextLayout, WrappingAtSpacesAndCuttingLongWords) {

@@ -99,7 +99,7 @@ TEST(Utf8Text, LinksImagesStylesAndTablesToo) {
     EXPECT_EQ(lines[1].rfind("中文 ", 0), 0u) << lines[1];
 
     std::string pre = Card("Пре", "<pre>\tДом\n  中文 🙂</pre>", kUtf8);
-    EXPECT_EQ(TextOf(pre), "Пре\n===\n\tДом\n  中文 🙂\n");
+    EXPECT_EQ(TextOf(pre), "Пре\n===\n\n\tДом\n  中文 🙂\n");
 }
 
 TEST(Utf8Text, IllFormedInputIsOneReplacementPerMaximalSubpart) {
