@@ -4,8 +4,7 @@
 #include "wmlhost/text/text_layout.h"
 
 #include <algorithm>
-
-#include "wmlhost/platform/platform.h"
+#include <cstddef>
 
 namespace {
 
@@ -68,8 +67,6 @@ void WrapLine(const std::u32string& line, size_t width, std::vector<std::u32stri
 
 } // namespace
 
-size_t CharWidth(char32_t c) { return platform::DisplayWidth(c); }
-
 size_t TextWidth(std::u32string_view text) {
     size_t w = 0;
     for (char32_t c : text) w += c == U'\t' ? 8 - w % 8 : CharWidth(c);
@@ -120,80 +117,117 @@ std::vector<std::u32string> WrapText(const std::u32string& text, size_t width) {
 
 namespace {
 
-/* One line of a paragraph (no line feed in it) broken at its spaces into
-** lines of at most width columns. The spaces between two words that stay
-** on one line stay as they were; those at a break go. A word wider than the
-** line is not cut, so that a long address can still be copied whole: it
-** stands on a line of its own. With keepIndent the spaces the line begins
-** with stay in front of its first word. */
-void BreakAtSpaces(const std::u32string& text, size_t width, bool keepIndent, std::vector<std::u32string>& out) {
-    std::u32string current;
-    size_t currentWidth = 0;
-    bool hasWord = false;
-    size_t i = 0;
-    while (i < text.size()) {
-        size_t spaceStart = i;
-        while (i < text.size() && text[i] == U' ') ++i;
-        size_t wordStart = i;
-        while (i < text.size() && text[i] != U' ') ++i;
-        if (i == wordStart) break; /* only spaces were left */
-        size_t spaces = wordStart - spaceStart;
-        std::u32string_view word(text.data() + wordStart, i - wordStart);
-        size_t w = TextWidth(word);
-        if (!hasWord) {
-            size_t indent = keepIndent ? spaces : 0;
-            current.assign(indent, U' ');
-            current += word;
-            currentWidth = indent + w;
-            hasWord = true;
-        } else if (currentWidth + spaces + w <= width) {
-            current.append(spaces, U' ');
-            current += word;
-            currentWidth += spaces + w;
-        } else {
-            out.push_back(std::move(current));
-            current.assign(word);
-            currentWidth = w;
-        }
-        keepIndent = false;
+/* Whether text is one line (no line feed) that fits in width columns, tabs
+** at their stops; it stops looking as soon as it is not. */
+bool OneLineFits(std::u32string_view text, size_t width) {
+    size_t w = 0;
+    for (char32_t c : text) {
+        if (c > U' ' && c < 0x7F)
+            ++w; /* the usual character, the short way */
+        else if (c == U'\n')
+            return false;
+        else
+            w += c == U'\t' ? 8 - w % 8 : CharWidth(c);
+        if (w > width) return false;
     }
-    out.push_back(std::move(current));
+    return true;
+}
+
+size_t PadFor(size_t lineWidth, size_t width, Alignment alignment) {
+    size_t room = lineWidth < width ? width - lineWidth : 0;
+    return alignment == Alignment::CENTER ? room / 2 : alignment == Alignment::RIGHT ? room : 0;
+}
+
+/* A paragraph broken at its line feeds, and each piece at its blanks into
+** lines of at most width columns, a tab counting as one blank. The blanks
+** between two words that stay on one line stay as they were (a tab as a
+** space); those at a break go. A word wider than the line is not cut, so
+** that a long address can still be copied whole: it stands on a line of
+** its own. Flush left, the blanks a piece begins with stay in front of its
+** first word; otherwise each line is moved in by its share of the room
+** left. One pass over the text: the pieces are found on the way. */
+void BreakAtBlanks(std::u32string_view text, size_t width, Alignment alignment, std::vector<LaidLine>& out) {
+    size_t i = 0, n = text.size();
+    for (;;) {
+        bool keepIndent = alignment == Alignment::LEFT;
+        size_t lineStart = i, lineEnd = i, lineWidth = 0;
+        bool hasWord = false, tab = false;
+        for (;;) {
+            size_t blankStart = i;
+            for (; i < n; ++i) {
+                if (text[i] == U'\t')
+                    tab = true;
+                else if (text[i] != U' ')
+                    break;
+            }
+            size_t wordStart = i;
+            size_t w = 0;
+            for (; i < n; ++i) {
+                char32_t c = text[i];
+                if (c > U' ' && c < 0x7F)
+                    ++w; /* the usual character, the short way */
+                else if (c == U' ' || c == U'\t' || c == U'\n')
+                    break;
+                else
+                    w += CharWidth(c);
+            }
+            if (i == wordStart) break; /* the piece ends: a line feed, or the end */
+            size_t blanks = wordStart - blankStart;
+            if (!hasWord) {
+                lineStart = keepIndent ? blankStart : wordStart;
+                lineWidth = wordStart - lineStart + w;
+                hasWord = true;
+            } else if (lineWidth + blanks + w <= width) {
+                lineWidth += blanks + w;
+            } else {
+                out.push_back({lineStart, lineEnd - lineStart, PadFor(lineWidth, width, alignment), tab});
+                lineStart = wordStart;
+                lineWidth = w;
+                tab = false;
+            }
+            lineEnd = i;
+            keepIndent = false;
+        }
+        if (hasWord)
+            out.push_back({lineStart, lineEnd - lineStart, PadFor(lineWidth, width, alignment), tab});
+        else
+            out.push_back({i, 0, 0, false});
+        if (i >= n) break;
+        ++i; /* the line feed */
+    }
 }
 
 } // namespace
 
-std::vector<std::u32string> LayoutParagraph(const std::u32string& text, size_t width, Alignment alignment) {
-    std::vector<std::u32string> out;
-    size_t start = 0;
-    for (;;) {
-        size_t nl = text.find(U'\n', start);
-        std::u32string line = text.substr(start, nl == std::u32string::npos ? std::u32string::npos : nl - start);
-        if (width == 0) {
-            out.push_back(std::move(line));
-        } else {
-            size_t first = out.size();
-            if (alignment == Alignment::LEFT && TextWidth(line) <= width) {
-                out.push_back(std::move(line));
-            } else {
-                /* A tab's width depends on where it stands, which breaking
-                ** and moving lines change: here it is only a blank. */
-                std::replace(line.begin(), line.end(), U'\t', U' ');
-                BreakAtSpaces(line, width, alignment == Alignment::LEFT, out);
-            }
-            if (alignment != Alignment::LEFT) {
-                for (size_t k = first; k < out.size(); ++k) {
-                    std::u32string piece = Trim(out[k]);
-                    size_t w = TextWidth(piece);
-                    size_t room = w < width ? width - w : 0;
-                    size_t pad = alignment == Alignment::CENTER ? room / 2 : room;
-                    out[k] = piece.empty() ? piece : std::u32string(pad, U' ') + piece;
-                }
-            }
+void LayoutParagraph(std::u32string_view text, size_t width, Alignment alignment, std::vector<LaidLine>& lines) {
+    lines.clear();
+    if (width == 0) {
+        size_t start = 0;
+        for (;;) {
+            size_t nl = text.find(U'\n', start);
+            lines.push_back({start, (nl == std::u32string_view::npos ? text.size() : nl) - start, 0, false});
+            if (nl == std::u32string_view::npos) break;
+            start = nl + 1;
         }
-        if (nl == std::u32string::npos) break;
-        start = nl + 1;
+    } else if (alignment == Alignment::LEFT && OneLineFits(text, width)) {
+        lines.push_back({0, text.size(), 0, false});
+    } else {
+        BreakAtBlanks(text, width, alignment, lines);
     }
-    return out;
+}
+
+void LineText(std::u32string_view text, const LaidLine& line, std::u32string& out) {
+    out.assign(line.pad, U' ');
+    out.append(text.substr(line.start, line.length));
+    if (line.blankTabs) std::replace(out.begin() + static_cast<std::ptrdiff_t>(line.pad), out.end(), U'\t', U' ');
+}
+
+std::vector<std::u32string> LayoutParagraph(std::u32string_view text, size_t width, Alignment alignment) {
+    std::vector<LaidLine> laid;
+    LayoutParagraph(text, width, alignment, laid);
+    std::vector<std::u32string> lines(laid.size());
+    for (size_t k = 0; k < laid.size(); ++k) LineText(text, laid[k], lines[k]);
+    return lines;
 }
 
 namespace {

@@ -14,9 +14,11 @@
 #include <string_view>
 #include <vector>
 
+#include "wmlhost/platform/platform.h"
+
 /* Columns a character takes on a terminal: 0, 1 or 2, as the C library's
-** wcwidth says (platform::DisplayWidth). */
-size_t CharWidth(char32_t c);
+** wcwidth says (platform::DisplayWidth); printable ASCII the short way. */
+inline size_t CharWidth(char32_t c) { return c >= 0x20 && c < 0x7F ? 1 : platform::DisplayWidth(c); }
 size_t TextWidth(std::u32string_view text);
 
 /* How a paragraph's lines stand in the width: flush left, centred, or flush
@@ -25,11 +27,23 @@ enum class Alignment { LEFT, CENTER, RIGHT };
 
 /* A paragraph as lines of at most width columns: split at its line feeds,
 ** each piece broken at spaces, a word wider than the line on a line of its
-** own, uncut. Left aligned, a piece that fits is kept as it is (tabs
-** included); otherwise tabs count as spaces, and centred or right aligned
-** lines lose their outer spaces and are moved in by half the room left, or
-** all of it. width 0: no wrapping and no alignment, each piece as it is. */
-std::vector<std::u32string> LayoutParagraph(const std::u32string& text, size_t width, Alignment alignment);
+** own, uncut. Left aligned, a paragraph of one line that fits is kept as it
+** is (tabs included); otherwise a tab is a space, and centred or right aligned lines
+** lose their outer blanks and are moved in by half the room left, or all of
+** it. width 0: no wrapping and no alignment, each piece as it is. */
+std::vector<std::u32string> LayoutParagraph(std::u32string_view text, size_t width, Alignment alignment);
+
+/* The same lines as places in the text, so that a renderer laying out line
+** after line copies nothing it need not: each is length characters of the
+** text from start, moved in by pad spaces, its tabs shown as spaces when
+** blankTabs says so. lines is cleared first. */
+struct LaidLine {
+    size_t start, length, pad;
+    bool blankTabs;
+};
+void LayoutParagraph(std::u32string_view text, size_t width, Alignment alignment, std::vector<LaidLine>& lines);
+/* The line as it shows, into out. */
+void LineText(std::u32string_view text, const LaidLine& line, std::u32string& out);
 
 /* Splits text at its line feeds and wraps each line at spaces to at most
 ** width columns (a word longer than that is cut). Leading and trailing

@@ -82,7 +82,15 @@ void TextRenderer::EndLine() {
     if (line_.empty()) {
         AddLine(line_);
     } else {
-        for (const std::u32string& line : LayoutParagraph(line_, pre_ ? 0 : options_.width, lineAlign_)) AddLine(line);
+        LayoutParagraph(line_, pre_ ? 0 : options_.width, lineAlign_, laidOut_);
+        for (const LaidLine& laid : laidOut_) {
+            if (laid.pad == 0 && !laid.blankTabs) {
+                AddLine(std::u32string_view(line_).substr(laid.start, laid.length));
+            } else {
+                LineText(line_, laid, shownLine_);
+                AddLine(shownLine_);
+            }
+        }
     }
     line_.clear();
     lineAlign_ = align_;

@@ -134,6 +134,8 @@ private:
     Alignment align_ = Alignment::LEFT;     /* in force */
     Alignment lineAlign_ = Alignment::LEFT; /* line_'s: in force when its text began */
     bool pre_ = false;                      /* preformatted text */
+    std::vector<LaidLine> laidOut_;         /* line_ as lines */
+    std::u32string shownLine_;              /* one of them moved in, or its tabs blank */
 
     std::vector<std::vector<std::u32string>> rows_; /* the open table's */
 
