@@ -28,9 +28,10 @@ enum class Alignment { LEFT, CENTER, RIGHT };
 /* A paragraph as lines of at most width columns: split at its line feeds,
 ** each piece broken at spaces, a word wider than the line on a line of its
 ** own, uncut. Left aligned, a paragraph of one line that fits is kept as it
-** is (tabs included); otherwise a tab is a space, and centred or right aligned lines
-** lose their outer blanks and are moved in by half the room left, or all of
-** it. width 0: no wrapping and no alignment, each piece as it is. */
+** is (tabs included); otherwise a tab is a space, and centred or right
+** aligned lines lose their outer blanks and are moved in by half the room
+** left, or all of it. width 0: no wrapping and no alignment, each piece as
+** it is. */
 std::vector<std::u32string> LayoutParagraph(std::u32string_view text, size_t width, Alignment alignment);
 
 /* The same lines as places in the text, so that a renderer laying out line

@@ -8,13 +8,15 @@
 ** here: each card's title on a line of its own, underlined; a blank line
 ** between cards; a line break at each paragraph end; paragraphs wrapped at
 ** the width and aligned in it as the filter announces (left, centred,
-** right; justified text stays flush left); preformatted text never wrapped,
-** its tabs kept, and set apart by a blank line before and after; a hyperlink as its text followed by its target in angle
-** brackets; an image as "[image: alt]" (or its source); a table as aligned
-** columns whose widths keep the proportions the filter measured. With the
-** style option, bold, italic and underlined text are marked *so*, /so/ and
-** _so_. Nothing is written for the format and charset announcements that
-** start every read, so a read stopped and resumed gives the same text.
+** right; justified text stays flush left); preformatted text never
+** wrapped, its tabs kept, and set apart by a blank line before and after;
+** a hyperlink as its text followed by its target in angle brackets; an
+** image as "[image: alt]" (or its source); a table as aligned columns
+** whose widths keep the proportions the filter measured, within the width.
+** With the style option, bold, italic and underlined text are marked *so*,
+** /so/ and _so_. Nothing is written for the format and charset
+** announcements that start every read, so a read stopped and resumed gives
+** the same text.
 **
 ** Finished lines go to an output sink as soon as they are laid out; the
 ** renderer holds only the line being filled, a card's title, and an open
