@@ -1,9 +1,16 @@
 // Text laid out in a width, from real decks through the filter: paragraphs
 // wrap and keep their alignment, preformatted text stands apart and never
 // wraps, titles and tables stay within the width, the style markers wrap
-// with their words; a read stopped at every break lays out the same; and
-// at 80 columns no line of the corpus is wider, unless it is one word.
+// with their words; a read stopped at every break lays out the same; the
+// program takes the terminal's width, or 80; and at 80 columns no line of
+// the corpus is wider, unless it is one word.
 #include <gtest/gtest.h>
+
+#include <pty.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -123,6 +130,58 @@ TEST(ParagraphLayout, TheProgramWrapsAt80UnlessTold) {
     EXPECT_GT(lines[0].size(), 70u) << "the line is filled";
     EXPECT_EQ(RunHost({"text", "--width", "0", path}).out, words.substr(0, words.size() - 1) + "\n");
     EXPECT_EQ(SplitLines(RunHost({"text", "--width=40", path}).out).size(), 6u);
+}
+
+/* What the program writes to a terminal of the given width: standard output
+** is a pseudo-terminal that passes bytes as they are. */
+std::string OnATerminal(unsigned short columns, const std::vector<std::string>& args) {
+    int master = -1, slave = -1;
+    struct winsize size = {};
+    size.ws_col = columns;
+    size.ws_row = 24;
+    if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) return "openpty failed";
+    struct termios mode;
+    tcgetattr(slave, &mode);
+    mode.c_oflag &= ~static_cast<tcflag_t>(OPOST); /* no carriage returns added */
+    tcsetattr(slave, TCSANOW, &mode);
+    std::string program = BuildPath("wmlhost");
+    std::vector<char*> argv = {program.data()};
+    std::vector<std::string> copies = args;
+    for (std::string& a : copies) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, slave, 1);
+    posix_spawn_file_actions_addclose(&actions, master);
+    pid_t pid = -1;
+    int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(slave);
+    std::string out;
+    if (spawned == 0) {
+        char buffer[4096];
+        ssize_t got;
+        /* Once the program has ended, the terminal's other end reads EIO. */
+        while ((got = read(master, buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<size_t>(got));
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }
+    close(master);
+    return out;
+}
+
+TEST(ParagraphLayout, TheProgramFitsTheTerminal) {
+    std::string words;
+    for (int i = 0; i < 30; ++i) words += "word" + std::to_string(i) + " ";
+    std::string path = TempFile("terminal.wml", CardDeck("<p align=\"right\">" + words + "</p>"));
+    for (unsigned short columns : {40, 100}) {
+        std::string out = OnATerminal(columns, {"text", path});
+        std::vector<std::string> lines = SplitLines(out);
+        ASSERT_GT(lines.size(), 1u) << out;
+        for (const std::string& line : lines) EXPECT_EQ(line.size(), columns) << line; // flush right
+    }
+    // --width outranks the terminal.
+    EXPECT_EQ(OnATerminal(40, {"text", "--width", "0", path}), words.substr(0, words.size() - 1) + "\n");
 }
 
 TEST(ParagraphLayout, NoCorpusLineIsWiderThan80ButOneWord) {
