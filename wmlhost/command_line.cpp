@@ -117,7 +117,8 @@ const Option kOptions[] = {
      [](CommandLine* cl, uint64_t number, const std::string&) { cl->stopEvery = static_cast<uint32_t>(number); }},
     {"--style", FOR_TEXT, Takes::NOTHING, 0, 0, nullptr, "Mark *bold*, /italic/ and _underlined_ text",
      [](CommandLine* cl, uint64_t, const std::string&) { cl->style = true; }},
-    {"--width", FOR_TEXT, Takes::NUMBER, 0, 10000, "N", "Wrap at N columns, 0 never (default: tty or 80)",
+    {"--width", FOR_TEXT, Takes::NUMBER, 0, 10000, "N",
+     "Wrap at N columns, 0: never (default: the terminal's width, else 80)",
      [](CommandLine* cl, uint64_t number, const std::string&) {
          cl->widthGiven = true;
          cl->width = static_cast<uint32_t>(number);

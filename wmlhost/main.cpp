@@ -163,8 +163,8 @@ struct TextDone {
     Outcome outcome = Outcome::NOT_CONVERTED;
 };
 
-TextDone TextOfDeck(const CommandLine& cl, size_t width, VwGetRtnsFn getRtns, const std::string& file,
-                    OutputSink& out, const Tell& tell, const std::function<void()>& opened) {
+TextDone TextOfDeck(const CommandLine& cl, size_t width, VwGetRtnsFn getRtns, const std::string& file, OutputSink& out,
+                    const Tell& tell, const std::function<void()>& opened) {
     TextDone done;
     FileStream stream;
     if (!OpenDeck(cl, file, stream, tell)) return done;

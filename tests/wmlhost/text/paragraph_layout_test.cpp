@@ -182,6 +182,13 @@ TEST(ParagraphLayout, TheProgramFitsTheTerminal) {
     }
     // --width outranks the terminal.
     EXPECT_EQ(OnATerminal(40, {"text", "--width", "0", path}), words.substr(0, words.size() - 1) + "\n");
+    // The files of -o DIR are no terminal's: 80 columns.
+    std::string marker = TempFile("marker", "");
+    std::string dir = marker.substr(0, marker.rfind('/')) + "/out";
+    OnATerminal(40, {"text", "-o", dir, path});
+    std::vector<std::string> written = SplitLines(ReadFileBytes(dir + "/terminal.txt"));
+    ASSERT_GT(written.size(), 1u);
+    for (const std::string& line : written) EXPECT_EQ(line.size(), 80u) << line;
 }
 
 TEST(ParagraphLayout, NoCorpusLineIsWiderThan80ButOneWord) {
