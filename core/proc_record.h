@@ -312,6 +312,11 @@ struct ProcRecord : ::ProcRecord {
     ** stands for when it carries none (a block kept by an earlier version
     ** of the filter, which left the base out of SaveData as zero). */
     uint16_t openCharset;
+    /* The charset code under which the attribute value read last got a
+    ** double-byte character, 0 when it got none: its bytes are that
+    ** charset's, which may not be the one in force once the value has
+    ** been read (an ISO 2022 escape inside it switched back). */
+    uint16_t valuePairCharset;
     /* The document's working buffers (core/stream_buffers.h), taken at its
     ** first read and kept until it is closed; null before. */
     StreamBuffers* buffers;
@@ -321,7 +326,7 @@ struct ProcRecord : ::ProcRecord {
     struct VariableTable* variables;
     /* 1 when the host turned the actions mode on (asked at the open). */
     uint8_t actionsMode;
-    uint8_t reservedWork[15];
+    uint8_t reservedWork[7];
     SoProc routines[ROUTINE_SLOTS];    /* 1216 */
     uint64_t user1;                    /* 2416 */
     uint64_t user2;                    /* 2424 */

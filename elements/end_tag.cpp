@@ -24,6 +24,7 @@
 #include "elements/actions.h"
 #include "elements/tables.h"
 #include "format/element_stack.h"
+#include "format/format_store.h"
 #include "markup/name_tables.h"
 
 namespace wml {
@@ -35,11 +36,18 @@ uint8_t EntryElement(const ProcRecord* rec, int16_t level) { return ElementById(
 
 void ClearMode(ProcRecord* rec, uint32_t bits) { rec->save.parseMode &= ~bits; }
 
-void EndLink(ProcRecord* rec) {
+/* The link's entry carries the format in force around it (a link has no
+** format class of its own), so that is the format in force after its end:
+** the underline the link switched on gives way to that format's, which is
+** on inside <u>. A read resumed after the link announces that format in
+** full, so anything else would show differently stopped and not. */
+void EndLink(uint16_t formatAfter, ProcRecord* rec) {
     /* The first end closes the range; later ones find it closed. */
     if ((rec->save.parseMode & MODE_ANCHOR) == 0) return;
+    const FormatRecord* after = FormatAt(formatAfter, rec);
+    const uint32_t underline = after != nullptr && (after->attrs & ATTR_UNDERLINE) != 0 ? 1u : 0u;
     (void)CallHost<RTN_SET_TEXT_COLOR>(rec, uint32_t{0}, rec->save.textColor);
-    (void)CallHost<RTN_SET_PROPERTY>(rec, PROPERTY_CHAR_ATTR, CHAR_ATTR_UNDERLINE, uint32_t{0}, uint32_t{0});
+    (void)CallHost<RTN_SET_PROPERTY>(rec, PROPERTY_CHAR_ATTR, CHAR_ATTR_UNDERLINE, underline, uint32_t{0});
     (void)CallHost<RTN_MARK_END>(rec, uint32_t{MARK_HYPERLINK}, uint32_t{rec->save.linkCounter});
     ClearMode(rec, MODE_ANCHOR);
 }
@@ -105,7 +113,16 @@ void EndTag(Token* token, ProcRecord* rec) {
     if (info.flags & ELEM_CHAR_FORMAT) return;
 
     switch (id) {
-    case EL_A: EndLink(rec); break;
+    case EL_A: {
+        /* An entry (closed by another tag, or at the end) brings its format;
+        ** an end tag read from the deck does not, and the link it closes is
+        ** then the top entry, about to be taken off. */
+        const Token* top = TopEntry(rec);
+        uint16_t after = token->formatIndex;
+        if (after == NO_INDEX && top != nullptr) after = top->formatIndex;
+        EndLink(after, rec);
+        break;
+    }
     case EL_CARD:
         /* The soft keys end the card, while it still counts as open. */
         if (rec->actionsMode != 0 && (mode & MODE_CARD) != 0) EndCardActions(rec);

@@ -31,6 +31,7 @@
 #include "input/input_stream.h"
 #include "markup/attr_values.h"
 #include "markup/name_tables.h"
+#include "markup/value_chars.h"
 
 namespace wml {
 
@@ -65,7 +66,10 @@ void StartCard(ProcRecord* rec) {
         (void)CallHost<RTN_EMIT_SPECIAL_CHAR>(rec, uint32_t{SPECIAL_CARD_SEPARATOR});
     else
         rec->save.firstCard = 0;
-    (void)CallHost<RTN_SET_TEXT_COLOR>(rec, uint32_t{0}, rec->save.textColor);
+    /* A hyperlink left open runs on into the card, in its colour: the
+    ** colour a read resumed inside it shows. */
+    const bool inLink = (rec->save.parseMode & MODE_ANCHOR) != 0;
+    (void)CallHost<RTN_SET_TEXT_COLOR>(rec, uint32_t{0}, inLink ? rec->save.linkColor : rec->save.textColor);
 
     /* The card's input position names its bookmark; the title, emitted
     ** between the two marks, is the bookmark's text. */
@@ -204,8 +208,13 @@ uint32_t HostStringId(const uint8_t* s, ProcRecord* rec) {
         wide[n] = 0;
     }
     uint32_t id = kNoId; /* what a host that writes nothing leaves */
+    /* The host keeps a string with the charset in force when it gets it:
+    ** double-byte characters read under another one (inside an ISO 2022
+    ** escape) need theirs in force for that moment. */
+    const bool announced = AnnouncePairCharset(rec->valuePairCharset, rec);
     (void)CallHost<RTN_STRING_TO_ID>(rec, static_cast<const uint16_t*>(wide), uint32_t{STRING_FLAGS},
                                      static_cast<uint16_t>(n), &id);
+    if (announced) AnnounceCharset(rec);
     return id;
 }
 

@@ -15,7 +15,9 @@ void StartTag(Token* token, ProcRecord* rec);
 ** card, handled whole, its push included: true when it was, false, with
 ** nothing changed, for any other tag or place. */
 bool StartFormatInCard(Token* token, ProcRecord* rec);
-/* The host's string id for a byte string, 0xFFFFFFFF on failure. */
+/* The host's string id for a byte string, 0xFFFFFFFF on failure. The
+** string is an attribute value fetched last (GetAttrValue): its double-byte
+** characters are told the host under the charset they were read in. */
 uint32_t HostStringId(const uint8_t* s, ProcRecord* rec);
 
 } // namespace wml

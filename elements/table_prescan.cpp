@@ -80,6 +80,7 @@ struct Measure {
     uint16_t previous;
     uint32_t size;
     bool multiByte;
+    uint32_t widestRow; /* the most cells any row has started, at most 64 */
 };
 
 /* Widths only grow; a cell of several megabytes must not wrap a column
@@ -220,8 +221,11 @@ inline void PutCellLine(Measure* m, const CellLine& l) {
     m->previous = l.previous;
 }
 
-inline void MeasureCellChar(CellLine& l, uint16_t c, uint32_t size, bool multiByte) {
+inline void MeasureCellChar(CellLine& l, uint16_t c, uint32_t size, bool multiByte, bool utf8) {
     if (c == 0) return;
+    /* Read as UTF-8, a character's width is its lead byte's: the bytes
+    ** that continue the sequence add none. */
+    if (utf8 && c >= 0x80 && c <= 0xBF) return;
     const uint32_t w = CharWidth(c, size);
     const bool blank = IsBlank(c);
     if (blank && l.previous == 0x20) return;
@@ -238,10 +242,10 @@ inline void MeasureCellChar(CellLine& l, uint16_t c, uint32_t size, bool multiBy
     }
 }
 
-void MeasureChar(Measure* m, uint16_t c) {
+void MeasureChar(Measure* m, uint16_t c, const ProcRecord* rec) {
     if (!m->cellOpen) return;
     CellLine l = TakeCellLine(m);
-    MeasureCellChar(l, c, m->size, m->multiByte);
+    MeasureCellChar(l, c, m->size, m->multiByte, rec->save.charset == CHARSET_UTF8_WHOLE);
     PutCellLine(m, l);
 }
 
@@ -260,8 +264,9 @@ void MeasureTextRun(Measure* m, ProcRecord* rec) {
     CellLine l = TakeCellLine(m);
     const uint32_t size = m->size;
     const bool multiByte = m->multiByte;
-    ReadTextRun(rec, [&l, size, multiByte](uint16_t c) {
-        MeasureCellChar(l, c, size, multiByte);
+    const bool utf8 = rec->save.charset == CHARSET_UTF8_WHOLE;
+    ReadTextRun(rec, [&l, size, multiByte, utf8](uint16_t c) {
+        MeasureCellChar(l, c, size, multiByte, utf8);
         return true;
     });
     PutCellLine(m, l);
@@ -305,6 +310,7 @@ void MeasureStartTag(Measure* m, uint8_t id, uint8_t* buf, ProcRecord* rec) {
             m->column = 1;
             m->rowHasCell = true;
         }
+        m->widestRow = Larger(m->widestRow, m->column);
         m->cellOpen = true;
         m->line = m->word = 0;
         break;
@@ -327,7 +333,7 @@ void MeasureBody(Measure* m, Token* last, uint8_t* buf, ProcRecord* rec) {
         *last = t;
         if (ReadingAheadEnds(rec)) return;
         if (t.flags & TOKEN_CHAR) {
-            MeasureChar(m, ch);
+            MeasureChar(m, ch, rec);
         } else if (t.flags & TOKEN_START) {
             MeasureStartTag(m, t.elementId, buf, rec);
         } else if (t.elementId == EL_TABLE) {
@@ -371,8 +377,11 @@ void FitColumns(const Measure* m, TableRecord* t) {
     }
 }
 
-void MeasureTable(TableRecord* t, uint8_t* buf, ProcRecord* rec) {
+/* byWidestRow: the table gave no column count, and has as many columns as
+** its widest row has cells. */
+void MeasureTable(TableRecord* t, uint8_t* buf, bool byWidestRow, ProcRecord* rec) {
     Measure m;
+    m.widestRow = 0;
     for (uint32_t k = 0; k < kColumnMax; ++k) m.minWidth[k] = m.maxWidth[k] = 0;
     m.column = 1;
     m.cellOpen = m.rowHasCell = false;
@@ -386,7 +395,10 @@ void MeasureTable(TableRecord* t, uint8_t* buf, ProcRecord* rec) {
     MeasureBody(&m, &last, buf, rec);
 
     CloseWord(&m);
-    if (m.column > t->columnCount) t->columnCount = static_cast<uint16_t>(m.column);
+    if (byWidestRow)
+        t->columnCount = static_cast<uint16_t>(m.widestRow);
+    else if (m.column > t->columnCount)
+        t->columnCount = static_cast<uint16_t>(m.column);
     FitColumns(&m, t);
 
     /* Reading stopped at a table token that is not an end tag: go on to
@@ -430,16 +442,16 @@ uint16_t TablePrescan(ProcRecord* rec) {
 
     t->tableFlags = TableFlagsFor(AlignKeyword(rec), rec->save.paraAlign);
 
-    if (GetAttrValue(ATTRID_COLUMNS, buf, TEXT_SIZE, rec) == 0) {
-        /* Not measured: every cell will be refused. */
-        t->columnCount = 0;
-        if (rec->readStatus == 0) SkipToTableEnd(buf, rec);
-    } else {
+    /* A table that gives no column count (which WML requires, but decks
+    ** leave out) or a count of 0 still holds what its cells say: it gets
+    ** as many columns as its widest row has cells. */
+    uint16_t n = 0;
+    if (GetAttrValue(ATTRID_COLUMNS, buf, TEXT_SIZE, rec) != 0) {
         int32_t columns = ParseLength(buf, UNIT_PLAIN, rec);
-        uint16_t n = static_cast<uint16_t>(static_cast<uint32_t>(columns));
-        t->columnCount = n > kColumnMax ? static_cast<uint16_t>(kColumnMax) : n;
-        MeasureTable(t, buf, rec);
+        n = static_cast<uint16_t>(static_cast<uint32_t>(columns));
     }
+    t->columnCount = n > kColumnMax ? static_cast<uint16_t>(kColumnMax) : n;
+    MeasureTable(t, buf, n == 0, rec);
 
     /* The end of input and a stop request met while reading ahead belong to
     ** the reading ahead, which the caller undoes by moving the input back.

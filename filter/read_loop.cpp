@@ -220,6 +220,15 @@ void AnnounceFormat(ProcRecord* rec) {
     }
 }
 
+/* A read resumed inside a hyperlink: the link's colour and underline,
+** which its start announced apart from the format, hold again over what
+** the format announcement just said. */
+void AnnounceLinkInForce(ProcRecord* rec) {
+    if ((rec->save.parseMode & MODE_ANCHOR) == 0) return;
+    (void)CallHost<RTN_SET_TEXT_COLOR>(rec, uint32_t{0}, rec->save.linkColor);
+    (void)CallHost<RTN_SET_PROPERTY>(rec, PROPERTY_CHAR_ATTR, CHAR_ATTR_UNDERLINE, uint32_t{1}, uint32_t{0});
+}
+
 /* At the end of the input (or after running out of memory) every open
 ** element is closed, from the top down; the bottom entry stays. */
 void CloseOpenElements(ProcRecord* rec) {
@@ -263,6 +272,7 @@ extern "C" WML_EXPORT int32_t VwStreamRead(::InputStream* handle, ::ProcRecord* 
     rec->scratch = scratch;
 
     AnnounceFormat(rec);
+    AnnounceLinkInForce(rec);
     AnnounceCharset(rec);
 
     while (rec->readStatus == 0) {

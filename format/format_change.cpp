@@ -49,6 +49,15 @@ void FormatChange(uint16_t oldIndex, uint16_t newIndex, uint8_t mode, ProcRecord
 
     uint32_t o = of ? of->attrs : 0;
     uint32_t n = nf->attrs;
+    /* A hyperlink is underlined for as long as it is open, whatever the
+    ** formats inside it do: its start turned the underline on apart from
+    ** the formats, and a read resumed inside it turns it on again. So an
+    ** underline a format inside the link takes away is not announced;
+    ** the link's end says what holds after it. */
+    if (of != nullptr && (rec->save.parseMode & MODE_ANCHOR) != 0) {
+        o |= ATTR_UNDERLINE;
+        n |= ATTR_UNDERLINE;
+    }
     if (o != n) AnnounceAttrs(o, n, rec);
 
     if (of == nullptr || of->pointSize != nf->pointSize)

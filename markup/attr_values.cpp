@@ -16,6 +16,7 @@
 #include "markup/name_tables.h"
 #include "markup/tag_bytes.h"
 #include "markup/tag_scanner.h"
+#include "markup/value_chars.h"
 
 namespace wml {
 
@@ -34,15 +35,16 @@ bool IsLinkTarget(uint16_t attrId) { return attrId == ATTRID_HREF || attrId == A
 ** the value starts inside the buffer. False, with only value written,
 ** where the general route must run. */
 bool ReadValueInBuffer(uint16_t attrId, uint32_t valuePos, uint8_t* value, uint16_t limit, const ProcRecord* rec) {
-    if (valuePos == NO_POSITION || !PlainReadPossible(rec)) return false;
+    /* Link targets decode references and keep quoted '=' and '!': the
+    ** machine reads them. */
+    if (IsLinkTarget(attrId) || valuePos == NO_POSITION || !PlainReadPossible(rec)) return false;
     const InputStream* s = rec->stream;
     const uint32_t offset = valuePos - static_cast<uint32_t>(static_cast<uint64_t>(s->bufStart));
     if (offset >= s->filled) return false;
     const uint8_t* p = s->buffer + offset;
     const uint32_t n = s->filled - offset;
     uint16_t result = 0;
-    const uint32_t used = IsLinkTarget(attrId) ? ReadBufferedRawValue(p, n, value, limit, &result)
-                                               : ReadBufferedTagWord(p, n, value, limit, &result);
+    const uint32_t used = ReadBufferedTagWord(p, n, value, limit, &result);
     return used != 0;
 }
 
@@ -71,11 +73,12 @@ uint16_t GetAttrValue(uint16_t attrId, uint8_t* buf, uint16_t bufSize, ProcRecor
     }
     if (found == nullptr || found->valuePos == 0) return 0;
 
+    rec->valuePairCharset = 0;
     if (!kShortRoutes || !ReadValueInBuffer(attrId, found->valuePos, value, limit, rec)) {
         uint32_t back = StreamPosOrNone(rec);
         (void)StreamSetPos(found->valuePos, rec);
         if (IsLinkTarget(attrId))
-            (void)ReadRawValue(value, limit, nullptr, nullptr, 0, rec);
+            (void)ReadLinkValue(value, limit, rec);
         else
             (void)ReadTagWord(value, limit, nullptr, nullptr, 0, rec);
         (void)StreamSetPos(back, rec);
@@ -84,7 +87,7 @@ uint16_t GetAttrValue(uint16_t attrId, uint8_t* buf, uint16_t bufSize, ProcRecor
     if (buf != nullptr) return 1;
 
     /* Output mode: the value becomes a paragraph of its own. */
-    EmitRawText(value, rec);
+    EmitValueText(value, rec->valuePairCharset, rec);
     (void)ParagraphBreak(rec);
     return 1;
 }

@@ -8,9 +8,11 @@
 ** byte after that tag must be decoded in the declared encoding
 ** (meta_declaration.cpp).
 **
-** Comments, DOCTYPE and processing instructions get no treatment of their
-** own: they scan as tags whose name is not an element, and their quoted
-** parts are skipped as quoted words.
+** A comment, "<!--" up to "-->", is read apart: what it holds is not
+** markup, so neither a '/' or '>' nor a quote inside it may end it or open
+** anything. DOCTYPE declarations and processing instructions get no
+** treatment of their own: they scan as tags whose name is not an element,
+** and their quoted parts are skipped as quoted words.
 */
 #include "markup/tag_scanner.h"
 
@@ -22,6 +24,7 @@
 #include "core/stack_view.h"
 #include "core/status.h"
 #include "core/stream_buffers.h"
+#include "core/text_utils.h"
 #include "input/decoder.h"
 #include "input/input_stream.h"
 #include "markup/action_names.h"
@@ -252,12 +255,57 @@ bool ScanPlainTag(TagScan& scan, Token* token) {
     return true;
 }
 
+/* Right after the '<': when "!--" follows, reads the comment through to
+** its "-->" and returns true, with the token left without an element. The
+** characters in between go through the decoder, so that an escape sequence
+** inside switches the encoding as anywhere else, and into the raw text as
+** far as it holds them. The end of the input inside the comment leaves it
+** unfinished, and the read loop drops it like any tag cut short. False,
+** with the input where it was, for anything else ("<!" and a DOCTYPE are
+** scanned as tags). */
+bool ScanComment(TagScan& scan) {
+    ProcRecord* rec = scan.rec;
+    InputStream* s = rec->stream;
+    /* Under JIS X 0208 every byte is half a pair: no '!' to see. */
+    if (rec->save.charset == CHARSET_JIS_X0208 || ScanningMustStop(rec)) return false;
+    const uint32_t start = StreamPosOrNone(rec);
+    if (start == NO_POSITION) return false;
+    const uint16_t b = StreamGetByte(s);
+    if (b != '!') {
+        if (b != END_OF_INPUT) StreamStepBack(s, 1);
+        return false;
+    }
+    const uint16_t d1 = StreamGetByte(s);
+    const uint16_t d2 = d1 == '-' ? StreamGetByte(s) : uint16_t{END_OF_INPUT};
+    if (d1 != '-' || d2 != '-') {
+        (void)StreamSetPos(start, rec);
+        return false;
+    }
+    BoundedText raw{scan.text, scan.textLen, scan.textSize};
+    raw.Append('!');
+    raw.Append('-');
+    raw.Append('-');
+    uint32_t dashes = 0;
+    while (!ScanningMustStop(rec)) {
+        const uint16_t c = NextChar(rec);
+        if (c == END_OF_INPUT) break;
+        if (c == 0) continue; /* a shift or escape sequence */
+        raw.Append(c);
+        if (c == '>' && dashes >= 2) break;
+        dashes = c == '-' ? dashes + 1 : 0;
+    }
+    raw.Terminate();
+    scan.textLen = raw.len;
+    return true;
+}
+
 /* Every tag that is not a plain one: a start tag with attributes read
 ** whole from the buffer where it can be, else the word-by-word scan. Out
 ** of line, so that the token reader's path for the plain tags, the most
 ** of a deck, carries one call in place of all of this. */
 [[gnu::noinline]] void ScanOtherTag(TagScan& scan, Token* token) {
     ProcRecord* rec = scan.rec;
+    if (ScanComment(scan)) return;
     if (kShortRoutes && ReadAttributeTag(token, scan.text, &scan.textLen, scan.textSize, TAG_WORD_MAX, rec)) return;
 
     uint16_t r = scan.NextWord();

@@ -31,6 +31,15 @@ uint16_t ReadTagWord(uint8_t* word, uint16_t wordMax, uint8_t* raw, uint16_t* ra
 uint16_t ReadRawValue(uint8_t* value, uint16_t valueMax, uint8_t* raw, uint16_t* rawLen, uint16_t rawMax,
                       ProcRecord* rec);
 
+/* The value of a link target (href, src) as GetAttrValue reads it, into
+** value (valueMax + 1 bytes), without raw text: blanks skipped; a value
+** that starts with an apostrophe runs to the next one, a double-quoted
+** part to its closing quote; inside quotes only '<', '>', TAB, LF and CR
+** end it, outside also '=', '!' and a space, pushed back unless it is the
+** only character. References are read as in ReadTagWord. Returns the
+** value's byte when it has exactly one, else 0. */
+uint16_t ReadLinkValue(uint8_t* value, uint16_t valueMax, ProcRecord* rec);
+
 /* ReadTagWord and ReadRawValue for a word standing whole in the n bytes at
 ** p, without raw text, for a caller that has checked PlainReadPossible and
 ** moves the input itself: word (wordMax + 1 bytes) and *result are set as

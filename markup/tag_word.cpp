@@ -21,6 +21,7 @@
 #include "input/input_stream.h"
 #include "markup/references.h"
 #include "markup/tag_bytes.h"
+#include "markup/value_chars.h"
 
 namespace wml {
 
@@ -49,7 +50,7 @@ inline uint16_t NextWordChar(ProcRecord* rec) {
     return c;
 }
 
-enum : uint16_t { REF_SCRATCH_SIZE = 64 };
+enum : uint16_t { REF_SCRATCH_SIZE = 64, NUMREF_SCRATCH_SIZE = 1024 };
 
 /* The first character of a word, after the blanks (which raw still
 ** records); END_OF_INPUT at the end of the input, or when an earlier
@@ -65,29 +66,93 @@ uint16_t FirstWordChar(BoundedText& sink, ProcRecord* rec) {
     return c;
 }
 
-/* Just after an '&' inside a word, which the caller has stored at *slot
-** (null when the word is already full). A named reference replaces it by
-** its character; "&#" leaves a '#' there, since numeric references are not
-** decoded in tags; anything else leaves the '&' and reads its text again
-** as ordinary characters of the word. */
-void ReadWordReference(uint8_t* slot, BoundedText& sink, ProcRecord* rec) {
-    uint32_t after = StreamPosOrNone(rec);
-    uint16_t d = NextChar(rec);
-    if (d == '#') {
-        sink.Append(d);
-        if (slot != nullptr) *slot = '#';
-        return;
-    }
-    StreamStepBack(rec->stream, 1);
-    uint8_t scratch[REF_SCRATCH_SIZE]; /* small and fixed: on the stack */
-    uint16_t code = ReadEntityRef(scratch, REF_SCRATCH_SIZE - 1, rec);
-    if (code != 0) {
-        if (slot != nullptr) *slot = Low8(code);
-        for (const uint8_t* p = scratch + 1; *p != 0; p++) sink.Append(*p);
+/* Just after an '&' of a value. A reference, named or numeric, whose
+** character the value can carry (value_chars.h) is read whole: its bytes go
+** to out and their count is returned, and raw gets the reference as
+** written. Anything else returns 0 with the input back right after the
+** '&', so that its text is read again as ordinary characters: a name the
+** table does not know, a number that gives no character, and a character
+** the value's charset cannot carry all stay as the deck wrote them.
+** *wasNumeric tells which kind it was. */
+uint16_t ReadValueReference(uint8_t* out, bool* wasNumeric, BoundedText& sink, ProcRecord* rec) {
+    const uint32_t after = StreamPosOrNone(rec);
+    const uint16_t d = NextChar(rec);
+    const bool numeric = d == '#';
+    *wasNumeric = numeric;
+    if (!numeric) StreamStepBack(rec->stream, 1);
+    /* Small and fixed, on the stack: ReadNumericRef fills its 1024 bytes. */
+    uint8_t scratch[NUMREF_SCRATCH_SIZE];
+    uint16_t code;
+    if (numeric) {
+        ReadNumericRef(scratch, rec);
+        code = NumericRefValue(scratch);
     } else {
-        (void)StreamSetPos(after, rec);
+        code = ReadEntityRef(scratch, REF_SCRATCH_SIZE - 1, rec);
     }
+    const uint16_t n = code != 0 ? HeldBytes(rec->save.charset, code, out) : uint16_t{0};
+    if (n == 0) {
+        (void)StreamSetPos(after, rec);
+    } else if (numeric) {
+        /* ReadNumericRef keeps neither the '#' nor a ';' it consumed: the
+        ** input tells whether one was. */
+        sink.Append('#');
+        uint32_t digits = 0;
+        for (const uint8_t* p = scratch; *p != 0; p++, digits++) sink.Append(*p);
+        const uint32_t end = StreamPosOrNone(rec);
+        if (after != NO_POSITION && end != NO_POSITION && end - after > digits + 1u) sink.Append(';');
+    } else {
+        for (const uint8_t* p = scratch + 1; *p != 0; p++) sink.Append(*p);
+    }
+    return n;
 }
+
+/* The bytes of a value being gathered: stored while they fit, counted
+** whether kept or not. A character of several bytes is kept whole or not
+** at all, and once one did not fit nothing after it is kept either, so a
+** value cut at its limit keeps its first characters and never half of
+** one. */
+struct ValueBytes {
+    uint8_t* buf;
+    uint32_t max; /* the caller's limit */
+    uint32_t cap; /* max, or where a character that did not fit began */
+    uint32_t len = 0;
+
+    ValueBytes(uint8_t* b, uint32_t m) : buf(b), max(m), cap(m) {}
+    void Restart() {
+        len = 0;
+        cap = max;
+    }
+    void Put(uint8_t b) {
+        if (len < cap) buf[len] = b;
+        len++;
+    }
+    void PutBytes(const uint8_t* b, uint32_t n) {
+        if (len + n <= cap) {
+            for (uint32_t k = 0; k < n; ++k) buf[len + k] = b[k];
+        } else if (len < cap) {
+            cap = len;
+        }
+        len += n;
+    }
+    /* A character of the decoder. A double-byte character (lead * 256 +
+    ** trail) is stored as its two bytes, which the host reads back as that
+    ** character in the charset in force. */
+    void PutChar(uint16_t c, ProcRecord* rec) {
+        if (c > 0xFF && (rec->save.charset & CHARSET_MULTI_BYTE_BITS) != 0) {
+            const uint8_t pair[2] = {static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c & 0xFF)};
+            /* A trail byte of 0 (cut by the end of the input) would end
+            ** the string there: the lead stands alone. */
+            PutBytes(pair, pair[1] != 0 ? 2u : 1u);
+            rec->valuePairCharset = rec->save.charset;
+        } else {
+            Put(Low8(c));
+        }
+    }
+    /* Zero-terminates what was kept. */
+    void Finish() { buf[len < cap ? len : cap] = 0; }
+    /* The value's byte when it has exactly one. */
+    uint16_t Single() const { return len == 1 && cap > 0 ? buf[0] : uint16_t{0}; }
+};
 
 /* ---- Words read straight from the buffer ----
 **
@@ -210,34 +275,47 @@ uint16_t ReadTagWord(uint8_t* word, uint16_t wordMax, uint8_t* raw, uint16_t* ra
         CloseRaw(sink, rawLen);
         return plain;
     }
-    /* Characters the word has so far, counting those beyond wordMax that are
-    ** read and dropped. Positions are 32-bit, so this cannot wrap. */
-    uint32_t len = 0;
+    /* The word's bytes, counting those beyond wordMax that are read and
+    ** dropped. Positions are 32-bit, so the count cannot wrap. */
+    ValueBytes v(word, wordMax);
+    /* The word's first byte came from a numeric reference: it is data, and
+    ** never the delimiter that a lone '>' or '/' would be. */
+    bool firstFromNumber = false;
     uint16_t c;
 
     c = FirstWordChar(sink, rec);
     if (c == END_OF_INPUT) goto finish;
 
     for (;;) {
-        bool kept = len < wordMax;
-        if (kept) word[len] = Low8(c);
-        len++;
+        v.PutChar(c, rec);
 
         switch (c) {
-        case '&': ReadWordReference(kept ? &word[len - 1] : nullptr, sink, rec); break;
+        case '&': {
+            uint8_t held[HELD_BYTES_MAX];
+            const uint32_t at = v.len - 1;
+            bool numeric = false;
+            const uint16_t n = ReadValueReference(held, &numeric, sink, rec);
+            if (n != 0) {
+                v.len = at; /* the reference's bytes stand in for the '&' */
+                v.PutBytes(held, n);
+                if (at == 0) firstFromNumber = numeric;
+            }
+            break;
+        }
         case '\'':
             if (quote == DOUBLE) break; /* an apostrophe inside "..." */
             if (quote == SINGLE) {
-                len--; /* the closing quote is not part of the word */
+                v.len--; /* the closing quote is not part of the word */
                 goto finish;
             }
             quote = SINGLE;
-            len = 0;
+            v.Restart();
+            firstFromNumber = false;
             break;
         case '"': {
             if (quote == SINGLE) break;
             if (quote == DOUBLE) {
-                len--;
+                v.len--;
                 goto finish;
             }
             /* A '"' right before '>' is a stray quote at the end of the
@@ -246,13 +324,14 @@ uint16_t ReadTagWord(uint8_t* word, uint16_t wordMax, uint8_t* raw, uint16_t* ra
             if (b != END_OF_INPUT) StreamStepBack(rec->stream, 1);
             if (b == '>') goto finish;
             quote = DOUBLE;
-            len = 0;
+            v.Restart();
+            firstFromNumber = false;
             break;
         }
         default:
             if (quote != OUTSIDE || !IsWordDelimiter(c)) break;
-            if (len == 1) goto finish; /* the word is the delimiter itself */
-            len--;
+            if (v.len == 1) goto finish; /* the word is the delimiter itself */
+            v.len--;
             sink.Unappend();
             StreamStepBack(rec->stream, 1);
             goto finish;
@@ -260,17 +339,16 @@ uint16_t ReadTagWord(uint8_t* word, uint16_t wordMax, uint8_t* raw, uint16_t* ra
 
         c = NextWordChar(rec);
         if (c == END_OF_INPUT) {
-            len = 0; /* a word cut off by the end of the input is not a word */
+            v.Restart(); /* a word cut off by the end of the input is not a word */
             goto finish;
         }
         sink.Append(c);
     }
 
 finish:
-    uint32_t stored = len < wordMax ? len : wordMax;
-    word[stored] = 0;
+    v.Finish();
     CloseRaw(sink, rawLen);
-    return len == 1 ? word[0] : 0;
+    return firstFromNumber ? uint16_t{0} : v.Single();
 }
 
 uint16_t ReadRawValue(uint8_t* value, uint16_t valueMax, uint8_t* raw, uint16_t* rawLen, uint16_t rawMax,
@@ -320,6 +398,69 @@ finish:
     value[stored] = 0;
     CloseRaw(sink, rawLen);
     return len == 1 ? value[0] : 0;
+}
+
+namespace {
+
+/* What ends a link value: outside quotes the raw terminators and a space;
+** inside quotes only what cannot stand in a tag's value at all, '<' and
+** '>', and the line controls. A query string's '=' and '!' are its own. */
+bool EndsLinkValue(uint16_t c, bool quoted) {
+    if (!quoted) return IsRawTerminator(c) || c == ' ';
+    return c == '<' || c == '>' || c == '\t' || c == '\n' || c == '\r';
+}
+
+} // namespace
+
+uint16_t ReadLinkValue(uint8_t* value, uint16_t valueMax, ProcRecord* rec) {
+    enum Quote { OUTSIDE, SINGLE, DOUBLE } quote = OUTSIDE;
+    BoundedText sink = OpenRaw(nullptr, nullptr, 0);
+    ValueBytes v(value, valueMax);
+    uint16_t c = FirstWordChar(sink, rec);
+    if (c == END_OF_INPUT) goto finish;
+    if (c == '\'') {
+        /* A value that starts with an apostrophe is quoted by it. */
+        quote = SINGLE;
+        c = NextWordChar(rec);
+        if (c == END_OF_INPUT) goto finish;
+    }
+
+    for (;;) {
+        if (c == '"' && quote != SINGLE) {
+            if (quote == DOUBLE) break;
+            /* What came before a '"' is not the value; the quoted part is. */
+            quote = DOUBLE;
+            v.Restart();
+        } else if (c == '\'' && quote == SINGLE) {
+            break;
+        } else if (EndsLinkValue(c, quote != OUTSIDE)) {
+            /* Nothing before it: the terminator is the value. */
+            if (v.len == 0)
+                v.Put(Low8(c));
+            else
+                StreamStepBack(rec->stream, 1);
+            break;
+        } else if (c == '&') {
+            uint8_t held[HELD_BYTES_MAX];
+            bool numeric = false;
+            const uint16_t n = ReadValueReference(held, &numeric, sink, rec);
+            if (n != 0)
+                v.PutBytes(held, n);
+            else
+                v.Put('&');
+        } else {
+            v.PutChar(c, rec);
+        }
+        c = NextWordChar(rec);
+        if (c == END_OF_INPUT) {
+            v.Restart(); /* a value cut off by the end of the input is none */
+            break;
+        }
+    }
+
+finish:
+    v.Finish();
+    return v.Single();
 }
 
 } // namespace wml

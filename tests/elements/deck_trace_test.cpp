@@ -142,15 +142,17 @@ TEST(DeckTrace, HyperlinkClosedByTheCardsEnd) {
 
 TEST(DeckTrace, DeckWithoutWmlNeverClosesCardsOrLinks) {
     /* Without wml no end tag counts: the link stays open, the second card
-    ** still gets its separator, and the text after the first card's end
-    ** is still inside a card. */
+    ** still gets its separator (and opens in the link's colour, since the
+    ** link runs on into it), and the text after the first card's end is
+    ** still inside a card. */
     const std::string deck = "<card><a href=\"a\">x</a></card>y<card>z</card>";
-    EXPECT_EQ(ReadLines(deck), Read({CardMarks("0x00000006"),
-                                     LinkStart("a", 1, "0x00000001"),
-                                     CharLines("xy"),
-                                     {"SOEmitSpecialChar 4"},
-                                     CardMarks("0x00000025"),
-                                     CharLines("z")}));
+    EXPECT_EQ(ReadLines(deck),
+              Read({CardMarks("0x00000006"),
+                    LinkStart("a", 1, "0x00000001"),
+                    CharLines("xy"),
+                    {"SOEmitSpecialChar 4", "SOSetTextColor 0 0xff0000",
+                     "SOMarkBegin 0xa0010004 0x00000025 card @0=0x6", "SOMarkEnd 0xa0010004 0x00000025"},
+                    CharLines("z")}));
 }
 
 const char kPlainEdges[] = "@68=0x1 @88=0x1 @108=0x1 @128=0x1";
@@ -285,7 +287,8 @@ TEST(DeckTrace, OpenElementsAreClosedAtTheEndOfTheInput) {
 
 TEST(DeckTrace, LinkOpenAcrossAStopClosesWithItsCountedId) {
     /* The host stops the read at the br's break; the next read goes on
-    ** inside the same card and hyperlink. */
+    ** inside the same card and hyperlink, and shows the link's colour and
+    ** underline again between the format and the charset. */
     const std::string deck = "<wml><card><a href=\"a\">x<br/>y</a></card></wml>";
     DriveOptions options;
     options.stopEvery = 1;
@@ -295,8 +298,10 @@ TEST(DeckTrace, LinkOpenAcrossAStopClosesWithItsCountedId) {
     std::string reads = text.substr(first, text.find("= VwStreamClose") - first);
     std::string expected = "= VwStreamRead\n";
     for (const Lines& part : {kReadStart, CardMarks("0x0000000b"), LinkStart("a", 1, "0x00000001"), CharLines("x"),
-                              kBreak, Lines{"= VwStreamRead"}, kReadStart, CharLines("y"), kLinkEnd,
-                              Lines{"SOMarkEnd 0x8003000c 0x00000001"}, kDocumentEnd})
+                              kBreak, Lines{"= VwStreamRead"},
+                              Lines{"SOSetCharHeight 24", "SOSetProperty 88 540 0 0", "SOSelectFontByIndex 1",
+                                    "SOSetTextColor 0 0xff0000", "SOSetProperty 8 4 1 0", "SOSetCharset 0x14b00000"},
+                              CharLines("y"), kLinkEnd, Lines{"SOMarkEnd 0x8003000c 0x00000001"}, kDocumentEnd})
         for (const std::string& l : part) expected += l + "\n";
     EXPECT_EQ(reads, expected);
 }

@@ -118,8 +118,10 @@ TEST_F(CloseTest, CardEndClosesTheOpenLinkFirst) {
     r.rec()->save.linkCounter = 7;
     Token card = EndOf(EL_CARD);
     CloseForTag(&card, r.rec());
-    EXPECT_EQ(r.Take(), (Lines{"SOSetProperty 8 4 0 0", "SOSetTextColor 0 0x000000", "SOSetProperty 8 4 0 0",
-                               "SOMarkEnd 0x8003000c 0x00000007"}));
+    /* The u closes inside the link, which keeps its underline until its
+    ** own end turns it off. */
+    EXPECT_EQ(r.Take(),
+              (Lines{"SOSetTextColor 0 0x000000", "SOSetProperty 8 4 0 0", "SOMarkEnd 0x8003000c 0x00000007"}));
     EXPECT_EQ(r.StackIds(), (Ids{EL_NONE, EL_WML}));
     EXPECT_EQ(r.Mode(), uint32_t{MODE_WML});
     EXPECT_EQ(card.elementId, EL_CARD);

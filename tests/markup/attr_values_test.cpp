@@ -47,17 +47,18 @@ TEST_P(Values, Fetches) {
 INSTANTIATE_TEST_SUITE_P(
     Fetch, Values,
     ::testing::Values(
-        /* link targets are read raw */
+        /* link targets: unquoted values end at the raw terminators, quoted
+        ** ones keep '=' and '!', and references are decoded */
         ValueCase{"<a href=cards/next.wml#top>rest", ATTRID_HREF, 1023, 1, "cards/next.wml#top"},
-        ValueCase{"<a href=\"x.wml?a=1\">rest", ATTRID_HREF, 1023, 1, "x.wml?a"},
-        ValueCase{"<a href='x.wml'>rest", ATTRID_HREF, 1023, 1, "'x.wml'"},
+        ValueCase{"<a href=\"x.wml?a=1\">rest", ATTRID_HREF, 1023, 1, "x.wml?a=1"},
+        ValueCase{"<a href='x.wml'>rest", ATTRID_HREF, 1023, 1, "x.wml"},
         ValueCase{"<a href=>rest", ATTRID_HREF, 1023, 1, ">"},
         ValueCase{"<a href= \"a b\">rest", ATTRID_HREF, 1023, 1, "a b"},
         ValueCase{"<a href=x y>rest", ATTRID_HREF, 1023, 1, "x"},
         ValueCase{"<a href=a\"b\"c>rest", ATTRID_HREF, 1023, 1, "b"},
         ValueCase{"<a href=\"x>y\">rest", ATTRID_HREF, 1023, 1, "x"},
-        ValueCase{"<a href=&amp;>rest", ATTRID_HREF, 1023, 1, "&amp;"},
-        ValueCase{"<img src=\"=x\">rest", ATTRID_SRC, 1023, 1, "="},
+        ValueCase{"<a href=&amp;>rest", ATTRID_HREF, 1023, 1, "&"},
+        ValueCase{"<img src=\"=x\">rest", ATTRID_SRC, 1023, 1, "=x"},
         ValueCase{"<a href=abcdef>rest", ATTRID_HREF, 4, 1, "abc"},
         ValueCase{"<img src=pic.wbmp alt=p>rest", ATTRID_SRC, 1023, 1, "pic.wbmp"},
         /* every other attribute as one tag word */
@@ -122,7 +123,7 @@ TEST(Values, ValueRereadsThroughEscapeSequences) {
     ReadOne(f);
     uint8_t buf[32];
     EXPECT_EQ(GetAttrValue(ATTRID_TITLE, buf, 32, f.rec), 1);
-    EXPECT_STREQ(reinterpret_cast<char*>(buf), "\x9f");
+    EXPECT_STREQ(reinterpret_cast<char*>(buf), "\x88\x9f"); /* the pair's two bytes */
     EXPECT_EQ(Peek(f, 5), "rest");
 }
 

@@ -55,8 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
         WordCase{"\">", "\"", '"', ">"}, WordCase{"ab\">", "ab\"", 0, ">"},
         /* references, also inside quotes; numeric ones stay as '#' and digits */
         WordCase{"a&amp;b ", "a&b", 0, " "}, WordCase{"&amp; ", "&", '&', " "}, WordCase{"\"a&lt;b\"", "a<b", 0, ""},
-        WordCase{"a&foo;b ", "a&foo;b", 0, " "}, WordCase{"a&#65;b ", "a#65;b", 0, " "},
-        WordCase{"&mdash; ", "\x14", 0x14, " "}, WordCase{"&amp ", "&", '&', " "},
+        WordCase{"a&foo;b ", "a&foo;b", 0, " "}, WordCase{"a&#65;b ", "aAb", 0, " "},
+        WordCase{"&mdash; ", "&mdash;", 0, " "}, WordCase{"&amp ", "&", '&', " "},
         /* the end of the input discards the word being read */
         WordCase{"abc", "", 0, ""}, WordCase{"\"abc", "", 0, ""}, WordCase{"", "", 0, ""}, WordCase{"   ", "", 0, ""}));
 
@@ -243,8 +243,8 @@ INSTANTIATE_TEST_SUITE_P(
         TagCase{"<xyz a=1>x", "<0>", "", "x"}, TagCase{"<p nowrap foo=1 id=2>x", "<p>", "22@0 13@19", "x"},
         TagCase{"<p align=left align=right>x", "<p>", "2@9 2@20", "x"},
         /* comments, processing instructions, DOCTYPE */
-        TagCase{"<!-- note -->x", "<0>", "", "x"}, TagCase{"<!-- a/b -->x", "<0/>", "", "b -->x"},
-        TagCase{"<!-- a>b -->x", "<0>", "", "b -->x"}, TagCase{"<!-- it's -->x\n'>y", "<0>", "", "y"},
+        TagCase{"<!-- note -->x", "<0>", "", "x"}, TagCase{"<!-- a/b -->x", "<0>", "", "x"},
+        TagCase{"<!-- a>b -->x", "<0>", "", "x"}, TagCase{"<!-- it's -->x\n'>y", "<0>", "", "x\n'>y"},
         TagCase{"<!DOCTYPE wml PUBLIC \"-//WAPFORUM//DTD WML 1.1//EN\" "
                 "\"http://www.wapforum.org/DTD/wml_1.1.xml\">x",
                 "<0>", "", "x"},

@@ -16,17 +16,33 @@ std::u32string HostStrings::Text(uint32_t id) {
     /* In the UTF-8 mode the filter hands strings over as UTF-16. */
     if (charset == HOST_UTF8) return FromUtf16(*units);
     /* Otherwise the units are the bytes of the attribute value, read in the
-    ** charset that was in force then. */
+    ** charset that was in force then; a double-byte character stands there
+    ** as its two bytes, lead first. */
     conv_.SetCharset(charset);
     std::u32string out;
-    for (char16_t u : *units) {
-        if (u <= 0xFF)
-            conv_.ConvertByte(static_cast<uint8_t>(u), out);
-        else
+    for (size_t i = 0; i < units->size(); ++i) {
+        const char16_t u = (*units)[i];
+        if (u > 0xFF) {
             out += REPLACEMENT_CHAR;
+            continue;
+        }
+        if (u >= 0x80 && i + 1 < units->size() && (*units)[i + 1] <= 0xFF && PairOf(u, (*units)[i + 1], out)) {
+            ++i;
+            continue;
+        }
+        conv_.ConvertByte(static_cast<uint8_t>(u), out);
     }
     conv_.Flush(out);
     return out;
+}
+
+bool HostStrings::PairOf(char16_t lead, char16_t trail, std::u32string& out) {
+    if (conv_.Charset() == HOST_UNICODE) return false; /* bytes are Latin-1 there */
+    std::u32string one;
+    conv_.Convert(static_cast<uint16_t>(lead << 8 | trail), one);
+    if (one.size() != 1 || one[0] == REPLACEMENT_CHAR) return false;
+    out += one[0];
+    return true;
 }
 
 std::u32string HostStrings::BytesText(const std::string& bytes, uint32_t charset) {

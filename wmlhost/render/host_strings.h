@@ -39,6 +39,10 @@ public:
     StringRegistry::Info TakeInfo(const void* field) { return registry_.TakeInfo(field); }
 
 private:
+    /* The two bytes as one double-byte character of the current charset,
+    ** appended to out; false, with nothing appended, when they are not one. */
+    bool PairOf(char16_t lead, char16_t trail, std::u32string& out);
+
     CodeConverter conv_;
     StringRegistry registry_;
 };

@@ -209,7 +209,11 @@ TEST(TablePrescan, ColumnCountFromTheAttributeAndTheLastRow) {
         {"columns=2><tr><td>a<td>b<td>c</tr><tr><td>d", 2},
         {"columns=100><td>a", 64},
         {"columns=\"50%\"><td>a", 64},
-        {"columns=0>", 1},
+        /* no count, or a count of 0: the widest row, wherever it stands */
+        {"columns=0>", 0},
+        {"columns=0><tr><td>a<td>b<td>c</tr><tr><td>d", 3},
+        {"><tr><td>a</tr><tr><td>b<td>c</tr><tr><td>d", 2},
+        {"><tr><td>a<td>b</tr><tr>", 2},
     };
     for (const CountCase& c : cases) {
         ProcFixture f(std::string("<wml><card><table ") + c.body + "</table></card></wml>");
@@ -218,12 +222,15 @@ TEST(TablePrescan, ColumnCountFromTheAttributeAndTheLastRow) {
     }
 }
 
-TEST(TablePrescan, WithoutColumnsTheTableIsSkippedUnmeasured) {
+TEST(TablePrescan, WithoutColumnsTheTableIsMeasuredLikeAnyOther) {
     ProcFixture f("<wml><card><table><tr><td>Hello<td>x</tr></table>z</card></wml>");
     Measured m = MeasureFirst(f, 2);
+    ProcFixture g("<wml><card><table columns=2><tr><td>Hello<td>x</tr></table>z</card></wml>");
+    Measured counted = MeasureFirst(g, 2);
     EXPECT_EQ(m.index, 0);
-    EXPECT_EQ(m.columns, 0);
-    EXPECT_EQ(m.widths, (std::vector<uint32_t>{0, 0}));
+    EXPECT_EQ(m.columns, 2);
+    EXPECT_EQ(m.widths, counted.widths);
+    EXPECT_NE(m.widths[0], 0u);
     EXPECT_EQ(NextTokenAsInt(f), 'z');
 }
 

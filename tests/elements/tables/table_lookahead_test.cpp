@@ -56,7 +56,7 @@ TEST(TableLookAhead, WhatTheTableSwitchesHoldsFromWhereTheDeckSwitchesIt) {
          "<wml><card><p>x<br/>w\x1b$)C</p><table><tr><td>a\x0e"
          "b\x0f"
          "c</td></tr></table><p>y</p></card></wml>",
-         {kKorean, kPlain, kCellBreak, kRowBreak}},
+         Join({Chars("a"), {kKorean}, Chars("b"), {kPlain}, Chars("c"), {kCellBreak, kRowBreak}})},
         {"a META declaration inside a cell",
          "<wml><card><p>x<br/>w</p><table columns=1><td>a\x0f"
          "b<meta http-equiv=\"Content-Type\" "

@@ -92,7 +92,7 @@ TEST(HtmlPage, BlocksStylesAndLinks) {
         {"<p><u>under <a href=\"#c\">link</a></u></p>", "<p><u>under <a href=\"#c\">link</a></u></p>"},
         // Titles and targets: a title attribute, quotes the filter keeps come off.
         {"<p><a href='#c' title=\"Go home\">home</a></p>", "<p><a href=\"#c\" title=\"Go home\">home</a></p>"},
-        {"<p><a href=\"next.wml?x=1\">next</a></p>", "<p><a href=\"next.wml?x\">next</a></p>"},
+        {"<p><a href=\"next.wml?x=1\">next</a></p>", "<p><a href=\"next.wml?x=1\">next</a></p>"},
         // A link to a card the deck does not have keeps its text only.
         {"<p><a href=\"#nowhere\">lost</a> found</p>", "<p>lost found</p>"},
         {"<p><img src=\"a.gif\" alt=\"A picture\"/><img src=\"b.png\"/><img alt=\"no source\"/></p>",
