@@ -43,6 +43,16 @@ void ExpectTheSameStopped(const std::string& name, const std::string& deck, int1
     }
 }
 
+TEST(StoppedOutput, LinksAcrossStopsTheSame) {
+    const char* const decks[] = {
+        "<wml><card><p><u>a <a href=\"x\">l</a><br/>b</u></p></card></wml>",
+        "<wml><card><p><a href=\"x\">a<br/>b</a> c</p></card></wml>",
+        "<wml><card><p><a href=\"x\"><u>a</u><br/>b</a><br/>c</p></card></wml>",
+        "<wml><card><p><b><a href=\"x\">a<br/><i>b</i></a></b></p></card><card><p>c</p></card></wml>",
+    };
+    for (const char* deck : decks) ExpectTheSameStopped(deck, deck, 1151);
+}
+
 TEST(StoppedOutput, EveryDeckTheSameStoppedOrNot) {
     for (const Deck& d : AllDecks()) ExpectTheSameStopped(d.name, d.bytes, d.type);
 }
