@@ -3,8 +3,10 @@
 **
 ** The tag scanner only noted where each value starts. Reading a value means
 ** going back there, reading it as the attribute's kind wants (link targets
-** raw, everything else as one tag word), and coming back, so that the token
-** reader carries on exactly where it was.
+** up to their raw terminators, everything else as one tag word), and coming
+** back, so that the token reader carries on exactly where it was. A value
+** holds bytes: a double-byte character as its two, a reference as the
+** bytes of its character where the charset carries it (value_chars.h).
 */
 #include "markup/attr_values.h"
 

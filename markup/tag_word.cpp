@@ -4,12 +4,15 @@
 ** A tag is a run of words: names, '=', values, and single delimiters. A word
 ** is read character by character from the decoder as a small state machine
 ** over three states (outside quotes, inside '...', inside "..."). Values of
-** link targets are read by a second, rawer machine: URLs are written
-** unquoted with '/' in them far too often to be cut at every delimiter.
+** link targets are read by rawer machines: URLs are written unquoted with
+** '/' in them far too often to be cut at every delimiter. The tag scanner
+** walks past them with ReadRawValue; GetAttrValue reads them for the host
+** with ReadLinkValue, which keeps a quoted query string whole and decodes
+** references.
 **
-** Both machines also copy every character they read into the caller's raw
-** text (the tag as written), which the token reader uses to tell a tag from
-** a lone '<'.
+** The machines the scanner uses also copy every character they read into
+** the caller's raw text (the tag as written), which the token reader uses
+** to tell a tag from a lone '<'.
 */
 #include "markup/tag_scanner.h"
 
