@@ -286,7 +286,7 @@ TEST(ActionsMode, Variables) {
          "<onevent type=\"onenterforward\"><refresh><setvar name=\"x\" value=\"$(x)\"/></refresh></onevent>[$(x)]",
          "link(role=4 task=3) /link | '[$(x)]'"},
         {"in a target", "", "<input name=\"u\" value=\"Al\"/><anchor>Go<go href=\"p?u=$(u:e)\"/></anchor>",
-         "field1 name=u 'Al' /field link(to=p?u role=2 task=1) 'Go' /link"},
+         "field1 name=u 'Al' /field link(to=p?u=Al role=2 task=1) 'Go' /link"},
     });
 }
 
