@@ -55,6 +55,10 @@ WML_EXPORT uint32_t VwStreamReadRecord(void) noexcept WML_ALIAS_OF(SODummy);
 
 WML_EXPORT int32_t VwDoSpecial(void) { return 0; }
 
+/* The version the library was built as, which a host compares with the
+** WMLFILTER_VERSION of the headers it was compiled against. */
+WML_EXPORT uint32_t WmlFilterVersion(void) { return WMLFILTER_VERSION; }
+
 WML_EXPORT void VwGetRtns(FilterEntryTable* table, uint16_t version) {
     VwProc* s = table->slot;
     s[34] = nullptr;

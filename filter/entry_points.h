@@ -21,6 +21,8 @@ WML_EXPORT int32_t VwGetInfo(void* buffer, uint16_t query);
 WML_EXPORT void VwGetData(void* buffer, ProcRecord* rec);
 WML_EXPORT void VwSetData(const void* buffer, ProcRecord* rec);
 WML_EXPORT int32_t VwDoSpecial(void);
+/* The running library's version, as host/version.h counts it. */
+WML_EXPORT uint32_t WmlFilterVersion(void);
 /* Does nothing and answers 0; also exported under three more names. */
 WML_EXPORT uint32_t SODummy(void) noexcept;
 WML_EXPORT uint32_t VwGetSectionDataFunc(void) noexcept;

@@ -14,9 +14,10 @@
 
 #include <stdint.h>
 
-#include "host/file_types.h"
-#include "host/host_stream.h"
-#include "host/routines.h"
+#include <wmlfilter/host/file_types.h>
+#include <wmlfilter/host/host_stream.h>
+#include <wmlfilter/host/routines.h>
+#include <wmlfilter/host/version.h>
 
 typedef struct ProcRecord ProcRecord;
 typedef struct InputStream InputStream;

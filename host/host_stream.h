@@ -16,7 +16,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "host/static_check.h"
+#include <wmlfilter/host/static_check.h>
 
 typedef struct HostStream HostStream;
 

@@ -16,7 +16,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "host/static_check.h"
+#include <wmlfilter/host/static_check.h>
 
 /* A routine slot holds any routine; it is cast to its own type to be called. */
 typedef void (*SoProc)(void);

@@ -25,7 +25,8 @@ export PKG_CONFIG_PATH=$(dirname "$pc")
 libdir=$(cd "$(pkg-config --variable=libdir wmlfilter)" && pwd -P)
 [ "$(pkg-config --modversion wmlfilter)" = 1.0.0 ] || fail "pkg-config version: $(pkg-config --modversion wmlfilter)"
 for f in "$libdir/libwmlfilter.so.1.0.0" "$libdir/libquarnel.so.1.0.0" "$prefix/bin/wmlhost" \
-         "$prefix/share/man/man1/wmlhost.1" "$prefix/include/wmlfilter/host/filter_api.h"; do
+         "$prefix/share/man/man1/wmlhost.1" "$prefix/include/wmlfilter/host/filter_api.h" \
+         "$prefix/include/wmlfilter/quarnel/quarnel_control.h"; do
   [ -e "$f" ] || fail "not installed: ${f#"$prefix"/}"
 done
 # Output is taken whole before it is searched: "cmd | grep -q" would fail
@@ -38,10 +39,11 @@ if has "$runpaths" "$build"; then
   fail "an installed file's run path names the build tree"
 fi
 
-# Every installed header compiles on its own, as C and as C++.
-for h in "$prefix"/include/wmlfilter/host/*.h; do
-  name=host/$(basename "$h")
-  printf '#include "%s"\ntypedef int translation_unit_not_empty;\n' "$name" >"$tmp/one.c"
+# Every installed header compiles on its own, as C and as C++, named as a
+# host names it.
+for h in "$prefix"/include/wmlfilter/*/*.h; do
+  name=${h#"$prefix"/include/}
+  printf '#include <%s>\ntypedef int translation_unit_not_empty;\n' "$name" >"$tmp/one.c"
   "$cc" -std=c11 -pedantic -Wall -Wextra -Werror $(pkg-config --cflags wmlfilter) -fsyntax-only "$tmp/one.c" ||
     fail "$name does not compile as C"
   "$cc" -x c++ -std=c++17 -pedantic -Wall -Wextra -Werror $(pkg-config --cflags wmlfilter) -fsyntax-only "$tmp/one.c" ||

@@ -3,7 +3,7 @@
 ** (ASCII as it is, anything else as '?'), a line per paragraph break. */
 #include <stdio.h>
 
-#include "host/filter_api.h"
+#include <wmlfilter/host/filter_api.h>
 
 typedef struct { HostStream ops; FILE* f; } FileHost; /* ops first: the filter's HostStream* is this */
 

@@ -69,6 +69,7 @@ TEST(Exports, TheLibraryExportsExactlyItsEntryPoints) {
         "VwLocalDown",
         "VwStreamTell",
         "VwStreamSeek",
+        "WmlFilterVersion",
     };
     EXPECT_EQ(names, want) << listing;
     // The dummy's three other names are the same function.
