@@ -71,6 +71,14 @@ enum {
 };
 #define GRAPHIC_FIXED164 0xFFFFFFFFu
 
+/* Two host charset identifiers of SOSetCharset that need no table: under
+** the first, each SOEmitChar code is a UTF-16 code unit (a surrogate pair
+** comes as two calls); under the second, announced only in the UTF-8 mode
+** (ours), each code is one byte of UTF-8. Every other identifier stands
+** for a byte or double-byte encoding (docs/host-contract.md has the table). */
+#define WML_HOST_CHARSET_UNICODE 0x14B00000u
+#define WML_HOST_CHARSET_UTF8 0x55544638u
+
 /* Mark kinds of SOMarkBegin / SOMarkEnd. */
 #define MARK_HYPERLINK 0x8003000Cu
 #define MARK_CARD 0xA0010004u

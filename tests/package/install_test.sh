@@ -5,6 +5,12 @@
 # the C host of c_host/ outside the tree with pkg-config and again with
 # find_package, and has each convert examples/hello.wml through the
 # installed library; the installed wmlhost must convert it too.
+# Then it cuts the host out of docs/host-contract.md, builds it the same
+# way, and holds what it prints for every deck (the shared corpus when
+# WML_SHARED_DIR has one, the examples and the test decks), in both modes
+# and stopped at every break, against the characters of the installed
+# wmlhost text. Last, a project that takes the source tree in with
+# add_subdirectory builds the C host.
 # Exit 77 (skipped) when pkg-config is missing.
 set -euo pipefail
 build=$1 src=$2 cc=$3 cmake=$4 generator=$5
@@ -78,4 +84,41 @@ has "$(ldd "$tmp/consumer-build/c_host")" "$libdir/libwmlfilter.so.1" ||
 # The installed program finds the installed filter by itself.
 "$prefix/bin/wmlhost" text "$deck" >"$tmp/out_wmlhost" || fail "the installed wmlhost failed"
 cmp -s "$tmp/out_wmlhost" "$src/examples/hello.txt" || fail "the installed wmlhost converts hello.wml differently"
-echo "package: installed, built against with pkg-config and find_package, decks converted"
+# The host of the contract's documentation, built from the page alone.
+awk '/^```c$/{on=1; next} /^```$/{on=0} on' "$src/docs/host-contract.md" >"$tmp/doc_host.c"
+"$cc" -std=c11 -pedantic -Wall -Wextra -Werror "$tmp/doc_host.c" -o "$tmp/doc_host" \
+  $(pkg-config --cflags --libs wmlfilter) -Wl,-rpath,"$libdir" || fail "the documented host does not build"
+has "$(ldd "$tmp/doc_host")" "$libdir/libquarnel.so.1" || fail "the documented host did not load the installed utility library"
+# Its characters against wmlhost text's, layout aside: no blanks, no line
+# of a title's underline.
+chars() { grep -v '^=\+$' | tr -d ' \t\n\r\f\v' || true; }
+decks=("$src"/examples/*.wml "$src"/tests/decks/*.wml)
+if [ -n "${WML_SHARED_DIR:-}" ] && [ -d "$WML_SHARED_DIR/corpus" ]; then
+  decks+=("$WML_SHARED_DIR"/corpus/*.wml)
+else
+  echo "no shared corpus: the documented host reads the tree's own decks only"
+fi
+for d in "${decks[@]}"; do
+  for mode in no-utf8 utf8; do
+    flag=()
+    [ $mode = utf8 ] && flag=(-u)
+    want=$("$prefix/bin/wmlhost" text --$mode "$d" | chars) || fail "wmlhost text --$mode $d"
+    got=$("$tmp/doc_host" "${flag[@]}" "$d" | chars) || fail "the documented host failed on $d ($mode)"
+    [ "$got" = "$want" ] || fail "the documented host and wmlhost text differ on $d ($mode)"
+    resumed=$("$tmp/doc_host" "${flag[@]}" -s 1 "$d" | chars) || fail "the documented host failed on $d ($mode, -s 1)"
+    [ "$resumed" = "$got" ] || fail "the documented host stopped at every break reads $d ($mode) differently"
+  done
+done
+
+# The source tree as a part of another project.
+mkdir "$tmp/outer"
+printf '%s\n' 'cmake_minimum_required(VERSION 3.20)' 'project(outer C CXX)' \
+  "add_subdirectory(\"$src\" wmlfilter)" "add_executable(c_host \"$tmp/consumer/c_host.c\")" \
+  'target_link_libraries(c_host PRIVATE wmlfilter)' >"$tmp/outer/CMakeLists.txt"
+"$cmake" -S "$tmp/outer" -B "$tmp/outer-build" -G "$generator" -DCMAKE_C_COMPILER="$cc" >"$tmp/outer.log" ||
+  { cat "$tmp/outer.log"; fail "add_subdirectory: configure"; }
+"$cmake" --build "$tmp/outer-build" -j 4 >"$tmp/outer.log" || { cat "$tmp/outer.log"; fail "add_subdirectory: build"; }
+"$tmp/outer-build/c_host" "$deck" >"$tmp/out_outer" || fail "the add_subdirectory host failed"
+check_output "$tmp/out_outer" "add_subdirectory host"
+
+echo "package: installed, built against with pkg-config, find_package and add_subdirectory; the documented host read ${#decks[@]} decks as wmlhost text does"
