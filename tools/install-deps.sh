@@ -9,7 +9,7 @@
 #                                 filter against)
 #   tools/install-deps.sh ci      + clang with its runtimes (the other compiler, and
 #                                 libFuzzer for the fuzzer), dpkg-dev (Debian's flags),
-#                                 clang-format (the layout check)
+#                                 clang-format (the layout check), lintian (the packages' check)
 #
 # On Debian (or a derivative) as root it installs what is missing with
 # apt-get. Anywhere else, or without root, it names what is missing and
@@ -24,8 +24,8 @@ case "$level" in
   build) ;;
   test) packages+=(libgtest-dev libgmock-dev libbenchmark-dev binutils chromium expat libxml2-utils)
         commands+=(readelf nm chromium xmlwf xmllint) ;;
-  ci)   packages+=(libgtest-dev libgmock-dev libbenchmark-dev binutils chromium expat libxml2-utils clang libclang-rt-dev dpkg-dev clang-format)
-        commands+=(readelf nm chromium xmlwf xmllint clang++ dpkg-buildflags clang-format) ;;
+  ci)   packages+=(libgtest-dev libgmock-dev libbenchmark-dev binutils chromium expat libxml2-utils clang libclang-rt-dev dpkg-dev clang-format lintian)
+        commands+=(readelf nm chromium xmlwf xmllint clang++ dpkg-buildflags clang-format lintian) ;;
   *) echo "usage: $0 [build|test|ci]" >&2; exit 2 ;;
 esac
 

@@ -31,7 +31,7 @@ export PKG_CONFIG_PATH=$(dirname "$pc")
 libdir=$(cd "$(pkg-config --variable=libdir wmlfilter)" && pwd -P)
 [ "$(pkg-config --modversion wmlfilter)" = 1.0.0 ] || fail "pkg-config version: $(pkg-config --modversion wmlfilter)"
 for f in "$libdir/libwmlfilter.so.1.0.0" "$libdir/libquarnel.so.1.0.0" "$prefix/bin/wmlhost" \
-         "$prefix/share/man/man1/wmlhost.1" "$prefix/include/wmlfilter/host/filter_api.h" \
+         "$prefix/share/man/man1/wmlhost.1.gz" "$prefix/include/wmlfilter/host/filter_api.h" \
          "$prefix/include/wmlfilter/quarnel/quarnel_control.h"; do
   [ -e "$f" ] || fail "not installed: ${f#"$prefix"/}"
 done

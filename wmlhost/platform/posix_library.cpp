@@ -8,9 +8,16 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include "host/version.h"
+
 namespace platform {
 
-const char* FilterLibraryName() { return "libwmlfilter.so"; }
+#define WML_NUMBER_TEXT(n) #n
+#define WML_NUMBER(n) WML_NUMBER_TEXT(n)
+
+/* The library by its SONAME, as the runtime package installs it: the
+** development symlink libwmlfilter.so belongs to the -dev package only. */
+const char* FilterLibraryName() { return "libwmlfilter.so." WML_NUMBER(WMLFILTER_VERSION_MAJOR); }
 
 void* OpenLibrary(const std::string& path, std::string* error) {
     void* h = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);

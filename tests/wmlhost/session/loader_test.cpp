@@ -45,7 +45,8 @@ TEST(FilterLoader, FailuresSayWhy) {
 TEST(FilterLoader, TheDefaultLibraryLiesNextToTheProgram) {
     std::string path = FilterLibrary::DefaultPath();
     // This test program runs from WML_BUILD_DIR/tests.
-    EXPECT_EQ(path, std::string(WML_BUILD_DIR) + "/tests/libwmlfilter.so");
+    // By its SONAME, which the runtime package has without the -dev one.
+    EXPECT_EQ(path, std::string(WML_BUILD_DIR) + "/tests/libwmlfilter.so.1");
 }
 
 } // namespace
