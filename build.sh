@@ -9,6 +9,6 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh build
-jobs=${WML_JOBS:-2}
+jobs=${WML_JOBS:-$(nproc 2>/dev/null || echo 2)}
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
 cmake --build build -j "$jobs" --target wmlhost wmlfilter

@@ -24,7 +24,7 @@ enum {
     /* Ours, not the host library's own: the UTF-8 mode. When the option is
     ** known and its first 32-bit word is not 0, plain decks are read as
     ** UTF-8 and a META declaration of UTF-8 is honoured as such (the
-    ** README says what changes). Unknown to a host that never heard of it,
+    ** host contract, docs/host-contract.md, says what changes). Unknown to a host that never heard of it,
     ** which leaves the mode off. Far from the host's own numbers. */
     OPTION_UTF8_MODE = 0x7538, /* "u8" */
     /* Ours as well: the actions mode. When the option is known and its
