@@ -33,6 +33,7 @@ enum FileTypeId {
     FILE_TYPE_WML_WINDOWS_1251 = 1157,
     FILE_TYPE_WML_KOI8_R = 1158,
 };
+/* How many file types there are: the rows of WML_FILE_TYPES. */
 enum { FILE_TYPE_COUNT = 11 };
 
 /* X(id, name, encoding) for each file type, in the order of the filter's
@@ -55,6 +56,7 @@ enum { FILE_TYPE_COUNT = 11 };
 ** spellings of one encoding as they are found in decks. Names compare
 ** with only A-Z folded to a-z, and whole; the rows are sorted by folded
 ** name, so that the filter can search them by halves. */
+/* How many rows WML_ENCODING_NAMES has. */
 enum { WML_ENCODING_NAME_COUNT = 74 };
 #define WML_ENCODING_NAMES(X) \
   X("8859_1", 0x800C) \

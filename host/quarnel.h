@@ -8,6 +8,7 @@
 
 #include <stdint.h>
 
+/* How the utility library's functions are exported and imported. */
 #if defined(_WIN32)
 #  if defined(WML_BUILDING_QUARNEL)
 #    define QUARNEL_API __declspec(dllexport)
@@ -23,9 +24,10 @@ enum {
     OPTION_INPUT_BUFFER_KB = 112,
     /* Ours, not the host library's own: the UTF-8 mode. When the option is
     ** known and its first 32-bit word is not 0, plain decks are read as
-    ** UTF-8 and a META declaration of UTF-8 is honoured as such (the
-    ** host contract, docs/host-contract.md, says what changes). Unknown to a host that never heard of it,
-    ** which leaves the mode off. Far from the host's own numbers. */
+    ** UTF-8 and a META declaration of UTF-8 is honoured as such
+    ** (docs/host-contract.md says what changes). Unknown to a host that
+    ** never heard of it, which leaves the mode off. Far from the host's
+    ** own numbers. */
     OPTION_UTF8_MODE = 0x7538, /* "u8" */
     /* Ours as well: the actions mode. When the option is known and its
     ** first 32-bit word is not 0, the filter also hands over what a deck

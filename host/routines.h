@@ -21,43 +21,46 @@
 /* A routine slot holds any routine; it is cast to its own type to be called. */
 typedef void (*SoProc)(void);
 
+/* The routines by number, each with its type (SO...Fn below) and what it
+** hands over. The filter reads an answer only where said. */
 enum RoutineId {
-    RTN_EMIT_CHAR = 1,
-    RTN_EMIT_SPECIAL_CHAR = 2,
-    RTN_SET_CHAR_HEIGHT = 3,
-    RTN_EMIT_BREAK = 5,
-    RTN_SET_SECTION_KIND = 18,
-    RTN_ABORT = 20,
-    RTN_SELECT_FONT_BY_INDEX = 31,
-    RTN_FONT_TABLE_BEGIN = 34,
-    RTN_FONT_TABLE_ADD = 35,
-    RTN_FONT_TABLE_END = 36,
-    RTN_TABLE_BEGIN = 40,
-    RTN_TABLE_END = 41,
-    RTN_EMIT_GRAPHIC = 45,
-    RTN_MARK_BEGIN = 49,
-    RTN_MARK_END = 50,
-    RTN_STRING_TO_ID = 51,
-    RTN_TABLE_ROW_DESCRIBE = 85,
-    RTN_SET_TEXT_COLOR = 88,
-    RTN_SET_CHARSET = 90,
-    RTN_OBJECT_INFO_BEGIN = 96,
-    RTN_TABLE_CELL_DESCRIBE = 98,
-    RTN_SET_PROPERTY = 141,
-    RTN_SET_SECTION_OPTIONS = 142,
-    RTN_OBJECT_INFO_ADD = 147,
-    RTN_OBJECT_INFO_END = 148,
+    RTN_EMIT_CHAR = 1,             /* SOEmitChar: one code of the charset last announced */
+    RTN_EMIT_SPECIAL_CHAR = 2,     /* SOEmitSpecialChar: SPECIAL_TAB or SPECIAL_CARD_SEPARATOR */
+    RTN_SET_CHAR_HEIGHT = 3,       /* SOSetCharHeight: the text height in half points */
+    RTN_EMIT_BREAK = 5,            /* SOEmitBreak: BREAK_...; answer 1 after a paragraph or row stops the read */
+    RTN_SET_SECTION_KIND = 18,     /* SOSetSectionKind: 0, 0, 0, once, before the font table */
+    RTN_ABORT = 20,                /* SOAbort: ABORT_FILTER_ERROR; the document is refused or cut short */
+    RTN_SELECT_FONT_BY_INDEX = 31, /* SOSelectFontByIndex: a font id of the font table */
+    RTN_FONT_TABLE_BEGIN = 34,     /* SOFontTableBegin (SONoArgFn) */
+    RTN_FONT_TABLE_ADD = 35,       /* SOFontTableAdd: font id, font kind, name (zero-terminated) */
+    RTN_FONT_TABLE_END = 36,       /* SOFontTableEnd (SONoArgFn) */
+    RTN_TABLE_BEGIN = 40,          /* SOTableBegin (SONoArgFn): a table's rows follow */
+    RTN_TABLE_END = 41,            /* SOTableEnd (SONoArgFn) */
+    RTN_EMIT_GRAPHIC = 45,         /* SOEmitGraphic: an image, GraphicRecord */
+    RTN_MARK_BEGIN = 49,           /* SOMarkBegin: MARK_..., mark id, LinkMarkRecord or CardMarkRecord */
+    RTN_MARK_END = 50,             /* SOMarkEnd: the kind and id of SOMarkBegin */
+    RTN_STRING_TO_ID = 51,         /* SOStringToId: a text the host keeps; the host writes its id (read) */
+    RTN_TABLE_ROW_DESCRIBE = 85,   /* SOTableRowDescribe: a row begins, RowRecord */
+    RTN_SET_TEXT_COLOR = 88,       /* SOSetTextColor: 0, color 0x00BBGGRR */
+    RTN_SET_CHARSET = 90,          /* SOSetCharset: the host charset id of the codes that follow */
+    RTN_OBJECT_INFO_BEGIN = 96,    /* SOObjectInfoBegin: address of the objectInfo field of the next record */
+    RTN_TABLE_CELL_DESCRIBE = 98,  /* SOTableCellDescribe: a cell begins, CellRecord */
+    RTN_SET_PROPERTY = 141,        /* SOSetProperty: group, code, value, extra of a format change */
+    RTN_SET_SECTION_OPTIONS = 142, /* SOSetSectionOptions: 0x8088, once, after the font table */
+    RTN_OBJECT_INFO_ADD = 147,     /* SOObjectInfoAdd: OBJECT_INFO_TARGET, the target's string id, 0 */
+    RTN_OBJECT_INFO_END = 148,     /* SOObjectInfoEnd (SONoArgFn) */
 };
 
 /* Break kinds of SOEmitBreak. */
 enum {
-    BREAK_PARAGRAPH = 1,
-    BREAK_END_OF_DOCUMENT = 2,
-    BREAK_TABLE_ROW = 19,
-    BREAK_TABLE_CELL = 20,
+    BREAK_PARAGRAPH = 1,       /* a paragraph ends; a stopping point when answered 1 */
+    BREAK_END_OF_DOCUMENT = 2, /* the document is finished: the last call of a read */
+    BREAK_TABLE_ROW = 19,      /* a table row ends; a stopping point when answered 1 */
+    BREAK_TABLE_CELL = 20,     /* a table cell ends */
 };
 
-/* Special characters of SOEmitSpecialChar. */
+/* Special characters of SOEmitSpecialChar: a tab of preformatted text;
+** the separator before every card but the first. */
 enum { SPECIAL_TAB = 1, SPECIAL_CARD_SEPARATOR = 4 };
 
 /* Fields of the records below that hold the same value in every record the
@@ -79,7 +82,8 @@ enum {
 #define WML_HOST_CHARSET_UNICODE 0x14B00000u
 #define WML_HOST_CHARSET_UTF8 0x55544638u
 
-/* Mark kinds of SOMarkBegin / SOMarkEnd. */
+/* Mark kinds of SOMarkBegin / SOMarkEnd: a link around its text (record
+** LinkMarkRecord), a card around its title (record CardMarkRecord). */
 #define MARK_HYPERLINK 0x8003000Cu
 #define MARK_CARD 0xA0010004u
 /* Ours, in the actions mode only (OPTION_ACTIONS_MODE): a range that is a
@@ -87,7 +91,15 @@ enum {
 ** record's kind, and ranges of one kind never nest. */
 #define MARK_FIELD 0x8005000Cu
 
-enum { ABORT_FILTER_ERROR = 461, OBJECT_INFO_TARGET = 128, STRING_FLAGS = 0x30100 };
+enum {
+    /* The one code of SOAbort: an unknown file type, or no memory. */
+    ABORT_FILTER_ERROR = 461,
+    /* The code of SOObjectInfoAdd whose value is the target's string id
+    ** (a link's href, an image's src). */
+    OBJECT_INFO_TARGET = 128,
+    /* The flags of every SOStringToId call. */
+    STRING_FLAGS = 0x30100
+};
 
 /* Ours, in the actions mode only: further object information of a
 ** hyperlink, added after its target (if it has one) between the same
@@ -150,25 +162,42 @@ typedef struct GraphicEdge GraphicEdge;
 typedef struct CellEdge CellEdge;
 typedef struct FileTypeInfo FileTypeInfo;
 
-/* Signatures, before the two user-data words. */
+/* The routines' types. Every routine ends with the two user-data words of
+** VwSetUser and returns a 32-bit answer, which the filter ignores unless
+** said; records and texts passed by address live only for the call. */
 typedef uint64_t UserWord;
+/* ch: a byte of a single-byte charset, lead * 256 + trail of a double-byte
+** one, a UTF-16 unit under WML_HOST_CHARSET_UNICODE, a UTF-8 byte under
+** WML_HOST_CHARSET_UTF8. */
 typedef uint32_t (*SOEmitCharFn)(uint16_t ch, UserWord, UserWord);
 typedef uint32_t (*SOEmitSpecialCharFn)(uint32_t code, UserWord, UserWord);
 typedef uint32_t (*SOSetCharHeightFn)(uint32_t halfPoints, UserWord, UserWord);
+/* kind: BREAK_...; zero: 0. Answer: low 16 bits 1 stop the read after a
+** paragraph or row break; read nowhere else. */
 typedef uint32_t (*SOEmitBreakFn)(uint32_t kind, uint32_t zero, UserWord, UserWord);
 typedef uint32_t (*SOSetSectionKindFn)(uint32_t, uint32_t, uint32_t, UserWord, UserWord);
 typedef uint32_t (*SOAbortFn)(uint32_t code, UserWord, UserWord);
 typedef uint32_t (*SOSelectFontByIndexFn)(uint32_t font, UserWord, UserWord);
+/* The routines that hand over nothing but the user words. */
 typedef uint32_t (*SONoArgFn)(UserWord, UserWord);
 typedef uint32_t (*SOFontTableAddFn)(uint32_t id, uint32_t kind, const char* name, UserWord, UserWord);
 typedef uint32_t (*SOEmitGraphicFn)(const GraphicRecord* record, UserWord, UserWord);
+/* record: a LinkMarkRecord for MARK_HYPERLINK, a CardMarkRecord for
+** MARK_CARD. id: the same in the matching SOMarkEnd. */
 typedef uint32_t (*SOMarkBeginFn)(uint32_t kind, uint32_t id, void* record, UserWord, UserWord);
 typedef uint32_t (*SOMarkEndFn)(uint32_t kind, uint32_t id, UserWord, UserWord);
+/* text: length units, zero-terminated: bytes of the charset in force
+** (UTF-16 units under WML_HOST_CHARSET_UNICODE and in the UTF-8 mode);
+** flags: STRING_FLAGS. The host writes an id of its choice into *id, which
+** the filter puts in later records (titleId, altId, OBJECT_INFO_TARGET). */
 typedef uint32_t (*SOStringToIdFn)(const uint16_t* text, uint32_t flags, uint16_t length, uint32_t* id, UserWord,
                                    UserWord);
 typedef uint32_t (*SOTableRowDescribeFn)(const RowRecord* record, UserWord, UserWord);
 typedef uint32_t (*SOSetTextColorFn)(uint32_t zero, uint32_t color, UserWord, UserWord);
 typedef uint32_t (*SOSetCharsetFn)(uint32_t hostCharset, UserWord, UserWord);
+/* field: the address of the objectInfo field of the LinkMarkRecord or
+** GraphicRecord that comes next, which tells a host what the information
+** between this call and SOObjectInfoEnd belongs to. */
 typedef uint32_t (*SOObjectInfoBeginFn)(uint32_t* field, UserWord, UserWord);
 typedef uint32_t (*SOTableCellDescribeFn)(const CellRecord* record, UserWord, UserWord);
 typedef uint32_t (*SOSetPropertyFn)(uint32_t group, uint32_t code, uint32_t value, uint32_t extra, UserWord, UserWord);
@@ -177,7 +206,8 @@ typedef uint32_t (*SOObjectInfoAddFn)(uint32_t code, uint32_t value, uint32_t ze
 
 /* ---- Records handed to the host ---- */
 
-/* SOMarkBegin for a card: only the first word is set (6). */
+/* SOMarkBegin for a card: only the first word is set (6); the rest of
+** whatever a host reads there is not the filter's. */
 struct CardMarkRecord {
     uint32_t kind;
 };
@@ -207,6 +237,7 @@ WML_STATIC_CHECK(sizeof(FieldMarkRecord) == 24, "FieldMarkRecord layout");
 WML_STATIC_CHECK(offsetof(FieldMarkRecord, maxLength) == 12, "FieldMarkRecord layout");
 WML_STATIC_CHECK(offsetof(FieldMarkRecord, titleId) == 20, "FieldMarkRecord layout");
 
+/* One border of an image: the filter leaves every edge zero. */
 struct GraphicEdge {
     uint32_t width;
     uint32_t color;
@@ -218,20 +249,20 @@ WML_STATIC_CHECK(sizeof(GraphicEdge) == 20, "GraphicEdge layout");
 
 /* SOEmitGraphic. Height comes before width in both pairs. */
 struct GraphicRecord {
-    uint32_t size;         /* 0: 196 */
+    uint32_t size;         /* 0: 196, the record's size */
     uint32_t altFlag;      /* 4: 4 when altId is a string id */
-    uint32_t hostFixed8;   /* 8: GRAPHIC_FIXED8 */
+    uint32_t hostFixed8;   /* 8: GRAPHIC_FIXED8 always */
     uint32_t zero12[2];    /* 12 */
-    uint32_t height;       /* 20: twips */
-    uint32_t width;        /* 24 */
+    uint32_t height;       /* 20: the height in twips, 0 when the deck gives none */
+    uint32_t width;        /* 24: the width in twips, likewise */
     uint32_t zero28[6];    /* 28 */
-    uint32_t height2;      /* 52 */
-    uint32_t width2;       /* 56 */
+    uint32_t height2;      /* 52: height again */
+    uint32_t width2;       /* 56: width again */
     GraphicEdge edges[4];  /* 60, 80, 100, 120 */
     uint32_t sizeFlags;    /* 140: 0 when both height and width are set, else 4 */
     uint32_t zero144[4];   /* 144 */
-    uint32_t objectInfo;   /* 160 */
-    uint32_t hostFixed164; /* 164: GRAPHIC_FIXED164 */
+    uint32_t objectInfo;   /* 160: the field SOObjectInfoBegin named; 0 */
+    uint32_t hostFixed164; /* 164: GRAPHIC_FIXED164 always */
     uint32_t altId;        /* 168: 0xFFFFFFFF when there is no alt text */
     uint32_t zero172[6];   /* 172 */
 };
@@ -252,13 +283,15 @@ struct RowRecord {
     uint32_t zero4;
     uint32_t zero8;
     uint32_t hostFixed12; /* 12: ROW_FIXED12 */
-    uint32_t rowMetric;   /* 16 */
+    uint32_t rowMetric;   /* 16: the row's measure as the table pre-scan found it */
     uint32_t alignment;   /* 20: 1 left, 2 right, 3 center */
-    uint32_t columnCount; /* 24 */
+    uint32_t columnCount; /* 24: cells in the row */
 };
 WML_STATIC_CHECK(sizeof(RowRecord) == 28, "RowRecord layout");
 WML_STATIC_CHECK(offsetof(RowRecord, alignment) == 20, "RowRecord layout");
 
+/* One border of a cell: width and color as the table says, in twips and
+** 0x00BBGGRR. */
 struct CellEdge {
     uint32_t width;
     uint32_t color;
@@ -272,12 +305,12 @@ WML_STATIC_CHECK(sizeof(CellEdge) == 20, "CellEdge layout");
 struct CellRecord {
     uint32_t size; /* 0: 128 */
     uint32_t zero4[3];
-    uint32_t width; /* 16: twips */
+    uint32_t width; /* 16: the column's measured width in twips */
     uint32_t zero20;
     uint32_t hostFixed24; /* 24: CELL_FIXED24 */
     uint32_t hostFixed28; /* 28: CELL_FIXED28 */
-    uint32_t cellColor;   /* 32 */
-    uint32_t rowColor;    /* 36 */
+    uint32_t cellColor;   /* 32: 0x00BBGGRR */
+    uint32_t rowColor;    /* 36: 0x00BBGGRR */
     uint32_t zero40[2];
     CellEdge edges[4]; /* 48, 68, 88, 108 */
 };
@@ -288,10 +321,10 @@ WML_STATIC_CHECK(offsetof(CellRecord, edges) == 48, "CellRecord layout");
 
 /* The host's record that VwStreamOpen fills: words at 0 and 4, name from 24. */
 struct FileTypeInfo {
-    uint32_t kind;         /* 0x78 */
-    uint32_t charset;      /* 0x14B00000 */
+    uint32_t kind;         /* 0x78 for every file type */
+    uint32_t charset;      /* 0x14B00000 for every file type */
     uint8_t hostBytes[16]; /* 8-23: left as the host had them */
-    char name[40];         /* from 24 */
+    char name[40];         /* from 24: "Internet WML", zero-terminated */
 };
 WML_STATIC_CHECK(offsetof(FileTypeInfo, name) == 24, "FileTypeInfo layout");
 

@@ -107,7 +107,9 @@ std::vector<std::string> TableFaults(const std::vector<Rule>& rules) {
     return faults;
 }
 
-/* The targets of a source file's quoted includes. */
+/* The targets of a source file's quoted includes, and of its includes of
+** the installed names <wmlfilter/X>, which stand for the tree's X (the
+** contract's headers include each other so, as a host includes them). */
 std::vector<std::string> QuotedIncludes(const fs::path& path) {
     std::vector<std::string> out;
     std::ifstream in(path);
@@ -117,6 +119,12 @@ std::vector<std::string> QuotedIncludes(const fs::path& path) {
         if (p == std::string::npos || line[p] != '#') continue;
         p = line.find_first_not_of(" \t", p + 1);
         if (p == std::string::npos || line.compare(p, 7, "include") != 0) continue;
+        size_t installed = line.find("<wmlfilter/", p + 7);
+        if (installed != std::string::npos) {
+            size_t end = line.find('>', installed);
+            if (end != std::string::npos) out.push_back(line.substr(installed + 11, end - installed - 11));
+            continue;
+        }
         size_t open = line.find('"', p + 7);
         if (open == std::string::npos) continue;
         size_t close = line.find('"', open + 1);

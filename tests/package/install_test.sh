@@ -84,6 +84,15 @@ has "$(ldd "$tmp/consumer-build/c_host")" "$libdir/libwmlfilter.so.1" ||
 # The installed program finds the installed filter by itself.
 "$prefix/bin/wmlhost" text "$deck" >"$tmp/out_wmlhost" || fail "the installed wmlhost failed"
 cmp -s "$tmp/out_wmlhost" "$src/examples/hello.txt" || fail "the installed wmlhost converts hello.wml differently"
+# The manual page's examples, run as written with the installed program,
+# in an empty folder.
+mkdir "$tmp/man-examples"
+sed -n '/^\.SH EXAMPLES/,/^\.SH /p' "$src/wmlhost/wmlhost.1" | awk '/^\.nf/{on=1; next} /^\.fi/{on=0} on' |
+  sed -e 's/\\-/-/g' -e 's/\\e/\\/g' >"$tmp/man-examples/run.sh"
+grep -q '^wmlhost ' "$tmp/man-examples/run.sh" || fail "no wmlhost command among the manual page's examples"
+(cd "$tmp/man-examples" && PATH="$prefix/bin:$PATH" bash -e run.sh >out.txt 2>&1) ||
+  { cat "$tmp/man-examples/out.txt"; fail "an example of the manual page does not work as written"; }
+
 # The host of the contract's documentation, built from the page alone.
 awk '/^```c$/{on=1; next} /^```$/{on=0} on' "$src/docs/host-contract.md" >"$tmp/doc_host.c"
 "$cc" -std=c11 -pedantic -Wall -Wextra -Werror "$tmp/doc_host.c" -o "$tmp/doc_host" \
