@@ -112,8 +112,14 @@ for d in "${decks[@]}"; do
     flag=()
     [ $mode = utf8 ] && flag=(-u)
     want=$("$prefix/bin/wmlhost" text --$mode "$d" | chars) || fail "wmlhost text --$mode $d"
+    # The file type wmlhost chose: the declared one, or its guess for a deck
+    # that declares none (a guess of ours that an engine, and this host,
+    # would not make).
+    type=$("$prefix/bin/wmlhost" text -v --$mode "$d" 2>&1 >/dev/null | sed -n 's/.*: file type \([0-9]*\), .*/\1/p')
+    [ -n "$type" ] || fail "wmlhost text -v does not say which file type it read $d as"
+    flag+=(-t "$type")
     got=$("$tmp/doc_host" "${flag[@]}" "$d" | chars) || fail "the documented host failed on $d ($mode)"
-    [ "$got" = "$want" ] || fail "the documented host and wmlhost text differ on $d ($mode)"
+    [ "$got" = "$want" ] || fail "the documented host and wmlhost text differ on $d ($mode, file type $type)"
     resumed=$("$tmp/doc_host" "${flag[@]}" -s 1 "$d" | chars) || fail "the documented host failed on $d ($mode, -s 1)"
     [ "$resumed" = "$got" ] || fail "the documented host stopped at every break reads $d ($mode) differently"
   done
