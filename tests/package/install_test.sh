@@ -98,7 +98,8 @@ awk '/^```c$/{on=1; next} /^```$/{on=0} on' "$src/docs/host-contract.md" >"$tmp/
 "$cc" -std=c11 -pedantic -Wall -Wextra -Werror "$tmp/doc_host.c" -o "$tmp/doc_host" \
   $(pkg-config --cflags --libs wmlfilter) -Wl,-rpath,"$libdir" || fail "the documented host does not build"
 has "$(ldd "$tmp/doc_host")" "$libdir/libquarnel.so.1" || fail "the documented host did not load the installed utility library"
-# Its characters against wmlhost text's, layout aside: no blanks, no line
+# Its characters against wmlhost text's (without the actions mode, which
+# this host does not set), layout aside: no blanks, no line
 # of a title's underline.
 chars() { grep -v '^=\+$' | tr -d ' \t\n\r\f\v' || true; }
 decks=("$src"/examples/*.wml "$src"/tests/decks/*.wml)
@@ -111,11 +112,11 @@ for d in "${decks[@]}"; do
   for mode in no-utf8 utf8; do
     flag=()
     [ $mode = utf8 ] && flag=(-u)
-    want=$("$prefix/bin/wmlhost" text --$mode "$d" | chars) || fail "wmlhost text --$mode $d"
+    want=$("$prefix/bin/wmlhost" text --no-actions --$mode "$d" | chars) || fail "wmlhost text --$mode $d"
     # The file type wmlhost chose: the declared one, or its guess for a deck
     # that declares none (a guess of ours that an engine, and this host,
     # would not make).
-    type=$("$prefix/bin/wmlhost" text -v --$mode "$d" 2>&1 >/dev/null | sed -n 's/.*: file type \([0-9]*\), .*/\1/p')
+    type=$("$prefix/bin/wmlhost" text -v --no-actions --$mode "$d" 2>&1 >/dev/null | sed -n 's/.*: file type \([0-9]*\), .*/\1/p')
     [ -n "$type" ] || fail "wmlhost text -v does not say which file type it read $d as"
     flag+=(-t "$type")
     got=$("$tmp/doc_host" "${flag[@]}" "$d" | chars) || fail "the documented host failed on $d ($mode)"
