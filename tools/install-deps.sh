@@ -2,7 +2,8 @@
 # Installs what building and testing need, the one list the project keeps:
 #
 #   tools/install-deps.sh build   the compiler, CMake, Ninja, and uchardet (with pkg-config,
-#                                 which finds it) for wmlhost's guess of undeclared encodings
+#                                 which finds it) for wmlhost's guess of undeclared encodings,
+#                                 and libpng, with which html writes WBMP pictures as PNG
 #   tools/install-deps.sh test    + GoogleTest, Google Benchmark, binutils, Chromium (the
 #                                 html command's pages are opened in it), and expat's xmlwf
 #                                 and libxml2's xmllint (the parsers bench/compare times the
@@ -18,7 +19,7 @@
 set -euo pipefail
 level=${1:-build}
 
-packages=(cmake ninja-build g++ pkg-config libuchardet-dev)
+packages=(cmake ninja-build g++ pkg-config libuchardet-dev libpng-dev)
 commands=(cmake ninja c++ pkg-config)
 case "$level" in
   build) ;;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "wmlhost/deck_options.h"
+#include "wmlhost/html/deck_images.h"
 #include "wmlhost/html/deck_source.h"
 #include "wmlhost/html/page_files.h"
 #include "wmlhost/html/render_page.h"
@@ -22,7 +23,7 @@ namespace {
 ** deck was not converted. *aborted: the page is what came before the
 ** filter's abort; *title: that of its first card that has one. */
 bool ConvertOne(const CommandLine& cl, VwGetRtnsFn getRtns, const std::string& name, const HtmlCommandIo& io,
-                OutputSink& out, bool* aborted, std::string* title) {
+                ImageFiles* images, OutputSink& out, bool* aborted, std::string* title) {
     std::string error;
     FileStream file;
     if (!file.OpenDeck(name, &error, cl.maxSize)) {
@@ -34,6 +35,8 @@ bool ConvertOne(const CommandLine& cl, VwGetRtnsFn getRtns, const std::string& n
     if (cl.verbose) io.fail(name + ": " + note);
     PageOptions page;
     page.remoteImages = cl.remoteImages;
+    DeckImages pictures(images, name, io.fail);
+    page.images = &pictures;
     FileDeck deck(file);
     PageResult result = WriteDeckPage(getRtns, deck, options, name == "-" ? ShownName(name) : BaseName(name), out,
                                       page);
@@ -79,7 +82,8 @@ bool RunHtmlCommand(const CommandLine& cl, const std::vector<DeckFile>& decks, V
         /* One deck, to standard output (the command line allows no more). */
         bool aborted = false;
         std::string title;
-        return ConvertOne(cl, getRtns, decks[0].path, io, *io.out, &aborted, &title) && !aborted;
+        ImageFiles images(nullptr, {}, nullptr);
+        return ConvertOne(cl, getRtns, decks[0].path, io, &images, *io.out, &aborted, &title) && !aborted;
     }
     std::string error;
     if (!MakeDirectory(cl.outDir, &error)) {
@@ -97,6 +101,9 @@ bool RunHtmlCommand(const CommandLine& cl, const std::vector<DeckFile>& decks, V
     /* Files are made in the directory from several threads (-j): one at a
     ** time, since making one sets the process's umask for a moment. */
     std::mutex pagesLock;
+    std::vector<std::string> taken = names;
+    taken.push_back("index.html");
+    ImageFiles images(&pages, taken, &pagesLock, decks.size() > 1);
     /* A page or the index that was not written fails the run; one that
     ** replaced a file (--force) is only said. */
     auto placed = [&](const std::string& name, PageDirectory::Result result, const std::string& reason) {
@@ -122,7 +129,7 @@ bool RunHtmlCommand(const CommandLine& cl, const std::vector<DeckFile>& decks, V
         }
         DiscardSink nowhere;
         tKept = &k;
-        k.converted = ConvertOne(cl, getRtns, decks[i].path, HtmlCommandIo{&KeepMessage, nullptr},
+        k.converted = ConvertOne(cl, getRtns, decks[i].path, HtmlCommandIo{&KeepMessage, nullptr}, &images,
                                  k.open ? static_cast<OutputSink&>(k.file) : nowhere, &k.aborted, &k.title);
         tKept = nullptr;
     };
@@ -155,5 +162,5 @@ bool RunHtmlCommand(const CommandLine& cl, const std::vector<DeckFile>& decks, V
     };
     RunInOrder(decks.size(), JobsToRun(cl.jobs), work, deliver);
     if (!write("index.html", IndexPage(entries))) all = false;
-    return all;
+    return all && images.AllWritten();
 }

@@ -7,6 +7,7 @@
 #include "wmlhost/html/html_renderer.h"
 
 #include "wmlhost/html/card_id_reader.h"
+#include "wmlhost/html/deck_images.h"
 #include "wmlhost/html/html_escape.h"
 #include "wmlhost/html/url_policy.h"
 #include "wmlhost/html/xml_references.h"
@@ -224,7 +225,24 @@ void HtmlRenderer::EmitGraphic(const GraphicRecord* record) {
         if (!inTitle_) content_ ? Target().Markup(markup, Style()) : Target().Note(U'*');
         return;
     }
-    std::string tag = "<img";
+    bool bilevel = false;
+    if (src.kind == UrlKind::RELATIVE && options_.images != nullptr && content_ && !inTitle_) {
+        /* A picture beside the deck, written out with the page; or, when
+        ** there is none, a placeholder that says what was meant. Only the
+        ** read that writes the page looks. */
+        ImageUse use = options_.images->Use(src.written);
+        if (!use.shown) {
+            std::string shown = alt.empty() ? EscapeUtf8Text(use.name) : EscapeText(alt);
+            FlushPending();
+            Target().Markup("<span class=\"noimage\" title=\"" + EscapeAttribute(FromUtf8(use.name)) + "\">" + shown +
+                                "</span>",
+                            Style());
+            return;
+        }
+        src.written = use.src;
+        bilevel = use.bilevel;
+    }
+    std::string tag = bilevel ? "<img class=\"px\"" : "<img";
     if (src.kind != UrlKind::REFUSED) tag += " src=\"" + EscapeAttribute(src.written) + "\"";
     tag += " alt=\"" + EscapeAttribute(alt) + "\"";
     if (record->sizeFlags == 0 && record->width != 0 && record->height != 0) {

@@ -25,7 +25,9 @@
 ** - a hyperlink's target and title come through the object information
 **   and the string ids; an image's source and alt text likewise, and its
 **   size in twips when the filter gives both; a remote image, unless the
-**   options allow those, becomes a link to it under its alt text;
+**   options allow those, becomes a link to it under its alt text; one
+**   with a relative source is the picture beside the deck, written out
+**   with the page, or a placeholder when there is none (deck_images.h);
 ** - a table's cells arrive as the text between cell breaks, its measures
 **   in the row and cell descriptions, each row ended by a row break.
 **

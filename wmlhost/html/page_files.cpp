@@ -127,16 +127,18 @@ std::string PathIn(const std::string& dir, const std::string& name) {
 
 PageDirectory::PageDirectory(std::string dir, bool force, const std::vector<std::string>& inputs)
     : dir_(std::move(dir)), force_(force) {
-    for (const std::string& file : inputs) {
-        if (file == "-") {
-            inputIds_.push_back(platform::IdentityOfStandardInput());
-            continue;
-        }
-        inputIds_.push_back(platform::IdentityOf(file, true));
-        std::error_code ec;
-        std::filesystem::path canonical = std::filesystem::canonical(std::filesystem::path(file), ec);
-        if (!ec) inputPaths_.push_back(canonical);
+    for (const std::string& file : inputs) AddInput(file);
+}
+
+void PageDirectory::AddInput(const std::string& file) {
+    if (file == "-") {
+        inputIds_.push_back(platform::IdentityOfStandardInput());
+        return;
     }
+    inputIds_.push_back(platform::IdentityOf(file, true));
+    std::error_code ec;
+    std::filesystem::path canonical = std::filesystem::canonical(std::filesystem::path(file), ec);
+    if (!ec) inputPaths_.push_back(canonical);
 }
 
 bool PageDirectory::IsInput(const std::string& path) const {

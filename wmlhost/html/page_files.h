@@ -99,6 +99,10 @@ public:
     bool Begin(PageFile* page, std::string* reason);
     Result Finish(const std::string& name, PageFile* page, std::string* reason);
 
+    /* One more file the run read (a deck's picture), never to be written over. */
+    void AddInput(const std::string& path);
+    const std::string& Directory() const { return dir_; }
+
 private:
     bool IsInput(const std::string& path) const;
     bool WrittenHere(const std::string& path) const;

@@ -19,11 +19,13 @@ const char* PageStyleSheet() {
            "pre{margin:.35em 0;white-space:pre-wrap;font-size:.9em}"
            "table{border-collapse:collapse;width:100%;table-layout:fixed;margin:.35em 0}"
            "td{border:1px solid #d2d2d7;padding:.2em .45em;vertical-align:top;overflow-wrap:anywhere}"
-           "img{max-width:100%}"
+           "img{max-width:100%}img.px{image-rendering:pixelated}"
            "a{color:#0066cc}"
            ".big{font-size:1.25em}"
            ".ac{text-align:center}.ar{text-align:right}.aj{text-align:justify}"
-           ".none,ul.decks span{color:#6e6e73}ul.decks{padding-left:1.2em}";
+           ".none,ul.decks span{color:#6e6e73}ul.decks{padding-left:1.2em}"
+           ".noimage{display:inline-block;font-size:.8em;color:#6e6e73;border:1px dashed #aeaeb2;border-radius:3px;"
+           "padding:0 .3em}";
 }
 
 std::string ContentSecurityPolicy(const std::string& styleSheet, const PageOptions& options) {

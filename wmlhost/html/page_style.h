@@ -16,11 +16,17 @@
 
 #include <string>
 
+class DeckImages; /* deck_images.h */
+
 /* How a page is written (wmlhost html's options). */
 struct PageOptions {
     /* http and https images load with the page; otherwise each is a link
     ** to it under its alt text, and the policy allows no remote image. */
     bool remoteImages = false;
+    /* Where an image with a relative source is looked for, and written out
+    ** (a placeholder when it is not found); null: the source is written
+    ** as the deck has it. */
+    DeckImages* images = nullptr;
 };
 
 /* The style sheet every page carries. */

@@ -85,6 +85,22 @@ std::string TemporaryDirectory();
 ** made. */
 std::FILE* TemporaryFile();
 
+/* ---- reading a file a deck names (posix_file.cpp: open with O_NOFOLLOW
+** and O_NONBLOCK, then fstat; windows_file.cpp: CreateFile without
+** following a reparse point, then GetFileType) ---- */
+
+enum class ReadFileResult {
+    READ,
+    MISSING,  /* nothing by that name */
+    NOT_READ, /* there but not read: the reason is in *error */
+};
+
+/* The whole of the regular file at path into *bytes, if it is one and
+** holds at most maxSize bytes. A link at the last part of path is not
+** followed, and nothing but a regular file is ever read from: opening a
+** named pipe does not wait for a writer, and a device is not read. */
+ReadFileResult ReadRegularFile(const std::string& path, uint64_t maxSize, std::string* bytes, std::string* error);
+
 /* ---- writing output files (posix_output.cpp: mkstemp, link and rename;
 ** windows_output.cpp: CREATE_NEW and MoveFileEx) ---- */
 

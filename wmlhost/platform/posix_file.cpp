@@ -1,14 +1,17 @@
 /*
 ** posix_file.cpp: 64-bit file positions with fseeko and ftello, what a
-** stream is open on, and temporary files from mkstemp in TMPDIR.
+** stream is open on, temporary files from mkstemp in TMPDIR, and files a
+** deck names read without following a link or waiting on a pipe.
 */
 #include "wmlhost/platform/platform.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 namespace platform {
 
@@ -47,6 +50,48 @@ std::FILE* TemporaryFile() {
         errno = error;
     }
     return f;
+}
+
+ReadFileResult ReadRegularFile(const std::string& path, uint64_t maxSize, std::string* bytes, std::string* error) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return ReadFileResult::MISSING;
+        *error = errno == ELOOP ? std::string("a symbolic link; not followed") : std::string(std::strerror(errno));
+        return ReadFileResult::NOT_READ;
+    }
+    struct stat st;
+    ReadFileResult result = ReadFileResult::READ;
+    if (::fstat(fd, &st) != 0) {
+        *error = std::strerror(errno);
+        result = ReadFileResult::NOT_READ;
+    } else if (!S_ISREG(st.st_mode)) {
+        *error = S_ISDIR(st.st_mode) ? "a directory" : "not a regular file; not read";
+        result = ReadFileResult::NOT_READ;
+    } else if (static_cast<uint64_t>(st.st_size) > maxSize) {
+        *error = "larger than " + std::to_string(maxSize) + " bytes; not read";
+        result = ReadFileResult::NOT_READ;
+    }
+    /* Read to the end, and no further than the limit should the file grow
+    ** while it is read. */
+    char buffer[65536];
+    while (result == ReadFileResult::READ) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            *error = std::strerror(errno);
+            result = ReadFileResult::NOT_READ;
+        } else if (n == 0) {
+            break;
+        } else if (static_cast<uint64_t>(bytes->size()) + static_cast<uint64_t>(n) > maxSize) {
+            *error = "larger than " + std::to_string(maxSize) + " bytes; not read";
+            result = ReadFileResult::NOT_READ;
+        } else {
+            bytes->append(buffer, static_cast<size_t>(n));
+        }
+    }
+    ::close(fd);
+    if (result != ReadFileResult::READ) bytes->clear();
+    return result;
 }
 
 } // namespace platform

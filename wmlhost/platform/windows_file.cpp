@@ -1,7 +1,8 @@
 /*
 ** windows_file.cpp: 64-bit file positions with _fseeki64 and _ftelli64
 ** (the C runtime's fseek and ftell stop at 2 GB), what a stream is open
-** on, and temporary files in the user's temporary directory.
+** on, temporary files in the user's temporary directory, and files a deck
+** names read without following a reparse point or opening a device.
 */
 #include "wmlhost/platform/platform.h"
 
@@ -55,6 +56,46 @@ std::FILE* TemporaryFile() {
     std::FILE* f = ::_wfopen(name, L"w+bD");
     if (f == nullptr) ::DeleteFileW(name);
     return f;
+}
+
+ReadFileResult ReadRegularFile(const std::string& path, uint64_t maxSize, std::string* bytes, std::string* error) {
+    HANDLE h = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                             FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        DWORD code = ::GetLastError();
+        if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) return ReadFileResult::MISSING;
+        *error = "Windows error " + std::to_string(code);
+        return ReadFileResult::NOT_READ;
+    }
+    ReadFileResult result = ReadFileResult::READ;
+    BY_HANDLE_FILE_INFORMATION info;
+    /* A device name (NUL, CON, COM1) opens the device: GetFileType tells. */
+    if (::GetFileType(h) != FILE_TYPE_DISK || ::GetFileInformationByHandle(h, &info) == 0 ||
+        (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
+        *error = "not a regular file; not read";
+        result = ReadFileResult::NOT_READ;
+    } else if (((static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow) > maxSize) {
+        *error = "larger than " + std::to_string(maxSize) + " bytes; not read";
+        result = ReadFileResult::NOT_READ;
+    }
+    char buffer[65536];
+    while (result == ReadFileResult::READ) {
+        DWORD n = 0;
+        if (::ReadFile(h, buffer, sizeof buffer, &n, nullptr) == 0) {
+            *error = "Windows error " + std::to_string(::GetLastError());
+            result = ReadFileResult::NOT_READ;
+        } else if (n == 0) {
+            break;
+        } else if (static_cast<uint64_t>(bytes->size()) + n > maxSize) {
+            *error = "larger than " + std::to_string(maxSize) + " bytes; not read";
+            result = ReadFileResult::NOT_READ;
+        } else {
+            bytes->append(buffer, n);
+        }
+    }
+    ::CloseHandle(h);
+    if (result != ReadFileResult::READ) bytes->clear();
+    return result;
 }
 
 } // namespace platform

@@ -51,6 +51,16 @@ size_t Count(const std::vector<DomElement>& elements, const std::string& name) {
     return n;
 }
 
+/* The images whose pictures were not found: their placeholders. */
+size_t Placeholders(const std::vector<DomElement>& elements) {
+    size_t n = 0;
+    for (const DomElement& e : elements) {
+        const std::string* c = e.Attribute("class");
+        n += e.name == "span" && c != nullptr && *c == "noimage" ? 1 : 0;
+    }
+    return n;
+}
+
 class Browser : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -85,6 +95,7 @@ protected:
         EXPECT_EQ(Count(dom, "table"), Count(ours, "table")) << page;
         EXPECT_EQ(Count(dom, "td"), Count(ours, "td")) << page;
         EXPECT_EQ(Names(dom, "img", "alt"), Names(ours, "img", "alt")) << page;
+        EXPECT_EQ(Placeholders(dom), Placeholders(ours)) << page;
         EXPECT_GT(Count(dom, "main"), 0u) << page;
 
         // Inert: no script, no frame or object, no event attribute, no
@@ -125,6 +136,12 @@ TEST_F(Browser, TheExamples) {
     EXPECT_EQ(Names(hello, "section", "id"), (std::vector<std::string>{"home", "prices"}));
     EXPECT_EQ(Names(hello, "a", "href"), (std::vector<std::string>{"#prices", "http://example.com/wap/", "#home"}));
     EXPECT_EQ(Names(hello, "img", "alt"), std::vector<std::string>{"Logo"});
+    // The WBMP beside the deck, as a PNG beside the page (named for its
+    // source too, in a run of several decks).
+    std::vector<std::string> logo = Names(hello, "img", "src");
+    ASSERT_EQ(logo.size(), 1u);
+    EXPECT_EQ(logo[0].compare(0, 5, "logo-"), 0) << logo[0];
+    EXPECT_TRUE(fs::exists(dir + "/" + logo[0])) << logo[0];
     EXPECT_EQ(Count(hello, "td"), 9u);
     EXPECT_EQ(Names(hello, "col", "class"), (std::vector<std::string>{"w29", "w24", "w47"}));
     LoadedPage loaded = LoadInChromium(chromium_, dir + "/hello.html");
@@ -195,7 +212,7 @@ TEST_F(Browser, DecksOfTheCorpus) {
         EXPECT_GT(Count(dom, "section"), 0u) << stem;
         for (const std::string& href : Names(dom, "a", "href")) links += href[0] == '#' ? 1 : 0;
         tables += Count(dom, "table");
-        images += Count(dom, "img");
+        images += Count(dom, "img") + Placeholders(dom);
     }
     // The decks were chosen for these; the checks above ran on them.
     EXPECT_GT(links, 0u);
