@@ -7,7 +7,9 @@
 ** be read or converted, or a page that cannot be written or whose name is
 ** taken (PageDirectory: without --force nothing there is replaced, and an
 ** input never is), is reported and the rest go on. With -j the decks are
-** converted several at a time, and their pages named in order.
+** converted several at a time, and their pages named in order. The
+** pictures beside a deck go into DIR with its page, by the same rules
+** (html/deck_images.h).
 */
 #ifndef WMLHOST_HTML_COMMAND_H
 #define WMLHOST_HTML_COMMAND_H
