@@ -64,7 +64,11 @@ ReadFileResult ReadRegularFile(const std::string& path, uint64_t maxSize, std::s
     if (h == INVALID_HANDLE_VALUE) {
         DWORD code = ::GetLastError();
         if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) return ReadFileResult::MISSING;
-        *error = "Windows error " + std::to_string(code);
+        /* A directory does not open without backup semantics: say what it is. */
+        DWORD attributes = ::GetFileAttributesA(path.c_str());
+        *error = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0
+                     ? std::string("a directory")
+                     : "Windows error " + std::to_string(code);
         return ReadFileResult::NOT_READ;
     }
     ReadFileResult result = ReadFileResult::READ;
