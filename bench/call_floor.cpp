@@ -20,7 +20,7 @@
 
 namespace {
 
-uint32_t CountChar(uint16_t, UserWord u, UserWord) {
+uint32_t CountChar(uint16_t, WmlUserWord u, WmlUserWord) {
     ++*reinterpret_cast<uint64_t*>(static_cast<uintptr_t>(u));
     return 0;
 }
@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     uint64_t calls = 0;
-    const UserWord user = static_cast<UserWord>(reinterpret_cast<uintptr_t>(&calls));
+    const WmlUserWord user = static_cast<WmlUserWord>(reinterpret_cast<uintptr_t>(&calls));
     static uint8_t buffer[2048];
     for (;;) {
         ssize_t got = read(fd, buffer, sizeof buffer);

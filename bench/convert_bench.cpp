@@ -27,7 +27,7 @@ std::string TextDeck(size_t bytes) {
 }
 
 void Convert(benchmark::State& state, const std::string& deck, int16_t type) {
-    QuarnelSetOption(OPTION_INPUT_BUFFER_KB, 8);
+    QuarnelSetOption(WML_OPTION_INPUT_BUFFER_KB, 8);
     for (auto _ : state) {
         MemoryStream stream(deck);
         ProcRecord* rec = VwAllocProc();

@@ -84,108 +84,109 @@ struct alignas(64) Counts {
     bool aborted = false;
 };
 
-Counts& Of(UserWord u) { return *reinterpret_cast<Counts*>(static_cast<uintptr_t>(u)); }
+Counts& Of(WmlUserWord u) { return *reinterpret_cast<Counts*>(static_cast<uintptr_t>(u)); }
 
-uint32_t EmitChar(uint16_t, UserWord u, UserWord) {
+uint32_t EmitChar(uint16_t, WmlUserWord u, WmlUserWord) {
     Of(u).chars++;
     return 0;
 }
-uint32_t EmitBreak(uint32_t kind, uint32_t, UserWord u, UserWord) {
+uint32_t EmitBreak(uint32_t kind, uint32_t, WmlUserWord u, WmlUserWord) {
     Counts& c = Of(u);
     c.breaks++;
-    if (kind == BREAK_END_OF_DOCUMENT) {
+    if (kind == WML_BREAK_END_OF_DOCUMENT) {
         c.finished = true;
         return 0;
     }
-    if ((kind == BREAK_PARAGRAPH || kind == BREAK_TABLE_ROW) && c.stopEvery != 0 && ++c.breaksSeen % c.stopEvery == 0) {
+    if ((kind == WML_BREAK_PARAGRAPH || kind == WML_BREAK_TABLE_ROW) && c.stopEvery != 0 &&
+        ++c.breaksSeen % c.stopEvery == 0) {
         c.stopAnswered = true;
         return 1;
     }
     return 0;
 }
-uint32_t Abort(uint32_t, UserWord u, UserWord) {
+uint32_t Abort(uint32_t, WmlUserWord u, WmlUserWord) {
     Of(u).others++;
     Of(u).aborted = true;
     return 0;
 }
-uint32_t StringToId(const uint16_t*, uint32_t, uint16_t, uint32_t* id, UserWord u, UserWord) {
+uint32_t StringToId(const uint16_t*, uint32_t, uint16_t, uint32_t* id, WmlUserWord u, WmlUserWord) {
     Counts& c = Of(u);
     *id = static_cast<uint32_t>(c.others++);
     return 0;
 }
 /* Every other routine: the arguments are not looked at, only counted. */
-uint32_t Count1(uint32_t, UserWord u, UserWord) {
+uint32_t Count1(uint32_t, WmlUserWord u, WmlUserWord) {
     ++Of(u).others;
     return 0;
 }
-uint32_t Count0(UserWord u, UserWord) {
+uint32_t Count0(WmlUserWord u, WmlUserWord) {
     ++Of(u).others;
     return 0;
 }
-uint32_t TableBegin(UserWord u, UserWord) {
+uint32_t TableBegin(WmlUserWord u, WmlUserWord) {
     ++Of(u).others;
     ++Of(u).tables;
     return 0;
 }
-uint32_t Count2(uint32_t, uint32_t, UserWord u, UserWord) {
+uint32_t Count2(uint32_t, uint32_t, WmlUserWord u, WmlUserWord) {
     ++Of(u).others;
     return 0;
 }
-uint32_t Count3(uint32_t, uint32_t, uint32_t, UserWord u, UserWord) {
+uint32_t Count3(uint32_t, uint32_t, uint32_t, WmlUserWord u, WmlUserWord) {
     ++Of(u).others;
     return 0;
 }
-uint32_t Count4(uint32_t, uint32_t, uint32_t, uint32_t, UserWord u, UserWord) {
+uint32_t Count4(uint32_t, uint32_t, uint32_t, uint32_t, WmlUserWord u, WmlUserWord) {
     ++Of(u).others;
     return 0;
 }
-uint32_t CountPtr(const void*, UserWord u, UserWord) {
+uint32_t CountPtr(const void*, WmlUserWord u, WmlUserWord) {
     ++Of(u).others;
     return 0;
 }
-uint32_t CountFont(uint32_t, uint32_t, const char*, UserWord u, UserWord) {
+uint32_t CountFont(uint32_t, uint32_t, const char*, WmlUserWord u, WmlUserWord) {
     ++Of(u).others;
     return 0;
 }
-uint32_t CountMark(uint32_t, uint32_t, void*, UserWord u, UserWord) {
+uint32_t CountMark(uint32_t, uint32_t, void*, WmlUserWord u, WmlUserWord) {
     ++Of(u).others;
     return 0;
 }
 
-template <typename F> SoProc AsRoutine(F f) { return reinterpret_cast<SoProc>(f); }
+template <typename F> WmlSoProc AsRoutine(F f) { return reinterpret_cast<WmlSoProc>(f); }
 
 struct Routine {
     int16_t id;
-    SoProc fn;
+    WmlSoProc fn;
 };
 
 const std::vector<Routine>& Routines() {
     static const std::vector<Routine> all = {
-        {RTN_EMIT_CHAR, AsRoutine(&EmitChar)},
-        {RTN_EMIT_SPECIAL_CHAR, AsRoutine(&Count1)},
-        {RTN_SET_CHAR_HEIGHT, AsRoutine(&Count1)},
-        {RTN_EMIT_BREAK, AsRoutine(&EmitBreak)},
-        {RTN_SET_SECTION_KIND, AsRoutine(&Count3)},
-        {RTN_ABORT, AsRoutine(&Abort)},
-        {RTN_SELECT_FONT_BY_INDEX, AsRoutine(&Count1)},
-        {RTN_FONT_TABLE_BEGIN, AsRoutine(&Count0)},
-        {RTN_FONT_TABLE_ADD, AsRoutine(&CountFont)},
-        {RTN_FONT_TABLE_END, AsRoutine(&Count0)},
-        {RTN_TABLE_BEGIN, AsRoutine(&TableBegin)},
-        {RTN_TABLE_END, AsRoutine(&Count0)},
-        {RTN_EMIT_GRAPHIC, AsRoutine(&CountPtr)},
-        {RTN_MARK_BEGIN, AsRoutine(&CountMark)},
-        {RTN_MARK_END, AsRoutine(&Count2)},
-        {RTN_STRING_TO_ID, AsRoutine(&StringToId)},
-        {RTN_TABLE_ROW_DESCRIBE, AsRoutine(&CountPtr)},
-        {RTN_SET_TEXT_COLOR, AsRoutine(&Count2)},
-        {RTN_SET_CHARSET, AsRoutine(&Count1)},
-        {RTN_OBJECT_INFO_BEGIN, AsRoutine(&CountPtr)},
-        {RTN_TABLE_CELL_DESCRIBE, AsRoutine(&CountPtr)},
-        {RTN_SET_PROPERTY, AsRoutine(&Count4)},
-        {RTN_SET_SECTION_OPTIONS, AsRoutine(&Count1)},
-        {RTN_OBJECT_INFO_ADD, AsRoutine(&Count3)},
-        {RTN_OBJECT_INFO_END, AsRoutine(&Count0)},
+        {WML_RTN_EMIT_CHAR, AsRoutine(&EmitChar)},
+        {WML_RTN_EMIT_SPECIAL_CHAR, AsRoutine(&Count1)},
+        {WML_RTN_SET_CHAR_HEIGHT, AsRoutine(&Count1)},
+        {WML_RTN_EMIT_BREAK, AsRoutine(&EmitBreak)},
+        {WML_RTN_SET_SECTION_KIND, AsRoutine(&Count3)},
+        {WML_RTN_ABORT, AsRoutine(&Abort)},
+        {WML_RTN_SELECT_FONT_BY_INDEX, AsRoutine(&Count1)},
+        {WML_RTN_FONT_TABLE_BEGIN, AsRoutine(&Count0)},
+        {WML_RTN_FONT_TABLE_ADD, AsRoutine(&CountFont)},
+        {WML_RTN_FONT_TABLE_END, AsRoutine(&Count0)},
+        {WML_RTN_TABLE_BEGIN, AsRoutine(&TableBegin)},
+        {WML_RTN_TABLE_END, AsRoutine(&Count0)},
+        {WML_RTN_EMIT_GRAPHIC, AsRoutine(&CountPtr)},
+        {WML_RTN_MARK_BEGIN, AsRoutine(&CountMark)},
+        {WML_RTN_MARK_END, AsRoutine(&Count2)},
+        {WML_RTN_STRING_TO_ID, AsRoutine(&StringToId)},
+        {WML_RTN_TABLE_ROW_DESCRIBE, AsRoutine(&CountPtr)},
+        {WML_RTN_SET_TEXT_COLOR, AsRoutine(&Count2)},
+        {WML_RTN_SET_CHARSET, AsRoutine(&Count1)},
+        {WML_RTN_OBJECT_INFO_BEGIN, AsRoutine(&CountPtr)},
+        {WML_RTN_TABLE_CELL_DESCRIBE, AsRoutine(&CountPtr)},
+        {WML_RTN_SET_PROPERTY, AsRoutine(&Count4)},
+        {WML_RTN_SET_SECTION_OPTIONS, AsRoutine(&Count1)},
+        {WML_RTN_OBJECT_INFO_ADD, AsRoutine(&Count3)},
+        {WML_RTN_OBJECT_INFO_END, AsRoutine(&Count0)},
     };
     return all;
 }
@@ -195,7 +196,7 @@ const std::vector<Routine>& Routines() {
 struct Options {
     std::string filter;
     std::string file;
-    int16_t type = FILE_TYPE_WML;
+    int16_t type = WML_FILE_TYPE_WML;
     uint32_t bufferKb = 0; /* 0: leave the utility option unset (the filter's default) */
     uint32_t stopEvery = 0;
     unsigned threads = 1;
@@ -214,34 +215,34 @@ bool Convert(const FilterEntryTable& t, const Options& o, Counts* counts) {
     file.size = end > 0 ? static_cast<uint64_t>(end) : 0;
 
     counts->stopEvery = o.stopEvery;
-    ProcRecord* rec = Entry<VwAllocProcFn>(t, ENTRY_ALLOC_PROC)();
+    ProcRecord* rec = Entry<VwAllocProcFn>(t, WML_ENTRY_ALLOC_PROC)();
     InputStream* in = nullptr;
-    Entry<VwLocalUpFn>(t, ENTRY_LOCAL_UP)(&file.ops, &in, rec);
+    Entry<VwLocalUpFn>(t, WML_ENTRY_LOCAL_UP)(&file.ops, &in, rec);
     bool ok = in != nullptr;
     if (ok) {
-        for (const Routine& r : Routines()) Entry<VwSetSoRtnFn>(t, ENTRY_SET_SO_RTN)(r.id, r.fn, rec);
-        Entry<VwSetUserFn>(t, ENTRY_SET_USER)(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(counts)), 0, rec);
+        for (const Routine& r : Routines()) Entry<VwSetSoRtnFn>(t, WML_ENTRY_SET_SO_RTN)(r.id, r.fn, rec);
+        Entry<VwSetUserFn>(t, WML_ENTRY_SET_USER)(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(counts)), 0, rec);
         FileTypeInfo info;
         std::memset(&info, 0, sizeof info);
-        Entry<VwStreamOpenFn>(t, ENTRY_STREAM_OPEN)(in, o.type, nullptr, &info, rec);
+        Entry<VwStreamOpenFn>(t, WML_ENTRY_STREAM_OPEN)(in, o.type, nullptr, &info, rec);
         ok = !counts->aborted;
-        if (ok) Entry<VwStreamSectionFn>(t, ENTRY_STREAM_SECTION)(in, rec);
+        if (ok) Entry<VwStreamSectionFn>(t, WML_ENTRY_STREAM_SECTION)(in, rec);
         while (ok && !counts->finished) {
             counts->stopAnswered = false;
             counts->reads++;
-            Entry<VwStreamReadFn>(t, ENTRY_STREAM_READ)(in, rec);
+            Entry<VwStreamReadFn>(t, WML_ENTRY_STREAM_READ)(in, rec);
             if (counts->finished) break;
             if (!counts->stopAnswered) ok = false;
             SeekRecord seek{};
-            uint8_t save[SAVE_DATA_SIZE];
-            Entry<VwStreamTellFn>(t, ENTRY_STREAM_TELL)(in, &seek);
-            Entry<VwGetDataFn>(t, ENTRY_GET_DATA)(save, rec);
+            uint8_t save[WML_SAVE_DATA_SIZE];
+            Entry<VwStreamTellFn>(t, WML_ENTRY_STREAM_TELL)(in, &seek);
+            Entry<VwGetDataFn>(t, WML_ENTRY_GET_DATA)(save, rec);
         }
-        Entry<VwStreamCloseFn>(t, ENTRY_STREAM_CLOSE)(in, rec);
+        Entry<VwStreamCloseFn>(t, WML_ENTRY_STREAM_CLOSE)(in, rec);
         HostStream* back = nullptr;
-        Entry<VwLocalDownFn>(t, ENTRY_LOCAL_DOWN)(in, &back);
+        Entry<VwLocalDownFn>(t, WML_ENTRY_LOCAL_DOWN)(in, &back);
     }
-    Entry<VwFreeProcFn>(t, ENTRY_FREE_PROC)(rec);
+    Entry<VwFreeProcFn>(t, WML_ENTRY_FREE_PROC)(rec);
     close(file.fd);
     return ok && !counts->aborted;
 }
@@ -328,7 +329,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "counting_host: cannot set the buffer size\n");
             return 2;
         }
-        set(OPTION_INPUT_BUFFER_KB, o.bufferKb);
+        set(WML_OPTION_INPUT_BUFFER_KB, o.bufferKb);
     }
     FilterEntryTable table;
     std::memset(&table, 0, sizeof table);

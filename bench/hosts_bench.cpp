@@ -65,19 +65,21 @@ class CountingHost : public HostSide {
 public:
     void Install(VwSetSoRtnFn setSoRtn, VwSetUserFn setUser, ::ProcRecord* rec) override {
         gActive = this;
-        Put<RTN_EMIT_CHAR, RTN_EMIT_SPECIAL_CHAR, RTN_SET_CHAR_HEIGHT, RTN_SET_SECTION_KIND, RTN_ABORT,
-            RTN_SELECT_FONT_BY_INDEX, RTN_FONT_TABLE_BEGIN, RTN_FONT_TABLE_ADD, RTN_FONT_TABLE_END, RTN_TABLE_BEGIN,
-            RTN_TABLE_END, RTN_EMIT_GRAPHIC, RTN_MARK_BEGIN, RTN_MARK_END, RTN_TABLE_ROW_DESCRIBE, RTN_SET_TEXT_COLOR,
-            RTN_SET_CHARSET, RTN_OBJECT_INFO_BEGIN, RTN_TABLE_CELL_DESCRIBE, RTN_SET_PROPERTY, RTN_SET_SECTION_OPTIONS,
-            RTN_OBJECT_INFO_ADD, RTN_OBJECT_INFO_END>(setSoRtn, rec);
-        setSoRtn(RTN_EMIT_BREAK, reinterpret_cast<SoProc>(&Break), rec);
-        setSoRtn(RTN_STRING_TO_ID, reinterpret_cast<SoProc>(&StringToId), rec);
+        Put<WML_RTN_EMIT_CHAR, WML_RTN_EMIT_SPECIAL_CHAR, WML_RTN_SET_CHAR_HEIGHT, WML_RTN_SET_SECTION_KIND,
+            WML_RTN_ABORT, WML_RTN_SELECT_FONT_BY_INDEX, WML_RTN_FONT_TABLE_BEGIN, WML_RTN_FONT_TABLE_ADD,
+            WML_RTN_FONT_TABLE_END, WML_RTN_TABLE_BEGIN, WML_RTN_TABLE_END, WML_RTN_EMIT_GRAPHIC, WML_RTN_MARK_BEGIN,
+            WML_RTN_MARK_END, WML_RTN_TABLE_ROW_DESCRIBE, WML_RTN_SET_TEXT_COLOR, WML_RTN_SET_CHARSET,
+            WML_RTN_OBJECT_INFO_BEGIN, WML_RTN_TABLE_CELL_DESCRIBE, WML_RTN_SET_PROPERTY, WML_RTN_SET_SECTION_OPTIONS,
+            WML_RTN_OBJECT_INFO_ADD, WML_RTN_OBJECT_INFO_END>(setSoRtn, rec);
+        setSoRtn(WML_RTN_EMIT_BREAK, reinterpret_cast<WmlSoProc>(&Break), rec);
+        setSoRtn(WML_RTN_STRING_TO_ID, reinterpret_cast<WmlSoProc>(&StringToId), rec);
         setUser(0, 0, rec);
     }
 
 private:
     template <uint16_t... Id> static void Put(VwSetSoRtnFn setSoRtn, ::ProcRecord* rec) {
-        (setSoRtn(static_cast<int16_t>(Id), reinterpret_cast<SoProc>(&Counter<typename RoutineSig<Id>::Fn>::Call), rec),
+        (setSoRtn(static_cast<int16_t>(Id), reinterpret_cast<WmlSoProc>(&Counter<typename RoutineSig<Id>::Fn>::Call),
+                  rec),
          ...);
     }
     static uint32_t Break(uint32_t kind, uint32_t, uint64_t, uint64_t) {

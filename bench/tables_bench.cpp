@@ -33,7 +33,7 @@ std::string TablesDeck(int64_t tables) {
 void ConvertWithoutRoutines(const std::string& deck) {
     MemoryStream stream(deck);
     wml::ProcRecord* rec = RecordOf(VwAllocProc());
-    QuarnelSetOption(OPTION_INPUT_BUFFER_KB, 2);
+    QuarnelSetOption(WML_OPTION_INPUT_BUFFER_KB, 2);
     ::InputStream* in = nullptr;
     VwLocalUp(stream.Host(), &in, rec);
     FileTypeInfo info;

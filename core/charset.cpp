@@ -45,7 +45,7 @@ uint32_t HostCharsetOf(uint16_t code) {
 
 void AnnounceCharset(ProcRecord* rec) {
     if (rec->charsetQuiet != 0) return;
-    (void)CallHost<RTN_SET_CHARSET>(rec, HostCharsetOf(rec->save.charset));
+    (void)CallHost<WML_RTN_SET_CHARSET>(rec, HostCharsetOf(rec->save.charset));
 }
 
 void ReturnFromSingleShift(ProcRecord* rec) {

@@ -8,7 +8,7 @@ namespace wml {
 int RoutineSlotOf(int id) { return routine_map::SlotOf(id); }
 
 void ResetRoutineTable(ProcRecord* rec) {
-    SoProc dummy = reinterpret_cast<SoProc>(&SODummy);
+    WmlSoProc dummy = reinterpret_cast<WmlSoProc>(&SODummy);
     for (int id = 1; id <= ROUTINE_SLOTS; ++id) {
         int slot = routine_map::SlotOf(id);
         if (slot >= 0) rec->routines[slot] = dummy;

@@ -66,8 +66,8 @@ template <uint16_t Id, typename... A> inline uint32_t CallHost(ProcRecord* rec, 
     constexpr int slot = routine_map::SlotOf(Id);
     static_assert(slot >= 0 && slot < ROUTINE_SLOTS, "routine id without a slot");
     using Fn = typename RoutineSig<Id>::Fn;
-    SoProc p = rec->routines[slot];
-    if (p == nullptr || p == reinterpret_cast<SoProc>(&SODummy)) return 0;
+    WmlSoProc p = rec->routines[slot];
+    if (p == nullptr || p == reinterpret_cast<WmlSoProc>(&SODummy)) return 0;
     return reinterpret_cast<Fn>(p)(args..., rec->user1, rec->user2);
 }
 

@@ -17,7 +17,7 @@ namespace wml {
 
 uint16_t ParagraphBreak(ProcRecord* rec) {
     rec->save.lastChar = 0;
-    uint32_t answer = CallHost<RTN_EMIT_BREAK>(rec, uint32_t{BREAK_PARAGRAPH}, uint32_t{0});
+    uint32_t answer = CallHost<WML_RTN_EMIT_BREAK>(rec, uint32_t{WML_BREAK_PARAGRAPH}, uint32_t{0});
     uint16_t low = HeedBreakAnswer(answer, rec);
     EndLineShift(rec);
     return low;
@@ -29,7 +29,8 @@ void EndOpenParagraph(ProcRecord* rec) {
 
 void EmitCellBreaks(uint16_t n, ProcRecord* rec) {
     rec->save.lastChar = 0;
-    for (uint16_t i = 0; i < n; i++) (void)CallHost<RTN_EMIT_BREAK>(rec, uint32_t{BREAK_TABLE_CELL}, uint32_t{0});
+    for (uint16_t i = 0; i < n; i++)
+        (void)CallHost<WML_RTN_EMIT_BREAK>(rec, uint32_t{WML_BREAK_TABLE_CELL}, uint32_t{0});
 }
 
 void EmitUnicodeChar(uint16_t code, ProcRecord* rec) {
@@ -37,9 +38,9 @@ void EmitUnicodeChar(uint16_t code, ProcRecord* rec) {
     ** switch there for the one character and back to the document's. */
     uint32_t current = HostCharsetOf(rec->save.charset);
     bool switchSet = current != HOST_CHARSET_DEFAULT;
-    if (switchSet) (void)CallHost<RTN_SET_CHARSET>(rec, uint32_t{HOST_CHARSET_DEFAULT});
-    (void)CallHost<RTN_EMIT_CHAR>(rec, code);
-    if (switchSet) (void)CallHost<RTN_SET_CHARSET>(rec, current);
+    if (switchSet) (void)CallHost<WML_RTN_SET_CHARSET>(rec, uint32_t{HOST_CHARSET_DEFAULT});
+    (void)CallHost<WML_RTN_EMIT_CHAR>(rec, code);
+    if (switchSet) (void)CallHost<WML_RTN_SET_CHARSET>(rec, current);
 }
 
 void EmitRawText(const uint8_t* text, ProcRecord* rec) {
@@ -47,9 +48,9 @@ void EmitRawText(const uint8_t* text, ProcRecord* rec) {
     ** which the host may stop the read: its answer is not looked at. */
     for (const uint8_t* p = text; *p != 0; p++) {
         if (*p == 0x0A)
-            (void)CallHost<RTN_EMIT_BREAK>(rec, uint32_t{BREAK_PARAGRAPH}, uint32_t{0});
+            (void)CallHost<WML_RTN_EMIT_BREAK>(rec, uint32_t{WML_BREAK_PARAGRAPH}, uint32_t{0});
         else
-            (void)CallHost<RTN_EMIT_CHAR>(rec, uint16_t{*p});
+            (void)CallHost<WML_RTN_EMIT_CHAR>(rec, uint16_t{*p});
     }
     rec->save.lastChar = 0;
 }

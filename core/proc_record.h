@@ -327,7 +327,7 @@ struct ProcRecord : ::ProcRecord {
     /* 1 when the host turned the actions mode on (asked at the open). */
     uint8_t actionsMode;
     uint8_t reservedWork[7];
-    SoProc routines[ROUTINE_SLOTS];    /* 1216 */
+    WmlSoProc routines[ROUTINE_SLOTS];    /* 1216 */
     uint64_t user1;                    /* 2416 */
     uint64_t user2;                    /* 2424 */
     uint8_t reserved2432[8];

@@ -75,7 +75,7 @@ void ShowBytes(const uint8_t* s, ProcRecord* rec) {
             if (rec->save.lastChar == 0 || rec->save.lastChar == 0x20) continue;
             c = 0x20;
         }
-        (void)CallHost<RTN_EMIT_CHAR>(rec, c);
+        (void)CallHost<WML_RTN_EMIT_CHAR>(rec, c);
         rec->save.lastChar = c;
     }
 }
@@ -88,12 +88,12 @@ bool InCard(const ProcRecord* rec) {
 /* ---- tasks ---- */
 
 struct Task {
-    uint8_t kind = 0; /* TASK_GO, TASK_PREV, TASK_REFRESH, kTaskNoop; 0 none yet */
+    uint8_t kind = 0; /* WML_TASK_GO, WML_TASK_PREV, WML_TASK_REFRESH, kTaskNoop; 0 none yet */
     bool post = false;
     bool inGo = false; /* a go's content is being read: its post fields */
     uint32_t target = kNoId;
     uint32_t fieldCount = 0;
-    uint32_t fields[ACTION_POSTFIELDS_MAX] = {};
+    uint32_t fields[WML_ACTION_POSTFIELDS_MAX] = {};
 };
 
 /* One tag of the markup a task may stand in: the first go, prev, refresh
@@ -108,18 +108,18 @@ void FeedTask(const Token& tag, Task* task, uint8_t* buf, ProcRecord* rec) {
     if (task->kind == 0) {
         switch (id) {
         case EL_GO:
-            task->kind = TASK_GO;
+            task->kind = WML_TASK_GO;
             if (FetchExpanded(ATTRID_HREF, buf, kValueSize, rec)) task->target = HostStringId(buf, rec);
             task->post = Fetch(ATTRID_METHOD, buf, kShortSize, rec) && Is(buf, "post");
             task->inGo = (tag.flags & TOKEN_EMPTY) == 0;
             return;
-        case EL_PREV: task->kind = TASK_PREV; return;
-        case EL_REFRESH: task->kind = TASK_REFRESH; return;
+        case EL_PREV: task->kind = WML_TASK_PREV; return;
+        case EL_REFRESH: task->kind = WML_TASK_REFRESH; return;
         case EL_NOOP: task->kind = kTaskNoop; return;
         default: break;
         }
     }
-    if (id == EL_POSTFIELD && task->inGo && task->fieldCount < ACTION_POSTFIELDS_MAX) {
+    if (id == EL_POSTFIELD && task->inGo && task->fieldCount < WML_ACTION_POSTFIELDS_MAX) {
         /* "name=value", cut to the buffer. */
         if (!Fetch(ATTRID_NAME, buf, kShortSize, rec)) return;
         uint32_t n = static_cast<uint32_t>(std::strlen(reinterpret_cast<const char*>(buf)));
@@ -130,33 +130,35 @@ void FeedTask(const Token& tag, Task* task, uint8_t* buf, ProcRecord* rec) {
     }
 }
 
-bool Follows(const Task& task) { return task.kind == TASK_GO || task.kind == TASK_PREV || task.kind == TASK_REFRESH; }
+bool Follows(const Task& task) {
+    return task.kind == WML_TASK_GO || task.kind == WML_TASK_PREV || task.kind == WML_TASK_REFRESH;
+}
 
 /* Opens a hyperlink that is an action: the object information says which
 ** and what it does. */
 void BeginActionLink(const Task& task, uint32_t role, uint32_t delay, uint32_t title, ProcRecord* rec) {
-    LinkMarkRecord mark;
+    WmlLinkMarkRecord mark;
     std::memset(&mark, 0, sizeof mark);
-    (void)CallHost<RTN_OBJECT_INFO_BEGIN>(rec, &mark.objectInfo);
+    (void)CallHost<WML_RTN_OBJECT_INFO_BEGIN>(rec, &mark.objectInfo);
     if (task.target != kNoId)
-        (void)CallHost<RTN_OBJECT_INFO_ADD>(rec, uint32_t{OBJECT_INFO_TARGET}, task.target, uint32_t{0});
-    (void)CallHost<RTN_OBJECT_INFO_ADD>(rec, uint32_t{OBJECT_INFO_ROLE}, role, uint32_t{0});
-    const uint32_t what = static_cast<uint32_t>(task.kind) | (task.post ? uint32_t{TASK_POST} : 0u);
-    (void)CallHost<RTN_OBJECT_INFO_ADD>(rec, uint32_t{OBJECT_INFO_TASK}, what, uint32_t{0});
-    if (role == ACTION_ON_TIMER)
-        (void)CallHost<RTN_OBJECT_INFO_ADD>(rec, uint32_t{OBJECT_INFO_DELAY}, delay, uint32_t{0});
+        (void)CallHost<WML_RTN_OBJECT_INFO_ADD>(rec, uint32_t{WML_OBJECT_INFO_TARGET}, task.target, uint32_t{0});
+    (void)CallHost<WML_RTN_OBJECT_INFO_ADD>(rec, uint32_t{WML_OBJECT_INFO_ROLE}, role, uint32_t{0});
+    const uint32_t what = static_cast<uint32_t>(task.kind) | (task.post ? uint32_t{WML_TASK_POST} : 0u);
+    (void)CallHost<WML_RTN_OBJECT_INFO_ADD>(rec, uint32_t{WML_OBJECT_INFO_TASK}, what, uint32_t{0});
+    if (role == WML_ACTION_ON_TIMER)
+        (void)CallHost<WML_RTN_OBJECT_INFO_ADD>(rec, uint32_t{WML_OBJECT_INFO_DELAY}, delay, uint32_t{0});
     for (uint32_t i = 0; i < task.fieldCount; ++i)
-        (void)CallHost<RTN_OBJECT_INFO_ADD>(rec, uint32_t{OBJECT_INFO_POSTFIELD}, task.fields[i], uint32_t{0});
-    (void)CallHost<RTN_OBJECT_INFO_END>(rec);
+        (void)CallHost<WML_RTN_OBJECT_INFO_ADD>(rec, uint32_t{WML_OBJECT_INFO_POSTFIELD}, task.fields[i], uint32_t{0});
+    (void)CallHost<WML_RTN_OBJECT_INFO_END>(rec);
     rec->save.linkCounter = static_cast<uint16_t>(rec->save.linkCounter + 1u);
     mark.hasTitle = title != kNoId ? 1u : 0u;
     mark.titleId = title;
-    (void)CallHost<RTN_MARK_BEGIN>(rec, uint32_t{MARK_HYPERLINK}, uint32_t{rec->save.linkCounter},
-                                   static_cast<void*>(&mark));
+    (void)CallHost<WML_RTN_MARK_BEGIN>(rec, uint32_t{WML_MARK_HYPERLINK}, uint32_t{rec->save.linkCounter},
+                                       static_cast<void*>(&mark));
 }
 
 void EndActionLink(ProcRecord* rec) {
-    (void)CallHost<RTN_MARK_END>(rec, uint32_t{MARK_HYPERLINK}, uint32_t{rec->save.linkCounter});
+    (void)CallHost<WML_RTN_MARK_END>(rec, uint32_t{WML_MARK_HYPERLINK}, uint32_t{rec->save.linkCounter});
 }
 
 /* A scratch area of n value buffers, each kValueSize + 1 bytes. */
@@ -222,9 +224,9 @@ void ShowKey(KeyRead& key, bool fromTemplate, SoftKeys& keys, uint8_t* label, Pr
     if (keys.shown == 0)
         EndOpenParagraph(rec);
     else
-        (void)CallHost<RTN_EMIT_CHAR>(rec, uint16_t{0x20});
+        (void)CallHost<WML_RTN_EMIT_CHAR>(rec, uint16_t{0x20});
     ++keys.shown;
-    BeginActionLink(key.task, ACTION_SOFT_KEY, 0, kNoId, rec);
+    BeginActionLink(key.task, WML_ACTION_SOFT_KEY, 0, kNoId, rec);
     if (label[0] == 0) {
         const char* word = WordForType(key.type);
         std::strncpy(reinterpret_cast<char*>(label), word, kShortSize);
@@ -284,9 +286,9 @@ struct CardEvent {
     const char* type;
 };
 constexpr CardEvent kEvents[] = {
-    {ACTION_ON_TIMER, ATTRID_ONTIMER, "ontimer"},
-    {ACTION_ON_ENTER_FORWARD, ATTRID_ONENTERFORWARD, "onenterforward"},
-    {ACTION_ON_ENTER_BACKWARD, ATTRID_ONENTERBACKWARD, "onenterbackward"},
+    {WML_ACTION_ON_TIMER, ATTRID_ONTIMER, "ontimer"},
+    {WML_ACTION_ON_ENTER_FORWARD, ATTRID_ONENTERFORWARD, "onenterforward"},
+    {WML_ACTION_ON_ENTER_BACKWARD, ATTRID_ONENTERBACKWARD, "onenterbackward"},
 };
 constexpr uint32_t kEventCount = sizeof kEvents / sizeof kEvents[0];
 
@@ -325,7 +327,7 @@ void StartCardActions(uint32_t cardPos, ProcRecord* rec) {
     /* The card's own attributes first: the look-ahead reads other tags. */
     for (uint32_t k = 0; k < kEventCount; ++k) {
         if (!FetchExpanded(kEvents[k].attrId, value, kValueSize, rec)) continue;
-        tasks[k].kind = TASK_GO;
+        tasks[k].kind = WML_TASK_GO;
         tasks[k].target = HostStringId(value, rec);
     }
     uint32_t delay = 0;
@@ -356,7 +358,7 @@ void StartCardActions(uint32_t cardPos, ProcRecord* rec) {
     }
     for (uint32_t k = 0; k < kEventCount; ++k) {
         if (!Follows(tasks[k])) continue;
-        if (kEvents[k].role == ACTION_ON_TIMER && !timer) continue; /* a timer event without a timer never fires */
+        if (kEvents[k].role == WML_ACTION_ON_TIMER && !timer) continue; /* a timer event without a timer never fires */
         EndOpenParagraph(rec);
         BeginActionLink(tasks[k], kEvents[k].role, delay, kNoId, rec);
         EndActionLink(rec);
@@ -396,10 +398,10 @@ void StartAnchor(ProcRecord* rec) {
         }
     }
     if (!Follows(task)) return; /* no task, or a noop: the text alone */
-    BeginActionLink(task, ACTION_ANCHOR, 0, title, rec);
+    BeginActionLink(task, WML_ACTION_ANCHOR, 0, title, rec);
     rec->save.parseMode |= MODE_ANCHOR;
-    (void)CallHost<RTN_SET_TEXT_COLOR>(rec, uint32_t{0}, rec->save.linkColor);
-    (void)CallHost<RTN_SET_PROPERTY>(rec, PROPERTY_CHAR_ATTR, CHAR_ATTR_UNDERLINE, uint32_t{1}, uint32_t{0});
+    (void)CallHost<WML_RTN_SET_TEXT_COLOR>(rec, uint32_t{0}, rec->save.linkColor);
+    (void)CallHost<WML_RTN_SET_PROPERTY>(rec, PROPERTY_CHAR_ATTR, CHAR_ATTR_UNDERLINE, uint32_t{1}, uint32_t{0});
 }
 
 void StartInput(ProcRecord* rec) {
@@ -411,12 +413,12 @@ void StartInput(ProcRecord* rec) {
     }
     uint8_t* name = buf[0];
     uint8_t* value = buf[1];
-    FieldMarkRecord mark;
+    WmlFieldMarkRecord mark;
     std::memset(&mark, 0, sizeof mark);
     mark.size = sizeof mark;
-    mark.kind = FIELD_INPUT;
-    if (Fetch(ATTRID_TYPE, value, kShortSize, rec) && Is(value, "password")) mark.flags |= FIELD_PASSWORD;
-    if (Fetch(ATTRID_EMPTYOK, value, kShortSize, rec) && Is(value, "true")) mark.flags |= FIELD_EMPTY_OK;
+    mark.kind = WML_FIELD_INPUT;
+    if (Fetch(ATTRID_TYPE, value, kShortSize, rec) && Is(value, "password")) mark.flags |= WML_FIELD_PASSWORD;
+    if (Fetch(ATTRID_EMPTYOK, value, kShortSize, rec) && Is(value, "true")) mark.flags |= WML_FIELD_EMPTY_OK;
     if (Fetch(ATTRID_MAXLENGTH, value, kShortSize, rec)) mark.maxLength = DelayOf(value);
     mark.titleId = FetchExpanded(ATTRID_TITLE, value, kValueSize, rec) ? StringIdOrNone(value, rec) : kNoId;
     mark.nameId = Fetch(ATTRID_NAME, name, kShortSize, rec) ? StringIdOrNone(name, rec) : kNoId;
@@ -428,9 +430,10 @@ void StartInput(ProcRecord* rec) {
     else if (!FetchExpanded(ATTRID_VALUE, value, kValueSize, rec))
         value[0] = 0;
     value[kValueSize] = 0;
-    (void)CallHost<RTN_MARK_BEGIN>(rec, uint32_t{MARK_FIELD}, uint32_t{FIELD_INPUT}, static_cast<void*>(&mark));
+    (void)CallHost<WML_RTN_MARK_BEGIN>(rec, uint32_t{WML_MARK_FIELD}, uint32_t{WML_FIELD_INPUT},
+                                       static_cast<void*>(&mark));
     ShowBytes(value, rec);
-    (void)CallHost<RTN_MARK_END>(rec, uint32_t{MARK_FIELD}, uint32_t{FIELD_INPUT});
+    (void)CallHost<WML_RTN_MARK_END>(rec, uint32_t{WML_MARK_FIELD}, uint32_t{WML_FIELD_INPUT});
     rec->save.lastChar = 1; /* the field is content, as an image is */
 }
 
@@ -468,16 +471,17 @@ void ShowGroupTitle(ProcRecord* rec) {
     }
     uint8_t* title = buf[0];
     if (!FetchExpanded(ATTRID_TITLE, title, kValueSize, rec) || title[0] == 0) return;
-    FieldMarkRecord mark;
+    WmlFieldMarkRecord mark;
     std::memset(&mark, 0, sizeof mark);
     mark.size = sizeof mark;
-    mark.kind = FIELD_GROUP;
+    mark.kind = WML_FIELD_GROUP;
     mark.nameId = kNoId;
     mark.titleId = kNoId;
     EndOpenParagraph(rec);
-    (void)CallHost<RTN_MARK_BEGIN>(rec, uint32_t{MARK_FIELD}, uint32_t{FIELD_GROUP}, static_cast<void*>(&mark));
+    (void)CallHost<WML_RTN_MARK_BEGIN>(rec, uint32_t{WML_MARK_FIELD}, uint32_t{WML_FIELD_GROUP},
+                                       static_cast<void*>(&mark));
     ShowBytes(title, rec);
-    (void)CallHost<RTN_MARK_END>(rec, uint32_t{MARK_FIELD}, uint32_t{FIELD_GROUP});
+    (void)CallHost<WML_RTN_MARK_END>(rec, uint32_t{WML_MARK_FIELD}, uint32_t{WML_FIELD_GROUP});
     (void)ParagraphBreak(rec);
 }
 
@@ -494,11 +498,11 @@ void StartList(ProcRecord* rec) {
     uint8_t* name = buf[0];
     uint8_t* chosen = buf[1];
     uint8_t* value = buf[2];
-    FieldMarkRecord mark;
+    WmlFieldMarkRecord mark;
     std::memset(&mark, 0, sizeof mark);
     mark.size = sizeof mark;
-    mark.kind = FIELD_LIST;
-    if (Fetch(ATTRID_MULTIPLE, value, kShortSize, rec) && Is(value, "true")) mark.flags |= FIELD_MULTIPLE;
+    mark.kind = WML_FIELD_LIST;
+    if (Fetch(ATTRID_MULTIPLE, value, kShortSize, rec) && Is(value, "true")) mark.flags |= WML_FIELD_MULTIPLE;
     mark.titleId = FetchExpanded(ATTRID_TITLE, value, kValueSize, rec) ? StringIdOrNone(value, rec) : kNoId;
     mark.nameId = Fetch(ATTRID_NAME, name, kShortSize, rec) ? StringIdOrNone(name, rec) : kNoId;
 
@@ -533,12 +537,13 @@ void StartList(ProcRecord* rec) {
             }
         }
     }
-    if (bits == 0 && (mark.flags & FIELD_MULTIPLE) == 0) bits = 1;
+    if (bits == 0 && (mark.flags & WML_FIELD_MULTIPLE) == 0) bits = 1;
     rec->save.chosenOptions = bits;
     rec->save.optionCount = 0;
     rec->save.actionBits = static_cast<uint16_t>(rec->save.actionBits | ACTION_BIT_LIST);
     EndOpenParagraph(rec);
-    (void)CallHost<RTN_MARK_BEGIN>(rec, uint32_t{MARK_FIELD}, uint32_t{FIELD_LIST}, static_cast<void*>(&mark));
+    (void)CallHost<WML_RTN_MARK_BEGIN>(rec, uint32_t{WML_MARK_FIELD}, uint32_t{WML_FIELD_LIST},
+                                       static_cast<void*>(&mark));
 }
 
 void EndList(ProcRecord* rec) {
@@ -546,7 +551,7 @@ void EndList(ProcRecord* rec) {
     if ((rec->save.actionBits & ACTION_BIT_LIST) == 0) return;
     rec->save.actionBits = static_cast<uint16_t>(rec->save.actionBits & ~ACTION_BIT_LIST);
     EndOpenParagraph(rec);
-    (void)CallHost<RTN_MARK_END>(rec, uint32_t{MARK_FIELD}, uint32_t{FIELD_LIST});
+    (void)CallHost<WML_RTN_MARK_END>(rec, uint32_t{WML_MARK_FIELD}, uint32_t{WML_FIELD_LIST});
 }
 
 void StartOption(ProcRecord* rec) {
@@ -561,22 +566,23 @@ void StartOption(ProcRecord* rec) {
     uint8_t* value = buf[0];
     const uint32_t k = rec->save.optionCount;
     rec->save.optionCount = static_cast<uint16_t>(k < 0xFFFFu ? k + 1 : k);
-    FieldMarkRecord mark;
+    WmlFieldMarkRecord mark;
     std::memset(&mark, 0, sizeof mark);
     mark.size = sizeof mark;
-    mark.kind = FIELD_OPTION;
-    if (k < kOptionsMax && (rec->save.chosenOptions & (1u << k)) != 0) mark.flags |= FIELD_SELECTED;
+    mark.kind = WML_FIELD_OPTION;
+    if (k < kOptionsMax && (rec->save.chosenOptions & (1u << k)) != 0) mark.flags |= WML_FIELD_SELECTED;
     mark.nameId = kNoId;
     mark.titleId = FetchExpanded(ATTRID_VALUE, value, kValueSize, rec) ? StringIdOrNone(value, rec) : kNoId;
     Task pick;
     if (FetchExpanded(ATTRID_ONPICK, value, kValueSize, rec) && value[0] != 0) {
-        pick.kind = TASK_GO;
+        pick.kind = WML_TASK_GO;
         pick.target = HostStringId(value, rec);
     }
-    (void)CallHost<RTN_MARK_BEGIN>(rec, uint32_t{MARK_FIELD}, uint32_t{FIELD_OPTION}, static_cast<void*>(&mark));
+    (void)CallHost<WML_RTN_MARK_BEGIN>(rec, uint32_t{WML_MARK_FIELD}, uint32_t{WML_FIELD_OPTION},
+                                       static_cast<void*>(&mark));
     uint16_t bits = ACTION_BIT_OPTION;
     if (pick.kind != 0) {
-        BeginActionLink(pick, ACTION_ON_PICK, 0, kNoId, rec);
+        BeginActionLink(pick, WML_ACTION_ON_PICK, 0, kNoId, rec);
         bits |= ACTION_BIT_OPTION_LINK;
     }
     rec->save.actionBits = static_cast<uint16_t>(rec->save.actionBits | bits);
@@ -586,7 +592,7 @@ void EndOption(ProcRecord* rec) {
     const uint16_t bits = rec->save.actionBits;
     if ((bits & ACTION_BIT_OPTION) == 0) return;
     if ((bits & ACTION_BIT_OPTION_LINK) != 0) EndActionLink(rec);
-    (void)CallHost<RTN_MARK_END>(rec, uint32_t{MARK_FIELD}, uint32_t{FIELD_OPTION});
+    (void)CallHost<WML_RTN_MARK_END>(rec, uint32_t{WML_MARK_FIELD}, uint32_t{WML_FIELD_OPTION});
     rec->save.actionBits = static_cast<uint16_t>(bits & ~(ACTION_BIT_OPTION | ACTION_BIT_OPTION_LINK));
 }
 
@@ -631,15 +637,16 @@ void ShowVariable(const uint8_t* text, ProcRecord* rec) {
     uint8_t name[VARIABLE_NAME_MAX + 1];
     std::memcpy(name, text + ref.nameStart, ref.nameLength);
     name[ref.nameLength] = 0;
-    FieldMarkRecord mark;
+    WmlFieldMarkRecord mark;
     std::memset(&mark, 0, sizeof mark);
     mark.size = sizeof mark;
-    mark.kind = FIELD_VARIABLE;
+    mark.kind = WML_FIELD_VARIABLE;
     mark.nameId = HostStringId(name, rec);
     mark.titleId = kNoId;
-    (void)CallHost<RTN_MARK_BEGIN>(rec, uint32_t{MARK_FIELD}, uint32_t{FIELD_VARIABLE}, static_cast<void*>(&mark));
+    (void)CallHost<WML_RTN_MARK_BEGIN>(rec, uint32_t{WML_MARK_FIELD}, uint32_t{WML_FIELD_VARIABLE},
+                                       static_cast<void*>(&mark));
     ShowBytes(text, rec);
-    (void)CallHost<RTN_MARK_END>(rec, uint32_t{MARK_FIELD}, uint32_t{FIELD_VARIABLE});
+    (void)CallHost<WML_RTN_MARK_END>(rec, uint32_t{WML_MARK_FIELD}, uint32_t{WML_FIELD_VARIABLE});
 }
 
 } // namespace wml

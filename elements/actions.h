@@ -1,19 +1,19 @@
 /*
-** actions.h: the actions mode (ours, opt-in through OPTION_ACTIONS_MODE):
+** actions.h: the actions mode (ours, opt-in through WML_OPTION_ACTIONS_MODE):
 ** what a deck does, handed to the host with the calls it already knows.
 **
 ** - A card's soft keys (do, its own and the template's it does not
 **   override by name) end the card as a paragraph of hyperlinks whose
 **   text is each key's label; its timer and entry events follow its title
 **   as hyperlinks without text. Object information says what each link is
-**   and does (host/routines.h, OBJECT_INFO_ROLE and after).
+**   and does (host/routines.h, WML_OBJECT_INFO_ROLE and after).
 ** - An anchor is a hyperlink around its text, to the task it holds.
 ** - Inputs, lists with their options, and the titles of fieldsets and
-**   option groups are MARK_FIELD ranges; an option with onpick holds a
+**   option groups are WML_MARK_FIELD ranges; an option with onpick holds a
 **   hyperlink.
 ** - Variables are replaced by the values the card gives them on entry
 **   (deck_variables.h); one the deck never sets stays as written, in a
-**   MARK_FIELD range of its own.
+**   WML_MARK_FIELD range of its own.
 ** Nothing here runs without the mode.
 */
 #ifndef WML_ELEMENTS_ACTIONS_H

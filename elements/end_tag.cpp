@@ -46,9 +46,9 @@ void EndLink(uint16_t formatAfter, ProcRecord* rec) {
     if ((rec->save.parseMode & MODE_ANCHOR) == 0) return;
     const FormatRecord* after = FormatAt(formatAfter, rec);
     const uint32_t underline = after != nullptr && (after->attrs & ATTR_UNDERLINE) != 0 ? 1u : 0u;
-    (void)CallHost<RTN_SET_TEXT_COLOR>(rec, uint32_t{0}, rec->save.textColor);
-    (void)CallHost<RTN_SET_PROPERTY>(rec, PROPERTY_CHAR_ATTR, CHAR_ATTR_UNDERLINE, underline, uint32_t{0});
-    (void)CallHost<RTN_MARK_END>(rec, uint32_t{MARK_HYPERLINK}, uint32_t{rec->save.linkCounter});
+    (void)CallHost<WML_RTN_SET_TEXT_COLOR>(rec, uint32_t{0}, rec->save.textColor);
+    (void)CallHost<WML_RTN_SET_PROPERTY>(rec, PROPERTY_CHAR_ATTR, CHAR_ATTR_UNDERLINE, underline, uint32_t{0});
+    (void)CallHost<WML_RTN_MARK_END>(rec, uint32_t{WML_MARK_HYPERLINK}, uint32_t{rec->save.linkCounter});
     ClearMode(rec, MODE_ANCHOR);
 }
 

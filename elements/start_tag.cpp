@@ -54,35 +54,35 @@ void AddMode(ProcRecord* rec, uint32_t bits) { rec->save.parseMode |= bits; }
 /* The host keeps object information per record: the field's address tells
 ** it which record the target belongs to. */
 void RegisterTarget(uint32_t* field, uint32_t target, ProcRecord* rec) {
-    (void)CallHost<RTN_OBJECT_INFO_BEGIN>(rec, field);
-    (void)CallHost<RTN_OBJECT_INFO_ADD>(rec, uint32_t{OBJECT_INFO_TARGET}, target, uint32_t{0});
-    (void)CallHost<RTN_OBJECT_INFO_END>(rec);
+    (void)CallHost<WML_RTN_OBJECT_INFO_BEGIN>(rec, field);
+    (void)CallHost<WML_RTN_OBJECT_INFO_ADD>(rec, uint32_t{WML_OBJECT_INFO_TARGET}, target, uint32_t{0});
+    (void)CallHost<WML_RTN_OBJECT_INFO_END>(rec);
 }
 
 void StartCard(ProcRecord* rec) {
     AddMode(rec, MODE_CARD);
     /* One separator between cards: none before the first. */
     if (rec->save.firstCard == 0)
-        (void)CallHost<RTN_EMIT_SPECIAL_CHAR>(rec, uint32_t{SPECIAL_CARD_SEPARATOR});
+        (void)CallHost<WML_RTN_EMIT_SPECIAL_CHAR>(rec, uint32_t{WML_SPECIAL_CARD_SEPARATOR});
     else
         rec->save.firstCard = 0;
     /* A hyperlink left open runs on into the card, in its colour: the
     ** colour a read resumed inside it shows. */
     const bool inLink = (rec->save.parseMode & MODE_ANCHOR) != 0;
-    (void)CallHost<RTN_SET_TEXT_COLOR>(rec, uint32_t{0}, inLink ? rec->save.linkColor : rec->save.textColor);
+    (void)CallHost<WML_RTN_SET_TEXT_COLOR>(rec, uint32_t{0}, inLink ? rec->save.linkColor : rec->save.textColor);
 
     /* The card's input position names its bookmark; the title, emitted
     ** between the two marks, is the bookmark's text. */
     uint32_t pos = StreamPosOrNone(rec);
-    CardMarkRecord mark;
+    WmlCardMarkRecord mark;
     std::memset(&mark, 0, sizeof mark);
     mark.kind = kCardMarkKind;
-    (void)CallHost<RTN_MARK_BEGIN>(rec, uint32_t{MARK_CARD}, pos, static_cast<void*>(&mark));
+    (void)CallHost<WML_RTN_MARK_BEGIN>(rec, uint32_t{WML_MARK_CARD}, pos, static_cast<void*>(&mark));
     if (rec->actionsMode != 0)
         CardTitleWithVariables(pos, rec);
     else
         (void)GetAttrValue(ATTRID_TITLE, nullptr, 0, rec);
-    (void)CallHost<RTN_MARK_END>(rec, uint32_t{MARK_CARD}, pos);
+    (void)CallHost<WML_RTN_MARK_END>(rec, uint32_t{WML_MARK_CARD}, pos);
     if (rec->actionsMode != 0) StartCardActions(pos, rec);
 }
 
@@ -97,7 +97,7 @@ void StartLink(ProcRecord* rec) {
     uint32_t title = kNoId;
     if (GetAttrValue(ATTRID_TITLE, buf, kValueSize, rec) != 0) title = HostStringId(buf, rec);
 
-    LinkMarkRecord mark;
+    WmlLinkMarkRecord mark;
     std::memset(&mark, 0, sizeof mark);
     /* Without a target id (the host refused it, or memory ran out) the
     ** link still opens, only without its target. */
@@ -107,10 +107,10 @@ void StartLink(ProcRecord* rec) {
     AddMode(rec, MODE_ANCHOR);
     mark.hasTitle = title != kNoId ? 1u : 0u;
     mark.titleId = title;
-    (void)CallHost<RTN_MARK_BEGIN>(rec, uint32_t{MARK_HYPERLINK}, uint32_t{rec->save.linkCounter},
-                                   static_cast<void*>(&mark));
-    (void)CallHost<RTN_SET_TEXT_COLOR>(rec, uint32_t{0}, rec->save.linkColor);
-    (void)CallHost<RTN_SET_PROPERTY>(rec, PROPERTY_CHAR_ATTR, CHAR_ATTR_UNDERLINE, uint32_t{1}, uint32_t{0});
+    (void)CallHost<WML_RTN_MARK_BEGIN>(rec, uint32_t{WML_MARK_HYPERLINK}, uint32_t{rec->save.linkCounter},
+                                       static_cast<void*>(&mark));
+    (void)CallHost<WML_RTN_SET_TEXT_COLOR>(rec, uint32_t{0}, rec->save.linkColor);
+    (void)CallHost<WML_RTN_SET_PROPERTY>(rec, PROPERTY_CHAR_ATTR, CHAR_ATTR_UNDERLINE, uint32_t{1}, uint32_t{0});
 }
 
 /* A width or height in twips, 0 when the attribute is absent. */
@@ -135,14 +135,14 @@ void StartImage(ProcRecord* rec) {
     uint16_t a = AlignKeyword(rec);
     if (a != 0) SetAlignment(static_cast<uint8_t>(a), rec);
 
-    GraphicRecord g;
+    WmlGraphicRecord g;
     std::memset(&g, 0, sizeof g);
     /* Unlike a link target, the source is registered even without an id. */
     RegisterTarget(&g.objectInfo, source, rec);
 
-    g.size = sizeof(GraphicRecord);
+    g.size = sizeof(WmlGraphicRecord);
     g.altFlag = alt != kNoId ? kGraphicAltFlag : 0u;
-    g.hostFixed8 = GRAPHIC_FIXED8;
+    g.hostFixed8 = WML_GRAPHIC_FIXED8;
     /* A size is given only as a pair; with one side missing the host
     ** sizes the image itself. */
     if (w != 0 && h != 0) {
@@ -157,14 +157,14 @@ void StartImage(ProcRecord* rec) {
     /* Inside a hyperlink the image is framed in the link colour, as a
     ** browser shows a linked image. */
     bool inLink = (rec->save.parseMode & MODE_ANCHOR) != 0;
-    for (GraphicEdge& e : g.edges) {
+    for (WmlGraphicEdge& e : g.edges) {
         e.width = inLink ? kLinkEdgeWidth : 0u;
         e.color = inLink ? rec->save.linkColor : 0u;
         e.style = inLink ? 0u : 1u;
     }
-    g.hostFixed164 = GRAPHIC_FIXED164;
+    g.hostFixed164 = WML_GRAPHIC_FIXED164;
     g.altId = alt;
-    (void)CallHost<RTN_EMIT_GRAPHIC>(rec, static_cast<const GraphicRecord*>(&g));
+    (void)CallHost<WML_RTN_EMIT_GRAPHIC>(rec, static_cast<const WmlGraphicRecord*>(&g));
     /* The image is content: a following paragraph must end this one. */
     rec->save.lastChar = 1;
 }
@@ -212,8 +212,8 @@ uint32_t HostStringId(const uint8_t* s, ProcRecord* rec) {
     ** double-byte characters read under another one (inside an ISO 2022
     ** escape) need theirs in force for that moment. */
     const bool announced = AnnouncePairCharset(rec->valuePairCharset, rec);
-    (void)CallHost<RTN_STRING_TO_ID>(rec, static_cast<const uint16_t*>(wide), uint32_t{STRING_FLAGS},
-                                     static_cast<uint16_t>(n), &id);
+    (void)CallHost<WML_RTN_STRING_TO_ID>(rec, static_cast<const uint16_t*>(wide), uint32_t{WML_STRING_FLAGS},
+                                         static_cast<uint16_t>(n), &id);
     if (announced) AnnounceCharset(rec);
     return id;
 }

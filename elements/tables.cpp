@@ -100,8 +100,8 @@ void TableStart(Token* token, ProcRecord* rec) {
 
     EndOpenParagraph(rec);
     ParagraphBreak(rec);
-    CallHost<RTN_SET_PROPERTY>(rec, PROPERTY_ALIGNMENT, HOST_ALIGN_LEFT, 0u, 0u);
-    CallHost<RTN_TABLE_BEGIN>(rec);
+    CallHost<WML_RTN_SET_PROPERTY>(rec, PROPERTY_ALIGNMENT, HOST_ALIGN_LEFT, 0u, 0u);
+    CallHost<WML_RTN_TABLE_BEGIN>(rec);
 }
 
 uint16_t CellStart(Token* /*token*/, ProcRecord* rec) {
@@ -123,33 +123,33 @@ void RowEnd(ProcRecord* rec) {
     const TableRecord* t = rec->table;
     const uint16_t n = ColumnCount(rec);
 
-    RowRecord row{};
-    row.hostFixed12 = ROW_FIXED12;
+    WmlRowRecord row{};
+    row.hostFixed12 = WML_ROW_FIXED12;
     row.rowMetric = t != nullptr ? t->rowMetric : kRowMetricNone;
     row.alignment = RowAlignment(t != nullptr ? t->tableFlags : 0);
     row.columnCount = n;
-    (void)CallHost<RTN_TABLE_ROW_DESCRIBE>(rec, static_cast<const RowRecord*>(&row));
+    (void)CallHost<WML_RTN_TABLE_ROW_DESCRIBE>(rec, static_cast<const WmlRowRecord*>(&row));
 
     const uint32_t edgeColor = ~s.defaultRowColor & 0xFFFFFFu;
     for (uint16_t k = 0; k < n; ++k) {
-        CellRecord cell{};
-        cell.size = sizeof(CellRecord);
+        WmlCellRecord cell{};
+        cell.size = sizeof(WmlCellRecord);
         cell.width = t->columnWidth[k];
-        cell.hostFixed24 = CELL_FIXED24;
-        cell.hostFixed28 = CELL_FIXED28;
+        cell.hostFixed24 = WML_CELL_FIXED24;
+        cell.hostFixed28 = WML_CELL_FIXED28;
         cell.cellColor = rec->columnStarted[k] ? rec->columnColor[k] : s.rowColor;
         cell.rowColor = s.rowColor;
-        for (CellEdge& e : cell.edges) {
+        for (WmlCellEdge& e : cell.edges) {
             e.width = t->cellEdgeWidth;
             e.color = edgeColor;
         }
-        (void)CallHost<RTN_TABLE_CELL_DESCRIBE>(rec, static_cast<const CellRecord*>(&cell));
+        (void)CallHost<WML_RTN_TABLE_CELL_DESCRIBE>(rec, static_cast<const WmlCellRecord*>(&cell));
     }
     for (uint16_t k = 0; k < n; ++k) rec->columnStarted[k] = 0;
 
     s.cellsStarted = 0;
     s.lastChar = 0;
-    uint32_t answer = CallHost<RTN_EMIT_BREAK>(rec, uint32_t{BREAK_TABLE_ROW}, uint32_t{0});
+    uint32_t answer = CallHost<WML_RTN_EMIT_BREAK>(rec, uint32_t{WML_BREAK_TABLE_ROW}, uint32_t{0});
     /* The host may stop the read at a row boundary. */
     (void)HeedBreakAnswer(answer, rec);
 }
@@ -196,7 +196,7 @@ void TableEnd(ProcRecord* rec) {
     if (s.parseMode & MODE_TABLE) {
         s.parseMode &= ~static_cast<uint32_t>(MODE_TABLE);
         FillAndEndRow(rec, true);
-        (void)CallHost<RTN_TABLE_END>(rec);
+        (void)CallHost<WML_RTN_TABLE_END>(rec);
         s.tableIndex = NO_INDEX;
         rec->table = nullptr;
         ParagraphBreak(rec);

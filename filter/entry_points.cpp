@@ -64,25 +64,25 @@ WML_EXPORT void VwGetRtns(FilterEntryTable* table, uint16_t version) {
     s[34] = nullptr;
     s[35] = nullptr;
     if (version == 0) return;
-    s[ENTRY_STREAM_OPEN] = AsEntry(&VwStreamOpen);
-    s[ENTRY_STREAM_SECTION] = AsEntry(&VwStreamSection);
-    s[ENTRY_STREAM_READ] = AsEntry(&VwStreamRead);
-    s[ENTRY_STREAM_TELL] = AsEntry(&VwStreamTell);
-    s[ENTRY_STREAM_SEEK] = AsEntry(&VwStreamSeek);
-    s[ENTRY_GET_INFO] = AsEntry(&VwGetInfo);
-    s[ENTRY_GET_DATA] = AsEntry(&VwGetData);
-    s[ENTRY_SET_DATA] = AsEntry(&VwSetData);
-    s[ENTRY_LOCAL_UP] = AsEntry(&VwLocalUp);
-    s[ENTRY_LOCAL_DOWN] = AsEntry(&VwLocalDown);
-    s[ENTRY_ALLOC_PROC] = AsEntry(&VwAllocProc);
-    s[ENTRY_FREE_PROC] = AsEntry(&VwFreeProc);
-    s[ENTRY_SET_USER] = AsEntry(&VwSetUser);
-    s[ENTRY_SET_SO_RTN] = AsEntry(&VwSetSoRtn);
-    s[ENTRY_STREAM_CLOSE] = AsEntry(&VwStreamClose);
+    s[WML_ENTRY_STREAM_OPEN] = AsEntry(&VwStreamOpen);
+    s[WML_ENTRY_STREAM_SECTION] = AsEntry(&VwStreamSection);
+    s[WML_ENTRY_STREAM_READ] = AsEntry(&VwStreamRead);
+    s[WML_ENTRY_STREAM_TELL] = AsEntry(&VwStreamTell);
+    s[WML_ENTRY_STREAM_SEEK] = AsEntry(&VwStreamSeek);
+    s[WML_ENTRY_GET_INFO] = AsEntry(&VwGetInfo);
+    s[WML_ENTRY_GET_DATA] = AsEntry(&VwGetData);
+    s[WML_ENTRY_SET_DATA] = AsEntry(&VwSetData);
+    s[WML_ENTRY_LOCAL_UP] = AsEntry(&VwLocalUp);
+    s[WML_ENTRY_LOCAL_DOWN] = AsEntry(&VwLocalDown);
+    s[WML_ENTRY_ALLOC_PROC] = AsEntry(&VwAllocProc);
+    s[WML_ENTRY_FREE_PROC] = AsEntry(&VwFreeProc);
+    s[WML_ENTRY_SET_USER] = AsEntry(&VwSetUser);
+    s[WML_ENTRY_SET_SO_RTN] = AsEntry(&VwSetSoRtn);
+    s[WML_ENTRY_STREAM_CLOSE] = AsEntry(&VwStreamClose);
     s[15] = nullptr;
     s[16] = nullptr;
-    s[ENTRY_DUMMY] = AsEntry(&SODummy);
-    if (version >= 19) s[ENTRY_DO_SPECIAL] = AsEntry(&VwDoSpecial);
+    s[WML_ENTRY_DUMMY] = AsEntry(&SODummy);
+    if (version >= 19) s[WML_ENTRY_DO_SPECIAL] = AsEntry(&VwDoSpecial);
     if (version >= 23)
         for (int i = 19; i <= 22; ++i) s[i] = nullptr;
     if (version >= 30)
@@ -110,11 +110,11 @@ WML_EXPORT void VwSetUser(uint64_t word1, uint64_t word2, ::ProcRecord* record) 
     rec->user2 = word2;
 }
 
-WML_EXPORT void VwSetSoRtn(int16_t id, SoProc routine, ::ProcRecord* record) {
+WML_EXPORT void VwSetSoRtn(int16_t id, WmlSoProc routine, ::ProcRecord* record) {
     auto* rec = RecordOf(record);
     int slot = routine_map::SlotOf(id);
     if (slot < 0) return;
-    rec->routines[slot] = routine != nullptr ? routine : reinterpret_cast<SoProc>(&SODummy);
+    rec->routines[slot] = routine != nullptr ? routine : reinterpret_cast<WmlSoProc>(&SODummy);
 }
 
 WML_EXPORT int32_t VwGetInfo(void* buffer, uint16_t query) {

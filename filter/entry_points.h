@@ -15,7 +15,7 @@ extern "C" {
 WML_EXPORT void VwGetRtns(FilterEntryTable* table, uint16_t version);
 WML_EXPORT ProcRecord* VwAllocProc(void);
 WML_EXPORT void VwFreeProc(ProcRecord* rec);
-WML_EXPORT void VwSetSoRtn(int16_t id, SoProc routine, ProcRecord* rec);
+WML_EXPORT void VwSetSoRtn(int16_t id, WmlSoProc routine, ProcRecord* rec);
 WML_EXPORT void VwSetUser(uint64_t word1, uint64_t word2, ProcRecord* rec);
 WML_EXPORT int32_t VwGetInfo(void* buffer, uint16_t query);
 WML_EXPORT void VwGetData(void* buffer, ProcRecord* rec);

@@ -18,7 +18,7 @@ struct FileTypeEntry {
 };
 static_assert(sizeof(FileTypeEntry) == 36);
 
-enum : int { FILE_TYPE_ENTRIES = 14, FILE_TYPES_NAMED = FILE_TYPE_COUNT };
+enum : int { FILE_TYPE_ENTRIES = 14, FILE_TYPES_NAMED = WML_FILE_TYPE_COUNT };
 extern const FileTypeEntry kFileTypeTable[FILE_TYPE_ENTRIES];
 
 /* What a file type selects. fontPosition indexes kFontNameTable, -1 when the

@@ -25,13 +25,13 @@ constexpr char kInfoName[] = "Internet WML";
 ** that does not know it fails the call, and the mode stays off. */
 bool HostWantsUtf8() {
     uint32_t on = 0;
-    return HostOptionWord(OPTION_UTF8_MODE, &on) && on != 0;
+    return HostOptionWord(WML_OPTION_UTF8_MODE, &on) && on != 0;
 }
 
 /* The actions mode likewise, through its own option. */
 bool HostWantsActions() {
     uint32_t on = 0;
-    return HostOptionWord(OPTION_ACTIONS_MODE, &on) && on != 0;
+    return HostOptionWord(WML_OPTION_ACTIONS_MODE, &on) && on != 0;
 }
 
 void ReleaseStores(ProcRecord* rec) {
@@ -96,13 +96,14 @@ WML_EXPORT int32_t VwStreamOpen(::InputStream* handle, int16_t fileType, void* /
 
     const FileTypeSetup* type = FindFileType(fileType);
     if (type == nullptr) {
-        CallHost<RTN_ABORT>(rec, ABORT_FILTER_ERROR);
+        CallHost<WML_RTN_ABORT>(rec, WML_ABORT_FILTER_ERROR);
         return 0;
     }
     rec->utf8Mode = HostWantsUtf8() ? 1 : 0;
     rec->actionsMode = HostWantsActions() ? 1 : 0;
     /* In the UTF-8 mode a plain deck is UTF-8 from its first byte. */
-    uint16_t charset = rec->utf8Mode != 0 && fileType == FILE_TYPE_WML ? uint16_t{CHARSET_UTF8_WHOLE} : type->charset;
+    uint16_t charset = rec->utf8Mode != 0 && fileType == WML_FILE_TYPE_WML ? uint16_t{CHARSET_UTF8_WHOLE}
+                                                                           : type->charset;
     s.charset = charset;
     s.baseCharset = charset;
     rec->openCharset = charset;
@@ -117,21 +118,21 @@ WML_EXPORT int32_t VwStreamSection(::InputStream* handle, ::ProcRecord* record) 
     auto* rec = RecordOf(record);
     rec->stream = stream;
     rec->defaultFormat = kFormatClassTable[0];
-    CallHost<RTN_SET_SECTION_KIND>(rec, 0u, 0u, 0u);
-    CallHost<RTN_FONT_TABLE_BEGIN>(rec);
+    CallHost<WML_RTN_SET_SECTION_KIND>(rec, 0u, 0u, 0u);
+    CallHost<WML_RTN_FONT_TABLE_BEGIN>(rec);
     const FileTypeSetup* type = FindFileType(rec->fileType);
-    if (rec->fileType == FILE_TYPE_WML || type == nullptr) {
+    if (rec->fileType == WML_FILE_TYPE_WML || type == nullptr) {
         rec->defaultFormat.fontSlot = 1;
     } else {
         rec->defaultFormat.fontSlot = 0;
         const char* name = type->fontPosition >= 0 ? kFontNameTable[type->fontPosition].name : "";
-        CallHost<RTN_FONT_TABLE_ADD>(rec, 4u, 1u, name);
+        CallHost<WML_RTN_FONT_TABLE_ADD>(rec, 4u, 1u, name);
     }
-    CallHost<RTN_FONT_TABLE_ADD>(rec, 1u, 2u, kFontNameTable[0].name);
-    CallHost<RTN_FONT_TABLE_ADD>(rec, 2u, 3u, kFontNameTable[1].name);
-    CallHost<RTN_FONT_TABLE_ADD>(rec, 3u, 4u, kFontNameTable[2].name);
-    CallHost<RTN_FONT_TABLE_END>(rec);
-    CallHost<RTN_SET_SECTION_OPTIONS>(rec, 0x8088u);
+    CallHost<WML_RTN_FONT_TABLE_ADD>(rec, 1u, 2u, kFontNameTable[0].name);
+    CallHost<WML_RTN_FONT_TABLE_ADD>(rec, 2u, 3u, kFontNameTable[1].name);
+    CallHost<WML_RTN_FONT_TABLE_ADD>(rec, 3u, 4u, kFontNameTable[2].name);
+    CallHost<WML_RTN_FONT_TABLE_END>(rec);
+    CallHost<WML_RTN_SET_SECTION_OPTIONS>(rec, 0x8088u);
     return 0;
 }
 

@@ -45,7 +45,7 @@ void ClampSavedState(ProcRecord* rec) {
 }
 
 void ShowChar(uint16_t ch, ProcRecord* rec) {
-    CallHost<RTN_EMIT_CHAR>(rec, ch);
+    CallHost<WML_RTN_EMIT_CHAR>(rec, ch);
     rec->save.lastChar = ch;
     EndSingleShift(rec); /* a single shift holds for one shown character */
 }
@@ -63,7 +63,7 @@ inline void HandleChar(uint8_t elementId, uint16_t ch, uint32_t mode, ProcRecord
     if ((mode & MODE_HEAD) != 0 && (mode & MODE_WML) != 0 && (mode & MODE_CARD) == 0) return;
     if ((mode & MODE_PRE) != 0) {
         if (ch == 0x09) {
-            CallHost<RTN_EMIT_SPECIAL_CHAR>(rec, SPECIAL_TAB);
+            CallHost<WML_RTN_EMIT_SPECIAL_CHAR>(rec, WML_SPECIAL_TAB);
             rec->save.lastChar = 0x20;
         } else if (ch == 0x0A) {
             rec->save.lastChar = 0;
@@ -122,7 +122,7 @@ constexpr uint64_t kCellBlankBits = (1ull << 0x0A) | (1ull << 0x0D) | (1ull << 0
 ** shown cost some six per cent of reading the text. */
 inline void ShowInRun(uint16_t out, uint16_t& last, ProcRecord* rec) {
     if (out == 0) return;
-    CallHost<RTN_EMIT_CHAR>(rec, out);
+    CallHost<WML_RTN_EMIT_CHAR>(rec, out);
     last = out;
 }
 
@@ -225,8 +225,8 @@ void AnnounceFormat(ProcRecord* rec) {
 ** the format announcement just said. */
 void AnnounceLinkInForce(ProcRecord* rec) {
     if ((rec->save.parseMode & MODE_ANCHOR) == 0) return;
-    (void)CallHost<RTN_SET_TEXT_COLOR>(rec, uint32_t{0}, rec->save.linkColor);
-    (void)CallHost<RTN_SET_PROPERTY>(rec, PROPERTY_CHAR_ATTR, CHAR_ATTR_UNDERLINE, uint32_t{1}, uint32_t{0});
+    (void)CallHost<WML_RTN_SET_TEXT_COLOR>(rec, uint32_t{0}, rec->save.linkColor);
+    (void)CallHost<WML_RTN_SET_PROPERTY>(rec, PROPERTY_CHAR_ATTR, CHAR_ATTR_UNDERLINE, uint32_t{1}, uint32_t{0});
 }
 
 /* At the end of the input (or after running out of memory) every open
@@ -298,10 +298,10 @@ extern "C" WML_EXPORT int32_t VwStreamRead(::InputStream* handle, ::ProcRecord* 
             HandleTag(&token, rec);
     }
 
-    if (OutOfMemory(rec)) CallHost<RTN_ABORT>(rec, ABORT_FILTER_ERROR);
+    if (OutOfMemory(rec)) CallHost<WML_RTN_ABORT>(rec, WML_ABORT_FILTER_ERROR);
     if (!StopAsked(rec)) {
         CloseOpenElements(rec);
-        CallHost<RTN_EMIT_BREAK>(rec, BREAK_END_OF_DOCUMENT, 0u);
+        CallHost<WML_RTN_EMIT_BREAK>(rec, WML_BREAK_END_OF_DOCUMENT, 0u);
     }
 
     rec->textBuffer = nullptr;

@@ -37,7 +37,7 @@ inline void AnnounceAttrs(uint32_t o, uint32_t n, ProcRecord* rec) {
          changed &= changed - 1u) {
         const int bit = std::countr_zero(changed);
         const uint32_t code = CHAR_ATTR_BOLD + static_cast<uint32_t>(bit - kBoldBit);
-        CallHost<RTN_SET_PROPERTY>(rec, PROPERTY_CHAR_ATTR, code, (n >> bit) & 1u, 0u);
+        CallHost<WML_RTN_SET_PROPERTY>(rec, PROPERTY_CHAR_ATTR, code, (n >> bit) & 1u, 0u);
     }
 }
 } // namespace
@@ -61,17 +61,17 @@ void FormatChange(uint16_t oldIndex, uint16_t newIndex, uint8_t mode, ProcRecord
     if (o != n) AnnounceAttrs(o, n, rec);
 
     if (of == nullptr || of->pointSize != nf->pointSize)
-        CallHost<RTN_SET_CHAR_HEIGHT>(rec, static_cast<uint32_t>(nf->pointSize) * 2u);
+        CallHost<WML_RTN_SET_CHAR_HEIGHT>(rec, static_cast<uint32_t>(nf->pointSize) * 2u);
 
     if (of == nullptr || (of->paraFlags & kParaKindBits) != (nf->paraFlags & kParaKindBits))
-        CallHost<RTN_SET_PROPERTY>(rec, PROPERTY_PARA_KIND,
-                                   (nf->paraFlags & PARA_PRE) ? PARA_KIND_PRE : PARA_KIND_NORMAL, 0u, 0u);
+        CallHost<WML_RTN_SET_PROPERTY>(rec, PROPERTY_PARA_KIND,
+                                       (nf->paraFlags & PARA_PRE) ? PARA_KIND_PRE : PARA_KIND_NORMAL, 0u, 0u);
 
     /* Only the plain file type has the font table whose numbers the slots
     ** name; every other type selects its single font, number 0. */
     if (of == nullptr || of->fontSlot != nf->fontSlot)
-        CallHost<RTN_SELECT_FONT_BY_INDEX>(
-            rec, rec->fileType == static_cast<uint16_t>(FILE_TYPE_WML) ? static_cast<uint32_t>(nf->fontSlot) : 0u);
+        CallHost<WML_RTN_SELECT_FONT_BY_INDEX>(
+            rec, rec->fileType == static_cast<uint16_t>(WML_FILE_TYPE_WML) ? static_cast<uint32_t>(nf->fontSlot) : 0u);
 
     if (of == nullptr) {
         /* A full announcement at the start of a read restates the format
@@ -99,8 +99,8 @@ void SetAlignment(uint8_t code, ProcRecord* rec) {
         value = HOST_ALIGN_JUSTIFY;
     else
         return;
-    CallHost<RTN_SET_PROPERTY>(rec, PROPERTY_ALIGNMENT, value, 0u, 0u);
-    CallHost<RTN_SET_PROPERTY>(rec, PROPERTY_PARA_UPDATE, 0u, 0u, 2u);
+    CallHost<WML_RTN_SET_PROPERTY>(rec, PROPERTY_ALIGNMENT, value, 0u, 0u);
+    CallHost<WML_RTN_SET_PROPERTY>(rec, PROPERTY_PARA_UPDATE, 0u, 0u, 2u);
 }
 
 } // namespace wml

@@ -28,7 +28,7 @@ FuzzPlan DecodePlan(const uint8_t* data, size_t size) {
     p.faults.claimsWide = (flags & 0x80u) == 0;
 
     const uint8_t type = in.ConsumeIntegral<uint8_t>();
-    p.setup.fileType = type < 0xF0 ? kFileTypes[type % FILE_TYPE_COUNT] : in.ConsumeIntegral<int16_t>();
+    p.setup.fileType = type < 0xF0 ? kFileTypes[type % WML_FILE_TYPE_COUNT] : in.ConsumeIntegral<int16_t>();
 
     /* The buffer byte's top bit turns the actions mode on; the rest sizes
     ** the buffer. */

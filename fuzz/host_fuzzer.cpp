@@ -161,7 +161,7 @@ void ChangeSaveData(StopPoint* point, std::mt19937& rng) {
         return;
     }
     const uint32_t flips = 1 + rng() % 8;
-    for (uint32_t i = 0; i < flips; ++i) point->save[rng() % SAVE_DATA_SIZE] = static_cast<uint8_t>(rng());
+    for (uint32_t i = 0; i < flips; ++i) point->save[rng() % WML_SAVE_DATA_SIZE] = static_cast<uint8_t>(rng());
 }
 
 void ResumeCheck(const FuzzPlan& p) {
@@ -313,14 +313,14 @@ void ProbeEntryTable(const FuzzPlan& p) {
     FilterEntryTable ref;
     std::memset(&ref, 0, sizeof ref);
     gShipped.library.GetRtns()(&ref, 30);
-    for (int i = ENTRY_STREAM_OPEN; i <= ENTRY_STREAM_CLOSE; ++i)
+    for (int i = WML_ENTRY_STREAM_OPEN; i <= WML_ENTRY_STREAM_CLOSE; ++i)
         if (t.slot[i] != ref.slot[i] || t.slot[i] == nullptr)
             Fail(p, "entry " + std::to_string(i) + " differs for version " + std::to_string(version));
     uint8_t area[64] = {};
     if (gShipped.entries.getInfo(area, 1) != 1) Fail(p, "VwGetInfo does not answer query 1");
     uint16_t saveSize;
     std::memcpy(&saveSize, area, sizeof saveSize);
-    if (saveSize != SAVE_DATA_SIZE) Fail(p, "VwGetInfo gives a SaveData size the host's blocks do not have");
+    if (saveSize != WML_SAVE_DATA_SIZE) Fail(p, "VwGetInfo gives a SaveData size the host's blocks do not have");
     (void)gShipped.entries.getInfo(area, static_cast<uint16_t>(p.seed >> 8));
 }
 

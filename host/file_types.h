@@ -7,7 +7,7 @@
 ** the encoding the deck's XML declaration names: a name (WML_ENCODING_NAMES)
 ** stands for an encoding code, and the file type that starts in that code
 ** (WML_FILE_TYPES) is the one; a name of any other encoding, or none,
-** selects FILE_TYPE_WML. The filter reads the same names in a deck's META
+** selects WML_FILE_TYPE_WML. The filter reads the same names in a deck's META
 ** charset declaration, and gives the same file types' names to a host that
 ** asks for its table. The codes mean nothing else to a host: what it is
 ** told of the text's charset comes through SOSetCharset.
@@ -20,37 +20,37 @@
 #define WML_HOST_FILE_TYPES_H
 
 /* The file types, by the id a host opens a document with (VwStreamOpen). */
-enum FileTypeId {
-    FILE_TYPE_WML = 1151,                  /* US-ASCII, and what declares no encoding of another type */
-    FILE_TYPE_WML_CENTRAL_EUROPEAN = 1163, /* windows-1250 */
-    FILE_TYPE_WML_SHIFT_JIS = 1160,
-    FILE_TYPE_WML_EUC_JP = 1161,
-    FILE_TYPE_WML_JIS = 1159, /* ISO-2022-JP */
-    FILE_TYPE_WML_BIG5 = 1154,
-    FILE_TYPE_WML_CHINESE_EUC = 1155,
-    FILE_TYPE_WML_GB2312 = 1156,
-    FILE_TYPE_WML_KOREAN = 1162, /* EUC-KR */
-    FILE_TYPE_WML_WINDOWS_1251 = 1157,
-    FILE_TYPE_WML_KOI8_R = 1158,
+enum WmlFileTypeId {
+    WML_FILE_TYPE_WML = 1151,                  /* US-ASCII, and what declares no encoding of another type */
+    WML_FILE_TYPE_WML_CENTRAL_EUROPEAN = 1163, /* windows-1250 */
+    WML_FILE_TYPE_WML_SHIFT_JIS = 1160,
+    WML_FILE_TYPE_WML_EUC_JP = 1161,
+    WML_FILE_TYPE_WML_JIS = 1159, /* ISO-2022-JP */
+    WML_FILE_TYPE_WML_BIG5 = 1154,
+    WML_FILE_TYPE_WML_CHINESE_EUC = 1155,
+    WML_FILE_TYPE_WML_GB2312 = 1156,
+    WML_FILE_TYPE_WML_KOREAN = 1162, /* EUC-KR */
+    WML_FILE_TYPE_WML_WINDOWS_1251 = 1157,
+    WML_FILE_TYPE_WML_KOI8_R = 1158,
 };
 /* How many file types there are: the rows of WML_FILE_TYPES. */
-enum { FILE_TYPE_COUNT = 11 };
+enum { WML_FILE_TYPE_COUNT = 11 };
 
 /* X(id, name, encoding) for each file type, in the order of the filter's
 ** file-type table: the name it tells a host, and the code of the encoding
 ** it starts in. */
 #define WML_FILE_TYPES(X) \
-  X(FILE_TYPE_WML, "Internet WML", 0x9000) \
-  X(FILE_TYPE_WML_CENTRAL_EUROPEAN, "WML - Central European", 0x8001) \
-  X(FILE_TYPE_WML_SHIFT_JIS, "WML - Japanese ShiftJIS", 0x2005) \
-  X(FILE_TYPE_WML_EUC_JP, "WML - Japanese EUC", 0x2004) \
-  X(FILE_TYPE_WML_JIS, "WML - Japanese JIS", 0x401B) \
-  X(FILE_TYPE_WML_BIG5, "WML - Chinese Big5", 0x2006) \
-  X(FILE_TYPE_WML_CHINESE_EUC, "WML - Chinese EUC", 0x2007) \
-  X(FILE_TYPE_WML_GB2312, "WML - Chinese GB", 0x2008) \
-  X(FILE_TYPE_WML_KOREAN, "WML - Korean Hangul", 0x2009) \
-  X(FILE_TYPE_WML_WINDOWS_1251, "WML - Cyrillic (Ansi 1251)", 0x800A) \
-  X(FILE_TYPE_WML_KOI8_R, "WML - Cyrillic (KOI8-R)", 0x800B)
+  X(WML_FILE_TYPE_WML, "Internet WML", 0x9000) \
+  X(WML_FILE_TYPE_WML_CENTRAL_EUROPEAN, "WML - Central European", 0x8001) \
+  X(WML_FILE_TYPE_WML_SHIFT_JIS, "WML - Japanese ShiftJIS", 0x2005) \
+  X(WML_FILE_TYPE_WML_EUC_JP, "WML - Japanese EUC", 0x2004) \
+  X(WML_FILE_TYPE_WML_JIS, "WML - Japanese JIS", 0x401B) \
+  X(WML_FILE_TYPE_WML_BIG5, "WML - Chinese Big5", 0x2006) \
+  X(WML_FILE_TYPE_WML_CHINESE_EUC, "WML - Chinese EUC", 0x2007) \
+  X(WML_FILE_TYPE_WML_GB2312, "WML - Chinese GB", 0x2008) \
+  X(WML_FILE_TYPE_WML_KOREAN, "WML - Korean Hangul", 0x2009) \
+  X(WML_FILE_TYPE_WML_WINDOWS_1251, "WML - Cyrillic (Ansi 1251)", 0x800A) \
+  X(WML_FILE_TYPE_WML_KOI8_R, "WML - Cyrillic (KOI8-R)", 0x800B)
 
 /* X(name, encoding) for each encoding name the filter knows, several
 ** spellings of one encoding as they are found in decks. Names compare

@@ -33,10 +33,10 @@ typedef void (*VwProc)(void);
 ** point, to be cast to its type below. Slots the filter does not name are
 ** left as the host had them (15, 16, 19-33 are set to null; 34 and 35
 ** always). */
-enum { FILTER_ENTRY_SLOTS = 36 };
+enum { WML_FILTER_ENTRY_SLOTS = 36 };
 typedef struct FilterEntryTable FilterEntryTable;
 struct FilterEntryTable {
-    VwProc slot[FILTER_ENTRY_SLOTS];
+    VwProc slot[WML_FILTER_ENTRY_SLOTS];
 };
 
 /* Fills table as far as version reaches: slots 0-17 from 1 on, 18 from 19,
@@ -49,23 +49,23 @@ typedef void (*VwFreeProcFn)(ProcRecord* rec);
 /* Installs routine number id (RTN_...); null installs the dummy, which does
 ** nothing and answers 0. Ids outside 1-150, and 119 and 120, are ignored.
 ** Comes after VwLocalUp, which resets every routine. */
-typedef void (*VwSetSoRtnFn)(int16_t id, SoProc routine, ProcRecord* rec);
+typedef void (*VwSetSoRtnFn)(int16_t id, WmlSoProc routine, ProcRecord* rec);
 /* The two words every routine gets as its last two arguments. */
 typedef void (*VwSetUserFn)(uint64_t word1, uint64_t word2, ProcRecord* rec);
 /* Answers query 1-13 into buffer and returns 1; 0 (buffer untouched) for
-** any other. 1: SAVE_DATA_SIZE (u16); 6, 7: the file-type count and ids;
+** any other. 1: WML_SAVE_DATA_SIZE (u16); 6, 7: the file-type count and ids;
 ** 8, 9: the build date and time as text. Needs no record. */
 typedef int32_t (*VwGetInfoFn)(void* buffer, uint16_t query);
-/* Copies the record's SAVE_DATA_SIZE bytes of reading state into buffer. */
+/* Copies the record's WML_SAVE_DATA_SIZE bytes of reading state into buffer. */
 typedef void (*VwGetDataFn)(void* buffer, ProcRecord* rec);
-/* Copies SAVE_DATA_SIZE bytes from buffer back over the reading state; only
+/* Copies WML_SAVE_DATA_SIZE bytes from buffer back over the reading state; only
 ** a block that VwGetData took from this record is meaningful. */
 typedef void (*VwSetDataFn)(const void* buffer, ProcRecord* rec);
 /* Accepts any special request, does nothing, returns 0. */
 typedef int32_t (*VwDoSpecialFn)(void);
 /* Opens a document of fileType (FILE_TYPE_...) on the handle of VwLocalUp;
 ** reserved is not read; info gets the type's description. Returns 0; an
-** unknown file type is refused through SOAbort (ABORT_FILTER_ERROR). */
+** unknown file type is refused through SOAbort (WML_ABORT_FILTER_ERROR). */
 typedef int32_t (*VwStreamOpenFn)(InputStream* stream, int16_t fileType, void* reserved, FileTypeInfo* info,
                                   ProcRecord* rec);
 /* Announces the document's one section and its font table. Returns 0. */
@@ -74,7 +74,7 @@ typedef int32_t (*VwStreamSectionFn)(InputStream* stream, ProcRecord* rec);
 typedef int32_t (*VwStreamCloseFn)(InputStream* stream, ProcRecord* rec);
 /* Converts from the current position until a paragraph or row break is
 ** answered with 1 (a stop), or the document is finished
-** (BREAK_END_OF_DOCUMENT). Returns 0; failures come through SOAbort. */
+** (WML_BREAK_END_OF_DOCUMENT). Returns 0; failures come through SOAbort. */
 typedef int32_t (*VwStreamReadFn)(InputStream* stream, ProcRecord* rec);
 /* Creates the filter's stream over the host's file object and stores its
 ** handle in *handle (null when memory ran out); resets every routine of
@@ -89,31 +89,31 @@ typedef int32_t (*VwStreamTellFn)(InputStream* stream, SeekRecord* seek);
 typedef uint32_t (*VwStreamSeekFn)(InputStream* stream, SeekRecord* seek);
 
 /* Slots of the entry table: ENTRY_X holds the entry point of type VwXFn.
-** ENTRY_DUMMY holds the dummy routine (does nothing, answers 0). */
+** WML_ENTRY_DUMMY holds the dummy routine (does nothing, answers 0). */
 enum {
-    ENTRY_STREAM_OPEN = 0,
-    ENTRY_STREAM_SECTION = 1,
-    ENTRY_STREAM_READ = 2,
-    ENTRY_STREAM_TELL = 3,
-    ENTRY_STREAM_SEEK = 4,
-    ENTRY_GET_INFO = 5,
-    ENTRY_GET_DATA = 6,
-    ENTRY_SET_DATA = 7,
-    ENTRY_LOCAL_UP = 8,
-    ENTRY_LOCAL_DOWN = 9,
-    ENTRY_ALLOC_PROC = 10,
-    ENTRY_FREE_PROC = 11,
-    ENTRY_SET_USER = 12,
-    ENTRY_SET_SO_RTN = 13,
-    ENTRY_STREAM_CLOSE = 14,
-    ENTRY_DUMMY = 17,
-    ENTRY_DO_SPECIAL = 18,
+    WML_ENTRY_STREAM_OPEN = 0,
+    WML_ENTRY_STREAM_SECTION = 1,
+    WML_ENTRY_STREAM_READ = 2,
+    WML_ENTRY_STREAM_TELL = 3,
+    WML_ENTRY_STREAM_SEEK = 4,
+    WML_ENTRY_GET_INFO = 5,
+    WML_ENTRY_GET_DATA = 6,
+    WML_ENTRY_SET_DATA = 7,
+    WML_ENTRY_LOCAL_UP = 8,
+    WML_ENTRY_LOCAL_DOWN = 9,
+    WML_ENTRY_ALLOC_PROC = 10,
+    WML_ENTRY_FREE_PROC = 11,
+    WML_ENTRY_SET_USER = 12,
+    WML_ENTRY_SET_SO_RTN = 13,
+    WML_ENTRY_STREAM_CLOSE = 14,
+    WML_ENTRY_DUMMY = 17,
+    WML_ENTRY_DO_SPECIAL = 18,
 };
 
 /* Size of the reading state that VwGetData and VwSetData copy (SaveData),
 ** as VwGetInfo query 1 answers: a host keeps one such block per stopping
 ** point. */
-enum { SAVE_DATA_SIZE = 516 };
+enum { WML_SAVE_DATA_SIZE = 516 };
 
 #ifdef __cplusplus
 extern "C" {

@@ -22,28 +22,28 @@ typedef struct HostStream HostStream;
 
 /* Reads up to count bytes into buffer and writes how many in *got: 0 at
 ** the end of the file. */
-typedef int32_t (*HostReadFn)(HostStream* self, uint8_t* buffer, uint32_t count, uint32_t* got);
+typedef int32_t (*WmlHostReadFn)(HostStream* self, uint8_t* buffer, uint32_t count, uint32_t* got);
 /* whence 0: offset from the start; 2: offset (two's complement) from the end. */
-typedef int32_t (*HostSeekFn)(HostStream* self, int32_t whence, uint32_t offset);
+typedef int32_t (*WmlHostSeekFn)(HostStream* self, int32_t whence, uint32_t offset);
 /* Writes the file's position into *pos. */
-typedef int32_t (*HostTellFn)(HostStream* self, uint32_t* pos);
+typedef int32_t (*WmlHostTellFn)(HostStream* self, uint32_t* pos);
 /* The filter asks only query 24: may it use the 64-bit seek/tell pair? */
-typedef int32_t (*HostGetInfoFn)(HostStream* self, int32_t query, void* arg);
-/* The 64-bit pair, used only when GetInfo answers HOST_INFO_SEEK64 with 0
+typedef int32_t (*WmlHostGetInfoFn)(HostStream* self, int32_t query, void* arg);
+/* The 64-bit pair, used only when GetInfo answers WML_HOST_INFO_SEEK64 with 0
 ** and both are set; the filter seeks with whence 0 only. */
-typedef int32_t (*HostSeek64Fn)(HostStream* self, int32_t whence, int64_t offset);
-typedef int32_t (*HostTell64Fn)(HostStream* self, int64_t* pos);
+typedef int32_t (*WmlHostSeek64Fn)(HostStream* self, int32_t whence, int64_t offset);
+typedef int32_t (*WmlHostTell64Fn)(HostStream* self, int64_t* pos);
 
 struct HostStream {
     void* unused0;
-    HostReadFn Read;
+    WmlHostReadFn Read;
     void* unused16;
-    HostSeekFn Seek;
-    HostTellFn Tell;
-    HostGetInfoFn GetInfo;
+    WmlHostSeekFn Seek;
+    WmlHostTellFn Tell;
+    WmlHostGetInfoFn GetInfo;
     void* unused48;
-    HostSeek64Fn Seek64;
-    HostTell64Fn Tell64;
+    WmlHostSeek64Fn Seek64;
+    WmlHostTell64Fn Tell64;
 };
 
 WML_STATIC_CHECK(offsetof(HostStream, Read) == 8, "HostStream layout");
@@ -55,7 +55,7 @@ WML_STATIC_CHECK(offsetof(HostStream, Tell64) == 64, "HostStream layout");
 WML_STATIC_CHECK(sizeof(HostStream) == 72, "HostStream layout");
 
 /* The one GetInfo query: 0 lets the filter use Seek64 and Tell64. */
-enum { HOST_INFO_SEEK64 = 24 };
+enum { WML_HOST_INFO_SEEK64 = 24 };
 
 /* The host's record of a stopping point (VwStreamTell, VwStreamSeek): the
 ** filter uses only the position, a byte offset into the file; hostWord is

@@ -36,14 +36,14 @@ constexpr uint64_t kMaxBufferSize = 0x7FFFFFFFu;
 ** cannot be allocated) instead of wrapping round to a small one. */
 uint64_t WantedBufferSize() {
     uint32_t kilobytes = 0;
-    if (!HostOptionWord(OPTION_INPUT_BUFFER_KB, &kilobytes)) return kDefaultBufferSize;
+    if (!HostOptionWord(WML_OPTION_INPUT_BUFFER_KB, &kilobytes)) return kDefaultBufferSize;
     return static_cast<uint64_t>(kilobytes) * 1024u;
 }
 
 /* Whether this fill may use the host's 64-bit seek and tell. The host is
 ** asked anew every time: nothing says its answer cannot change. */
 bool HostHas64BitPair(HostStream* h) {
-    return h->GetInfo(h, HOST_INFO_SEEK64, nullptr) == 0 && h->Seek64 != nullptr && h->Tell64 != nullptr;
+    return h->GetInfo(h, WML_HOST_INFO_SEEK64, nullptr) == 0 && h->Seek64 != nullptr && h->Tell64 != nullptr;
 }
 
 /* Moves to position T. Inside the buffer this is pointer work only; outside

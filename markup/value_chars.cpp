@@ -63,7 +63,7 @@ bool AnnouncePairCharset(uint16_t pairCharset, ProcRecord* rec) {
     if (pairCharset == 0 || rec->charsetQuiet != 0) return false;
     const uint32_t pairs = HostCharsetOf(pairCharset);
     if (pairs == HostCharsetOf(rec->save.charset)) return false;
-    (void)CallHost<RTN_SET_CHARSET>(rec, pairs);
+    (void)CallHost<WML_RTN_SET_CHARSET>(rec, pairs);
     return true;
 }
 
@@ -72,12 +72,12 @@ void EmitValueText(const uint8_t* value, uint16_t pairCharset, ProcRecord* rec) 
     for (const uint8_t* p = value; *p != 0; p++) {
         if (*p == 0x0A) {
             /* A line feed ends the line, but is no point to stop at. */
-            (void)CallHost<RTN_EMIT_BREAK>(rec, uint32_t{BREAK_PARAGRAPH}, uint32_t{0});
+            (void)CallHost<WML_RTN_EMIT_BREAK>(rec, uint32_t{WML_BREAK_PARAGRAPH}, uint32_t{0});
         } else if (pairCharset != 0 && p[1] != 0 && IsValuePairLead(pairCharset, *p)) {
-            (void)CallHost<RTN_EMIT_CHAR>(rec, static_cast<uint16_t>(p[0] << 8 | p[1]));
+            (void)CallHost<WML_RTN_EMIT_CHAR>(rec, static_cast<uint16_t>(p[0] << 8 | p[1]));
             p++;
         } else {
-            (void)CallHost<RTN_EMIT_CHAR>(rec, uint16_t{*p});
+            (void)CallHost<WML_RTN_EMIT_CHAR>(rec, uint16_t{*p});
         }
     }
     rec->save.lastChar = 0;

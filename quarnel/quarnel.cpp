@@ -17,7 +17,7 @@ Option gOptions[kMaxOptions];
 int gCount = 0;
 } // namespace
 
-extern "C" QUARNEL_API int32_t UTGetGlobalOption(int32_t option, void* result, uint32_t* size) {
+extern "C" WML_QUARNEL_API int32_t UTGetGlobalOption(int32_t option, void* result, uint32_t* size) {
     if (result == nullptr || size == nullptr || *size < sizeof(uint32_t)) return -1;
     for (int i = 0; i < gCount; ++i) {
         if (gOptions[i].number == option) {
@@ -28,7 +28,7 @@ extern "C" QUARNEL_API int32_t UTGetGlobalOption(int32_t option, void* result, u
     return -1;
 }
 
-extern "C" QUARNEL_API void QuarnelSetOption(int32_t option, uint32_t value) {
+extern "C" WML_QUARNEL_API void QuarnelSetOption(int32_t option, uint32_t value) {
     for (int i = 0; i < gCount; ++i) {
         if (gOptions[i].number == option) {
             gOptions[i].value = value;
@@ -38,4 +38,4 @@ extern "C" QUARNEL_API void QuarnelSetOption(int32_t option, uint32_t value) {
     if (gCount < kMaxOptions) gOptions[gCount++] = Option{option, value};
 }
 
-extern "C" QUARNEL_API void QuarnelClearOptions(void) { gCount = 0; }
+extern "C" WML_QUARNEL_API void QuarnelClearOptions(void) { gCount = 0; }

@@ -22,10 +22,10 @@ extern "C" {
 #endif
 /* Sets an option's 32-bit value; UTGetGlobalOption answers it from now on.
 ** Up to 16 different options are kept; further new ones are dropped. */
-QUARNEL_API void QuarnelSetOption(int32_t option, uint32_t value);
+WML_QUARNEL_API void QuarnelSetOption(int32_t option, uint32_t value);
 /* Forgets every option: UTGetGlobalOption fails for all of them, so the
 ** filter takes its defaults (a 2 KB buffer, no UTF-8 mode). */
-QUARNEL_API void QuarnelClearOptions(void);
+WML_QUARNEL_API void QuarnelClearOptions(void);
 #ifdef __cplusplus
 }
 #endif

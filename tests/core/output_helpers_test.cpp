@@ -29,7 +29,7 @@ TEST(ParagraphBreak, AnswerOfOneInTheLowBitsRequestsAStop) {
     const Answer answers[] = {{0, false}, {1, true}, {0x10001, true}, {2, false}, {0x10000, false}, {3, false}};
     for (const Answer& a : answers) {
         ProcFixture f("");
-        VwSetSoRtn(RTN_EMIT_BREAK, reinterpret_cast<SoProc>(&AnsweringBreak), f.rec);
+        VwSetSoRtn(WML_RTN_EMIT_BREAK, reinterpret_cast<WmlSoProc>(&AnsweringBreak), f.rec);
         gBreakAnswer = a.answer;
         gBreakCalls = 0;
         f.rec->save.lastChar = 'x';
@@ -54,7 +54,7 @@ TEST(ParagraphBreak, ReturnsToTheBaseEncodingWhenAsked) {
 
 TEST(ParagraphBreak, WithoutAHostRoutineNothingStops) {
     ProcFixture f("");
-    VwSetSoRtn(RTN_EMIT_BREAK, reinterpret_cast<SoProc>(&SODummy), f.rec);
+    VwSetSoRtn(WML_RTN_EMIT_BREAK, reinterpret_cast<WmlSoProc>(&SODummy), f.rec);
     EXPECT_EQ(ParagraphBreak(f.rec), 0);
     EXPECT_EQ(f.rec->readStatus, 0);
 }

@@ -151,7 +151,7 @@ TEST(ActionsMode, TheOptionIsOnOnlyWhenTheHostKnowsItAndItsWordIsNotZero) {
     } cases[] = {{"refused", false, 0, 0}, {"zero", true, 0, 0}, {"one", true, 1, 1}, {"any word", true, 0x100, 1}};
     for (const auto& c : cases) {
         QuarnelClearOptions();
-        if (c.set) QuarnelSetOption(OPTION_ACTIONS_MODE, c.word);
+        if (c.set) QuarnelSetOption(WML_OPTION_ACTIONS_MODE, c.word);
         ProcFixture f("<wml/>");
         EXPECT_EQ(f.rec->actionsMode, c.on) << c.what;
     }
@@ -326,8 +326,8 @@ TEST(ActionsMode, HostileDecksGetBoundedResults) {
             links += l.rfind("SOMarkBegin 0x8003000c", 0) == 0;
             fields += l.find("SOObjectInfoAdd 24835") != std::string::npos;
         }
-        EXPECT_LE(links, 40u) << c.what;                            // soft keys are cut at 16 a card
-        EXPECT_LE(fields, size_t{ACTION_POSTFIELDS_MAX}) << c.what; // and post fields at 32
+        EXPECT_LE(links, 40u) << c.what;                                // soft keys are cut at 16 a card
+        EXPECT_LE(fields, size_t{WML_ACTION_POSTFIELDS_MAX}) << c.what; // and post fields at 32
     }
     // The 1 MB value reaches the host cut.
     size_t chars = 0;

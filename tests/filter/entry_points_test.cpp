@@ -32,7 +32,7 @@ TEST(EntryTable, VersionDecidesWhichSlotsAreWritten) {
     for (const Case& c : cases) {
         FilterEntryTable t = FilledTable();
         VwGetRtns(&t, c.version);
-        for (int i = 0; i < FILTER_ENTRY_SLOTS; ++i) {
+        for (int i = 0; i < WML_FILTER_ENTRY_SLOTS; ++i) {
             bool written = i <= c.lastWritten || i >= 34;
             if (written) {
                 EXPECT_NE(t.slot[i], Sentinel()) << "version " << c.version << " slot " << i;
@@ -40,19 +40,19 @@ TEST(EntryTable, VersionDecidesWhichSlotsAreWritten) {
                 EXPECT_EQ(t.slot[i], Sentinel()) << "version " << c.version << " slot " << i;
             }
         }
-        EXPECT_EQ(t.slot[ENTRY_STREAM_OPEN], reinterpret_cast<VwProc>(&VwStreamOpen));
-        EXPECT_EQ(t.slot[ENTRY_STREAM_READ], reinterpret_cast<VwProc>(&VwStreamRead));
-        EXPECT_EQ(t.slot[ENTRY_STREAM_SEEK], reinterpret_cast<VwProc>(&VwStreamSeek));
-        EXPECT_EQ(t.slot[ENTRY_LOCAL_UP], reinterpret_cast<VwProc>(&VwLocalUp));
-        EXPECT_EQ(t.slot[ENTRY_SET_SO_RTN], reinterpret_cast<VwProc>(&VwSetSoRtn));
-        EXPECT_EQ(t.slot[ENTRY_STREAM_CLOSE], reinterpret_cast<VwProc>(&VwStreamClose));
+        EXPECT_EQ(t.slot[WML_ENTRY_STREAM_OPEN], reinterpret_cast<VwProc>(&VwStreamOpen));
+        EXPECT_EQ(t.slot[WML_ENTRY_STREAM_READ], reinterpret_cast<VwProc>(&VwStreamRead));
+        EXPECT_EQ(t.slot[WML_ENTRY_STREAM_SEEK], reinterpret_cast<VwProc>(&VwStreamSeek));
+        EXPECT_EQ(t.slot[WML_ENTRY_LOCAL_UP], reinterpret_cast<VwProc>(&VwLocalUp));
+        EXPECT_EQ(t.slot[WML_ENTRY_SET_SO_RTN], reinterpret_cast<VwProc>(&VwSetSoRtn));
+        EXPECT_EQ(t.slot[WML_ENTRY_STREAM_CLOSE], reinterpret_cast<VwProc>(&VwStreamClose));
         EXPECT_EQ(t.slot[15], nullptr);
         EXPECT_EQ(t.slot[16], nullptr);
-        EXPECT_EQ(t.slot[ENTRY_DUMMY], reinterpret_cast<VwProc>(&SODummy));
+        EXPECT_EQ(t.slot[WML_ENTRY_DUMMY], reinterpret_cast<VwProc>(&SODummy));
         EXPECT_EQ(t.slot[34], nullptr);
         EXPECT_EQ(t.slot[35], nullptr);
         if (c.version >= 19) {
-            EXPECT_EQ(t.slot[ENTRY_DO_SPECIAL], reinterpret_cast<VwProc>(&VwDoSpecial));
+            EXPECT_EQ(t.slot[WML_ENTRY_DO_SPECIAL], reinterpret_cast<VwProc>(&VwDoSpecial));
         }
         for (int i = 19; i <= c.lastWritten; ++i) EXPECT_EQ(t.slot[i], nullptr) << i;
     }
@@ -71,14 +71,14 @@ struct RecordDeleter {
 };
 using RecordPtr = std::unique_ptr<wml::ProcRecord, RecordDeleter>;
 
-SoProc Marker(uintptr_t v) { return reinterpret_cast<SoProc>(v); }
+WmlSoProc Marker(uintptr_t v) { return reinterpret_cast<WmlSoProc>(v); }
 
 TEST(RoutineSlots, EveryIdGoesToItsOwnSlotAndOnlyThere) {
     RecordPtr rec(RecordOf(VwAllocProc()));
     ASSERT_NE(rec, nullptr);
     std::set<int> slotsUsed;
     for (int id = 0; id <= 151; ++id) {
-        for (SoProc& p : rec->routines) p = Marker(1);
+        for (WmlSoProc& p : rec->routines) p = Marker(1);
         VwSetSoRtn(static_cast<int16_t>(id), Marker(0x1000 + static_cast<uintptr_t>(id)), rec.get());
         int changed = -1;
         for (int s = 0; s < ROUTINE_SLOTS; ++s) {
@@ -117,9 +117,9 @@ TEST(RoutineSlots, TheMapAtItsBoundaries) {
 
 TEST(RoutineSlots, NullRoutineBecomesTheDummy) {
     RecordPtr rec(RecordOf(VwAllocProc()));
-    VwSetSoRtn(RTN_EMIT_CHAR, Marker(7), rec.get());
-    VwSetSoRtn(RTN_EMIT_CHAR, nullptr, rec.get());
-    EXPECT_EQ(rec->routines[0], reinterpret_cast<SoProc>(&SODummy));
+    VwSetSoRtn(WML_RTN_EMIT_CHAR, Marker(7), rec.get());
+    VwSetSoRtn(WML_RTN_EMIT_CHAR, nullptr, rec.get());
+    EXPECT_EQ(rec->routines[0], reinterpret_cast<WmlSoProc>(&SODummy));
 }
 
 TEST(GetInfo, FixedAnswersWithTheirExactSizes) {

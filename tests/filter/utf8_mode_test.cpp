@@ -78,7 +78,7 @@ TEST(Utf8Mode, TheOptionIsOnOnlyWhenTheHostKnowsItAndItsWordIsNotZero) {
     };
     for (const auto& c : cases) {
         QuarnelClearOptions();
-        if (c.set) QuarnelSetOption(OPTION_UTF8_MODE, c.word);
+        if (c.set) QuarnelSetOption(WML_OPTION_UTF8_MODE, c.word);
         ProcFixture f("<wml/>");
         EXPECT_EQ(f.rec->save.charset, c.charset) << c.what;
         EXPECT_EQ(f.rec->save.baseCharset, c.charset) << c.what;

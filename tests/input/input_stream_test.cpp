@@ -26,13 +26,13 @@ std::string Pattern(size_t n) {
 
 uint16_t At(const std::string& s, size_t i) { return static_cast<uint8_t>(s[i]); }
 
-SoProc Dummy() { return reinterpret_cast<SoProc>(&SODummy); }
+WmlSoProc Dummy() { return reinterpret_cast<WmlSoProc>(&SODummy); }
 
 /* Every slot a routine id names holds SODummy; the two slots no id names
 ** (127 and 128) still hold `unnamed`. */
-void ExpectRoutineTableReset(const wml::ProcRecord* rec, SoProc unnamed) {
+void ExpectRoutineTableReset(const wml::ProcRecord* rec, WmlSoProc unnamed) {
     for (int slot = 0; slot < ROUTINE_SLOTS; ++slot) {
-        SoProc want = (slot == 127 || slot == 128) ? unnamed : Dummy();
+        WmlSoProc want = (slot == 127 || slot == 128) ? unnamed : Dummy();
         EXPECT_EQ(rec->routines[slot], want) << "slot " << slot;
     }
 }
@@ -70,7 +70,7 @@ TEST(LocalUp, BufferSizeComesFromOption112InKilobytes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QuarnelClearOptions();
-        if (c.set) QuarnelSetOption(OPTION_INPUT_BUFFER_KB, c.kb);
+        if (c.set) QuarnelSetOption(WML_OPTION_INPUT_BUFFER_KB, c.kb);
         RecordingStream file(Pattern(5000));
         wml::ProcRecord* rec = RecordOf(VwAllocProc());
         long live = HeapLiveBlocks();
@@ -109,11 +109,11 @@ TEST(LocalUp, StartsAtPositionZeroWithoutAskingTheHost) {
 }
 
 TEST(LocalUp, ResetsEveryNamedRoutineSlotEvenOverInstalledRoutines) {
-    QuarnelSetOption(OPTION_INPUT_BUFFER_KB, 1);
+    QuarnelSetOption(WML_OPTION_INPUT_BUFFER_KB, 1);
     RecordingStream file("x");
     wml::ProcRecord* rec = RecordOf(VwAllocProc());
-    SoProc stale = reinterpret_cast<SoProc>(&VwDoSpecial);
-    for (SoProc& p : rec->routines) p = stale;
+    WmlSoProc stale = reinterpret_cast<WmlSoProc>(&VwDoSpecial);
+    for (WmlSoProc& p : rec->routines) p = stale;
     ::InputStream* in = nullptr;
     VwLocalUp(file.Host(), &in, rec);
     ExpectRoutineTableReset(rec, stale);
@@ -129,11 +129,11 @@ TEST(LocalUp, OutOfMemoryGivesNullHandleLeaksNothingAndStillResetsRoutines) {
     } cases[] = {{"record", 1}, {"buffer", 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QuarnelSetOption(OPTION_INPUT_BUFFER_KB, 1);
+        QuarnelSetOption(WML_OPTION_INPUT_BUFFER_KB, 1);
         RecordingStream file("x");
         wml::ProcRecord* rec = RecordOf(VwAllocProc());
-        SoProc stale = reinterpret_cast<SoProc>(&VwDoSpecial);
-        for (SoProc& p : rec->routines) p = stale;
+        WmlSoProc stale = reinterpret_cast<WmlSoProc>(&VwDoSpecial);
+        for (WmlSoProc& p : rec->routines) p = stale;
         long live = HeapLiveBlocks();
         ::InputStream* in = reinterpret_cast<::InputStream*>(&live);
         HeapFailNth(c.failing);

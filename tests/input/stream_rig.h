@@ -32,13 +32,13 @@ struct StreamRig {
     explicit StreamRig(std::string bytes, uint32_t bufferKb = 1)
         : StreamRig(RecordingStream(std::move(bytes)), bufferKb) {}
     StreamRig(RecordingStream&& f, uint32_t bufferKb) : file(std::move(f)) {
-        QuarnelSetOption(OPTION_INPUT_BUFFER_KB, bufferKb);
+        QuarnelSetOption(WML_OPTION_INPUT_BUFFER_KB, bufferKb);
         rec = wml::RecordOf(VwAllocProc());
         ::InputStream* handle = nullptr;
         VwLocalUp(file.Host(), &handle, rec);
         in = wml::StreamOf(handle);
         rec->stream = in;
-        VwSetSoRtn(RTN_SET_CHARSET, reinterpret_cast<SoProc>(&RecordCharset), rec);
+        VwSetSoRtn(WML_RTN_SET_CHARSET, reinterpret_cast<WmlSoProc>(&RecordCharset), rec);
         VwSetUser(reinterpret_cast<uint64_t>(&announced), kUser2, rec);
         file.TakeCalls();
     }

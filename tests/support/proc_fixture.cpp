@@ -14,7 +14,7 @@ using namespace wml;
 
 ProcFixture::ProcFixture(const std::string& deck, int16_t fileType, uint32_t bufferKb) : memory(deck) {
     rec = RecordOf(VwAllocProc());
-    QuarnelSetOption(OPTION_INPUT_BUFFER_KB, bufferKb);
+    QuarnelSetOption(WML_OPTION_INPUT_BUFFER_KB, bufferKb);
     ::InputStream* handle = nullptr;
     VwLocalUp(memory.Host(), &handle, rec);
     stream = StreamOf(handle);
@@ -35,8 +35,8 @@ ProcFixture::ProcFixture(const std::string& deck, int16_t fileType, uint32_t buf
     taken_ = trace.Lines().size();
 }
 
-Utf8ModeOn::Utf8ModeOn() { QuarnelSetOption(OPTION_UTF8_MODE, 1); }
-Utf8ModeOn::~Utf8ModeOn() { QuarnelSetOption(OPTION_UTF8_MODE, 0); }
+Utf8ModeOn::Utf8ModeOn() { QuarnelSetOption(WML_OPTION_UTF8_MODE, 1); }
+Utf8ModeOn::~Utf8ModeOn() { QuarnelSetOption(WML_OPTION_UTF8_MODE, 0); }
 
 ProcFixture::~ProcFixture() {
     HeapRelease(text_);

@@ -110,7 +110,7 @@ int32_t RecordingStream::DoTell(HostStream* h, uint32_t* at) {
 int32_t RecordingStream::DoGetInfo(HostStream* h, int32_t query, void* arg) {
     RecordingStream* s = Of(h);
     s->calls_.push_back("GetInfo " + std::to_string(query) + " " + (arg == nullptr ? "0" : "arg"));
-    return query == HOST_INFO_SEEK64 ? s->getInfoResult_ : -1;
+    return query == WML_HOST_INFO_SEEK64 ? s->getInfoResult_ : -1;
 }
 
 int32_t RecordingStream::DoSeek64(HostStream* h, int32_t whence, int64_t offset) {

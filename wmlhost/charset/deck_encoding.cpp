@@ -72,14 +72,14 @@ std::string DeclaredEncoding(const std::string& bytes) {
 int16_t FileTypeForEncoding(const std::string& name) {
     /* A name of no file type's encoding, or one the table does not know,
     ** selects the plain type. */
-    if (name.empty() || name.find('\0') != std::string::npos) return FILE_TYPE_WML;
+    if (name.empty() || name.find('\0') != std::string::npos) return WML_FILE_TYPE_WML;
     for (const EncodingName& n : kNames) {
         if (!SameName(name, n.name)) continue;
         for (const TypeStart& t : kTypes)
             if (t.encoding == n.encoding) return t.fileType;
-        return FILE_TYPE_WML;
+        return WML_FILE_TYPE_WML;
     }
-    return FILE_TYPE_WML;
+    return WML_FILE_TYPE_WML;
 }
 
 int16_t FileTypeForDeck(const std::string& bytes) { return FileTypeForEncoding(DeclaredEncoding(bytes)); }

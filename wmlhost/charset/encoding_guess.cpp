@@ -63,8 +63,8 @@ int16_t FileTypeForGuess(const std::string& detected) {
     /* The detector names GB 2312 text by its superset GB18030, and EUC-KR
     ** text often by its superset UHC; the filter reads the GB 2312 or
     ** EUC-KR pairs that such a deck is made of. */
-    if (detected == "GB18030") return FILE_TYPE_WML_GB2312;
-    if (detected == "UHC") return FILE_TYPE_WML_KOREAN;
+    if (detected == "GB18030") return WML_FILE_TYPE_WML_GB2312;
+    if (detected == "UHC") return WML_FILE_TYPE_WML_KOREAN;
     return FileTypeForEncoding(detected);
 }
 

@@ -168,7 +168,7 @@ void HtmlRenderer::TitleEnded(std::u32string title) {
     for (PageBlock& block : held) Emit(std::move(block));
 }
 
-void HtmlRenderer::OpenLink(const LinkMarkRecord* mark, bool known, uint32_t target) {
+void HtmlRenderer::OpenLink(const WmlLinkMarkRecord* mark, bool known, uint32_t target) {
     PageLink link;
     if (known) link.target = DeckUrl(StringText(target));
     if (mark != nullptr && mark->hasTitle == 1) {
@@ -179,22 +179,24 @@ void HtmlRenderer::OpenLink(const LinkMarkRecord* mark, bool known, uint32_t tar
     ** without text: a note says what starts each, and the link shows
     ** where it leads. */
     const uint32_t role = linkInfo_.role;
-    const bool event = role == ACTION_ON_TIMER || role == ACTION_ON_ENTER_FORWARD || role == ACTION_ON_ENTER_BACKWARD;
+    const bool event = role == WML_ACTION_ON_TIMER || role == WML_ACTION_ON_ENTER_FORWARD ||
+                       role == WML_ACTION_ON_ENTER_BACKWARD;
     if (event && !inTitle_) {
-        std::string note = role == ACTION_ON_ENTER_FORWARD    ? "On entry:"
-                           : role == ACTION_ON_ENTER_BACKWARD ? "On return:"
-                                                              : "After " + std::to_string(linkInfo_.delay / 10) + "." +
-                                                                    std::to_string(linkInfo_.delay % 10) + " s:";
+        std::string note = role == WML_ACTION_ON_ENTER_FORWARD ? "On entry:"
+                           : role == WML_ACTION_ON_ENTER_BACKWARD
+                               ? "On return:"
+                               : "After " + std::to_string(linkInfo_.delay / 10) + "." +
+                                     std::to_string(linkInfo_.delay % 10) + " s:";
         Target().Markup("<span class=\"wml-event\">" + note + "</span> ", Style());
     }
     link_ = static_cast<uint32_t>(links_.size());
     links_.push_back(std::move(link));
     if (event) {
-        const uint32_t task = linkInfo_.task & TASK_KIND_MASK;
-        std::u32string shown = task == TASK_PREV      ? U"back"
-                               : task == TASK_REFRESH ? U"refresh"
-                               : known                ? Trimmed(StringText(target))
-                                                      : std::u32string();
+        const uint32_t task = linkInfo_.task & WML_TASK_KIND_MASK;
+        std::u32string shown = task == WML_TASK_PREV      ? U"back"
+                               : task == WML_TASK_REFRESH ? U"refresh"
+                               : known                    ? Trimmed(StringText(target))
+                                                          : std::u32string();
         for (char32_t c : shown) Put(c);
     }
 }
@@ -205,7 +207,7 @@ void HtmlRenderer::CloseLink() {
     linkOpen_ = false;
 }
 
-void HtmlRenderer::EmitGraphic(const GraphicRecord* record) {
+void HtmlRenderer::EmitGraphic(const WmlGraphicRecord* record) {
     FlushRun();
     if (record == nullptr) return;
     uint32_t source = 0;
@@ -259,27 +261,27 @@ void HtmlRenderer::EmitGraphic(const GraphicRecord* record) {
 
 /* ---- the actions mode's fields ---- */
 
-void HtmlRenderer::OpenField(const FieldMarkRecord* record) {
+void HtmlRenderer::OpenField(const WmlFieldMarkRecord* record) {
     FlushPending();
     openFields_.push_back(record->kind);
     const auto text = [this](uint32_t id) { return id != 0xFFFFFFFFu ? Trimmed(StringText(id)) : std::u32string(); };
     switch (record->kind) {
-    case FIELD_INPUT:
-    case FIELD_GROUP:
-    case FIELD_VARIABLE:
+    case WML_FIELD_INPUT:
+    case WML_FIELD_GROUP:
+    case WML_FIELD_VARIABLE:
         field_ = *record;
         captured_.clear();
         capturing_ = true;
         break;
-    case FIELD_LIST: {
-        listMultiple_ = (record->flags & FIELD_MULTIPLE) != 0;
+    case WML_FIELD_LIST: {
+        listMultiple_ = (record->flags & WML_FIELD_MULTIPLE) != 0;
         std::u32string title = text(record->titleId);
         if (!title.empty() && !inTitle_)
             Target().Markup("<span class=\"wml-list\">" + EscapeText(title) + ":</span>", Style());
         break;
     }
-    case FIELD_OPTION: {
-        const bool chosen = (record->flags & FIELD_SELECTED) != 0;
+    case WML_FIELD_OPTION: {
+        const bool chosen = (record->flags & WML_FIELD_SELECTED) != 0;
         /* Ballot boxes, or filled and empty circles (as UTF-8). */
         const char* box = listMultiple_ ? (chosen ? "\xE2\x98\x92 " : "\xE2\x98\x90 ")
                                         : (chosen ? "\xE2\x97\x89 " : "\xE2\x97\x8B ");
@@ -295,14 +297,14 @@ void HtmlRenderer::CloseField() {
     FlushPending();
     const uint32_t kind = openFields_.back();
     openFields_.pop_back();
-    if (kind == FIELD_LIST) listMultiple_ = false;
-    if (!capturing_ || (kind != FIELD_INPUT && kind != FIELD_GROUP && kind != FIELD_VARIABLE)) return;
+    if (kind == WML_FIELD_LIST) listMultiple_ = false;
+    if (!capturing_ || (kind != WML_FIELD_INPUT && kind != WML_FIELD_GROUP && kind != WML_FIELD_VARIABLE)) return;
     capturing_ = false;
     std::u32string shown = captured_;
     captured_.clear();
     std::string markup;
-    if (kind == FIELD_INPUT) {
-        const bool password = (field_.flags & FIELD_PASSWORD) != 0;
+    if (kind == WML_FIELD_INPUT) {
+        const bool password = (field_.flags & WML_FIELD_PASSWORD) != 0;
         /* A password's value never reaches the page, only its length. */
         if (password) shown.assign(shown.size(), U'*');
         std::u32string title = field_.titleId != 0xFFFFFFFFu ? Trimmed(StringText(field_.titleId)) : std::u32string();
@@ -313,7 +315,7 @@ void HtmlRenderer::CloseField() {
         if (field_.maxLength != 0 && field_.maxLength < 100000)
             markup += " maxlength=\"" + std::to_string(field_.maxLength) + "\"";
         markup += "></label>";
-    } else if (kind == FIELD_GROUP) {
+    } else if (kind == WML_FIELD_GROUP) {
         markup = "<strong class=\"wml-group\">" + EscapeText(Trimmed(shown)) + "</strong>";
     } else {
         markup = "<var>" + EscapeText(shown) + "</var>";

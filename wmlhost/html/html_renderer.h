@@ -67,7 +67,7 @@ public:
     /* ---- called by the routines, besides the deck renderer's ---- */
     void SetCharHeight(uint32_t halfPoints);
     void SetProperty(uint32_t group, uint32_t code, uint32_t value);
-    void EmitGraphic(const GraphicRecord* record);
+    void EmitGraphic(const WmlGraphicRecord* record);
 
 private:
     friend class DeckRenderer<HtmlRenderer, InlineBuilder>;
@@ -91,11 +91,11 @@ private:
     bool Underlined() const { return underline_; }
     void OpenCard(uint32_t id);
     void TitleEnded(std::u32string title);
-    void OpenLink(const LinkMarkRecord* mark, bool known, uint32_t target);
+    void OpenLink(const WmlLinkMarkRecord* mark, bool known, uint32_t target);
     void CloseLink();
     /* The actions mode's fields, lists, options, group titles, variables:
     ** disabled controls and marked text, never a form that submits. */
-    void OpenField(const FieldMarkRecord* record);
+    void OpenField(const WmlFieldMarkRecord* record);
     void CloseField();
     /* html_tables.cpp */
     void TableBegun() { table_ = PageTable(); }
@@ -124,7 +124,7 @@ private:
     ** and written as one piece of markup when it ends. */
     bool capturing_ = false;
     std::u32string captured_;
-    FieldMarkRecord field_{};
+    WmlFieldMarkRecord field_{};
     std::vector<uint32_t> openFields_; /* kinds, innermost last */
     bool listMultiple_ = false;
 

@@ -37,7 +37,7 @@
 **                         and linkInfo_ says what else the link's object information held
 **                         (in the filter's actions mode: what the link is and does)
 **   CloseLink()           a link ends; clears linkOpen_ where its output needs it
-**   OpenField(record)     a MARK_FIELD range opens (the actions mode: a field, a list,
+**   OpenField(record)     a WML_MARK_FIELD range opens (the actions mode: a field, a list,
 **                         an option, a group's title, an unset variable)
 **   CloseField()          the innermost one ends
 **   TableBegun()          a table opens (what the base keeps is reset already)
@@ -77,8 +77,8 @@ public:
     void ObjectInfoAdd(uint32_t code, uint32_t value);
     void TableBegin();
     void TableEnd();
-    void TableRowDescribe(const RowRecord* record);
-    void TableCellDescribe(const CellRecord* record);
+    void TableRowDescribe(const WmlRowRecord* record);
+    void TableCellDescribe(const WmlCellRecord* record);
 
     /* Ends what is still open (a link, a title, a table, the text): the end
     ** of the document does this, and a host whose document did not end (the
@@ -195,10 +195,10 @@ template <typename R, typename Cell> void DeckRenderer<R, Cell>::FlushPending() 
 
 template <typename R, typename Cell> void DeckRenderer<R, Cell>::EmitSpecialChar(uint32_t code) {
     FlushRun();
-    if (code == SPECIAL_TAB) {
+    if (code == WML_SPECIAL_TAB) {
         FlushPending();
         Self().Put(U'\t');
-    } else if (code == SPECIAL_CARD_SEPARATOR) {
+    } else if (code == WML_SPECIAL_CARD_SEPARATOR) {
         EndTitle();
         EndTable();
         Self().SeparateCards();
@@ -209,7 +209,7 @@ template <typename R, typename Cell> uint32_t DeckRenderer<R, Cell>::EmitBreak(u
     FlushRun();
     uint32_t answer = AnswerBreak(kind);
     switch (kind) {
-    case BREAK_PARAGRAPH:
+    case WML_BREAK_PARAGRAPH:
         if (inTitle_) break; /* the title's own break: the title ends at its mark */
         FlushPending();
         if (inTable_)
@@ -217,8 +217,8 @@ template <typename R, typename Cell> uint32_t DeckRenderer<R, Cell>::EmitBreak(u
         else
             Self().ParagraphBreak();
         break;
-    case BREAK_END_OF_DOCUMENT: Finish(); break;
-    case BREAK_TABLE_CELL:
+    case WML_BREAK_END_OF_DOCUMENT: Finish(); break;
+    case WML_BREAK_TABLE_CELL:
         FlushPending();
         if (inTable_) {
             Self().CellEnds();
@@ -229,7 +229,7 @@ template <typename R, typename Cell> uint32_t DeckRenderer<R, Cell>::EmitBreak(u
             Self().EndBlock();
         }
         break;
-    case BREAK_TABLE_ROW:
+    case WML_BREAK_TABLE_ROW:
         if (inTable_)
             EndRow();
         else
@@ -256,7 +256,7 @@ template <typename R, typename Cell> void DeckRenderer<R, Cell>::Finish() {
 template <typename R, typename Cell>
 void DeckRenderer<R, Cell>::MarkBegin(uint32_t kind, uint32_t id, const void* record) {
     FlushRun();
-    if (kind == MARK_CARD) {
+    if (kind == WML_MARK_CARD) {
         strings_.DropInfo();
         if constexpr (R::kCardEndsLink) EndLink();
         EndTitle();
@@ -265,8 +265,8 @@ void DeckRenderer<R, Cell>::MarkBegin(uint32_t kind, uint32_t id, const void* re
         Self().OpenCard(id);
         inTitle_ = true;
         title_.clear();
-    } else if (kind == MARK_HYPERLINK) {
-        const auto* mark = static_cast<const LinkMarkRecord*>(record);
+    } else if (kind == WML_MARK_HYPERLINK) {
+        const auto* mark = static_cast<const WmlLinkMarkRecord*>(record);
         StringRegistry::Info info;
         if (mark != nullptr) info = strings_.TakeInfo(&mark->objectInfo);
         const bool given = info.match == StringRegistry::InfoMatch::FIELD;
@@ -277,9 +277,9 @@ void DeckRenderer<R, Cell>::MarkBegin(uint32_t kind, uint32_t id, const void* re
         linkOpen_ = true;
         underlineBeforeLink_ = Self().Underlined();
         Self().OpenLink(mark, known, target);
-    } else if (kind == MARK_FIELD) {
+    } else if (kind == WML_MARK_FIELD) {
         strings_.DropInfo();
-        if (record != nullptr) Self().OpenField(static_cast<const FieldMarkRecord*>(record));
+        if (record != nullptr) Self().OpenField(static_cast<const WmlFieldMarkRecord*>(record));
     } else {
         strings_.DropInfo();
     }
@@ -287,11 +287,11 @@ void DeckRenderer<R, Cell>::MarkBegin(uint32_t kind, uint32_t id, const void* re
 
 template <typename R, typename Cell> void DeckRenderer<R, Cell>::MarkEnd(uint32_t kind) {
     FlushRun();
-    if (kind == MARK_CARD)
+    if (kind == WML_MARK_CARD)
         EndTitle();
-    else if (kind == MARK_HYPERLINK)
+    else if (kind == WML_MARK_HYPERLINK)
         EndLink();
-    else if (kind == MARK_FIELD)
+    else if (kind == WML_MARK_FIELD)
         Self().CloseField();
 }
 
@@ -340,14 +340,14 @@ template <typename R, typename Cell> void DeckRenderer<R, Cell>::TableBegin() {
     Self().TableBegun();
 }
 
-template <typename R, typename Cell> void DeckRenderer<R, Cell>::TableRowDescribe(const RowRecord* record) {
+template <typename R, typename Cell> void DeckRenderer<R, Cell>::TableRowDescribe(const WmlRowRecord* record) {
     FlushRun();
     if (!inTable_ || record == nullptr) return;
     columns_ = record->columnCount;
     rowTwips_.clear();
 }
 
-template <typename R, typename Cell> void DeckRenderer<R, Cell>::TableCellDescribe(const CellRecord* record) {
+template <typename R, typename Cell> void DeckRenderer<R, Cell>::TableCellDescribe(const WmlCellRecord* record) {
     FlushRun();
     if (!inTable_ || record == nullptr) return;
     rowTwips_.push_back(record->width);

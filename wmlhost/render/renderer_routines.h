@@ -63,7 +63,7 @@ template <typename R> struct RendererRoutines {
     static uint32_t TableEnd(uint64_t u1, uint64_t u2) {
         return On(u1, u2, [&](R& r) { r.TableEnd(); });
     }
-    static uint32_t EmitGraphic(const GraphicRecord* rec, uint64_t u1, uint64_t u2) {
+    static uint32_t EmitGraphic(const WmlGraphicRecord* rec, uint64_t u1, uint64_t u2) {
         return On(u1, u2, [&](R& r) { r.EmitGraphic(rec); });
     }
     static uint32_t MarkBegin(uint32_t kind, uint32_t id, void* rec, uint64_t u1, uint64_t u2) {
@@ -78,7 +78,7 @@ template <typename R> struct RendererRoutines {
         if (text == nullptr) return 0;
         return On(u1, u2, [&](R& r) { *id = r.StringToId(text); });
     }
-    static uint32_t TableRowDescribe(const RowRecord* rec, uint64_t u1, uint64_t u2) {
+    static uint32_t TableRowDescribe(const WmlRowRecord* rec, uint64_t u1, uint64_t u2) {
         return On(u1, u2, [&](R& r) { r.TableRowDescribe(rec); });
     }
     static uint32_t SetCharset(uint32_t cs, uint64_t u1, uint64_t u2) {
@@ -87,7 +87,7 @@ template <typename R> struct RendererRoutines {
     static uint32_t ObjectInfoBegin(uint32_t* field, uint64_t u1, uint64_t u2) {
         return On(u1, u2, [&](R& r) { r.ObjectInfoBegin(field); });
     }
-    static uint32_t TableCellDescribe(const CellRecord* rec, uint64_t u1, uint64_t u2) {
+    static uint32_t TableCellDescribe(const WmlCellRecord* rec, uint64_t u1, uint64_t u2) {
         return On(u1, u2, [&](R& r) { r.TableCellDescribe(rec); });
     }
     static uint32_t SetProperty(uint32_t group, uint32_t code, uint32_t value, uint32_t, uint64_t u1, uint64_t u2) {
@@ -97,33 +97,33 @@ template <typename R> struct RendererRoutines {
         return On(u1, u2, [&](R& r) { r.ObjectInfoAdd(code, value); });
     }
 
-    template <typename F> static SoProc P(F f) { return reinterpret_cast<SoProc>(f); }
+    template <typename F> static WmlSoProc P(F f) { return reinterpret_cast<WmlSoProc>(f); }
 
     /* Installs the routines on rec and makes self the renderer they reach. */
     static void Install(R* self, VwSetSoRtnFn setSoRtn, VwSetUserFn setUser, ProcRecord* rec) {
         const struct {
             int16_t id;
-            SoProc fn;
+            WmlSoProc fn;
         } routines[] = {
-            {RTN_EMIT_CHAR, P(&EmitChar)},
-            {RTN_EMIT_SPECIAL_CHAR, P(&EmitSpecialChar)},
-            {RTN_EMIT_BREAK, P(&EmitBreak)},
-            {RTN_ABORT, P(&Abort)},
-            {RTN_TABLE_BEGIN, P(&TableBegin)},
-            {RTN_TABLE_END, P(&TableEnd)},
-            {RTN_EMIT_GRAPHIC, P(&EmitGraphic)},
-            {RTN_MARK_BEGIN, P(&MarkBegin)},
-            {RTN_MARK_END, P(&MarkEnd)},
-            {RTN_STRING_TO_ID, P(&StringToId)},
-            {RTN_TABLE_ROW_DESCRIBE, P(&TableRowDescribe)},
-            {RTN_SET_CHARSET, P(&SetCharset)},
-            {RTN_OBJECT_INFO_BEGIN, P(&ObjectInfoBegin)},
-            {RTN_TABLE_CELL_DESCRIBE, P(&TableCellDescribe)},
-            {RTN_SET_PROPERTY, P(&SetProperty)},
-            {RTN_OBJECT_INFO_ADD, P(&ObjectInfoAdd)},
+            {WML_RTN_EMIT_CHAR, P(&EmitChar)},
+            {WML_RTN_EMIT_SPECIAL_CHAR, P(&EmitSpecialChar)},
+            {WML_RTN_EMIT_BREAK, P(&EmitBreak)},
+            {WML_RTN_ABORT, P(&Abort)},
+            {WML_RTN_TABLE_BEGIN, P(&TableBegin)},
+            {WML_RTN_TABLE_END, P(&TableEnd)},
+            {WML_RTN_EMIT_GRAPHIC, P(&EmitGraphic)},
+            {WML_RTN_MARK_BEGIN, P(&MarkBegin)},
+            {WML_RTN_MARK_END, P(&MarkEnd)},
+            {WML_RTN_STRING_TO_ID, P(&StringToId)},
+            {WML_RTN_TABLE_ROW_DESCRIBE, P(&TableRowDescribe)},
+            {WML_RTN_SET_CHARSET, P(&SetCharset)},
+            {WML_RTN_OBJECT_INFO_BEGIN, P(&ObjectInfoBegin)},
+            {WML_RTN_TABLE_CELL_DESCRIBE, P(&TableCellDescribe)},
+            {WML_RTN_SET_PROPERTY, P(&SetProperty)},
+            {WML_RTN_OBJECT_INFO_ADD, P(&ObjectInfoAdd)},
         };
         for (const auto& r : routines) setSoRtn(r.id, r.fn, rec);
-        if constexpr (R::kWantsCharHeight) setSoRtn(RTN_SET_CHAR_HEIGHT, P(&SetCharHeight), rec);
+        if constexpr (R::kWantsCharHeight) setSoRtn(WML_RTN_SET_CHAR_HEIGHT, P(&SetCharHeight), rec);
         setUser(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(self)), R::kTag, rec);
     }
 };

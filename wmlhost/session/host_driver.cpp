@@ -13,21 +13,21 @@ FilterEntries FetchEntries(VwGetRtnsFn getRtns) {
     std::memset(&table, 0, sizeof table);
     getRtns(&table, 30);
     FilterEntries e;
-    e.open = reinterpret_cast<VwStreamOpenFn>(table.slot[ENTRY_STREAM_OPEN]);
-    e.section = reinterpret_cast<VwStreamSectionFn>(table.slot[ENTRY_STREAM_SECTION]);
-    e.read = reinterpret_cast<VwStreamReadFn>(table.slot[ENTRY_STREAM_READ]);
-    e.tell = reinterpret_cast<VwStreamTellFn>(table.slot[ENTRY_STREAM_TELL]);
-    e.seek = reinterpret_cast<VwStreamSeekFn>(table.slot[ENTRY_STREAM_SEEK]);
-    e.getInfo = reinterpret_cast<VwGetInfoFn>(table.slot[ENTRY_GET_INFO]);
-    e.getData = reinterpret_cast<VwGetDataFn>(table.slot[ENTRY_GET_DATA]);
-    e.setData = reinterpret_cast<VwSetDataFn>(table.slot[ENTRY_SET_DATA]);
-    e.localUp = reinterpret_cast<VwLocalUpFn>(table.slot[ENTRY_LOCAL_UP]);
-    e.localDown = reinterpret_cast<VwLocalDownFn>(table.slot[ENTRY_LOCAL_DOWN]);
-    e.allocProc = reinterpret_cast<VwAllocProcFn>(table.slot[ENTRY_ALLOC_PROC]);
-    e.freeProc = reinterpret_cast<VwFreeProcFn>(table.slot[ENTRY_FREE_PROC]);
-    e.setUser = reinterpret_cast<VwSetUserFn>(table.slot[ENTRY_SET_USER]);
-    e.setSoRtn = reinterpret_cast<VwSetSoRtnFn>(table.slot[ENTRY_SET_SO_RTN]);
-    e.close = reinterpret_cast<VwStreamCloseFn>(table.slot[ENTRY_STREAM_CLOSE]);
+    e.open = reinterpret_cast<VwStreamOpenFn>(table.slot[WML_ENTRY_STREAM_OPEN]);
+    e.section = reinterpret_cast<VwStreamSectionFn>(table.slot[WML_ENTRY_STREAM_SECTION]);
+    e.read = reinterpret_cast<VwStreamReadFn>(table.slot[WML_ENTRY_STREAM_READ]);
+    e.tell = reinterpret_cast<VwStreamTellFn>(table.slot[WML_ENTRY_STREAM_TELL]);
+    e.seek = reinterpret_cast<VwStreamSeekFn>(table.slot[WML_ENTRY_STREAM_SEEK]);
+    e.getInfo = reinterpret_cast<VwGetInfoFn>(table.slot[WML_ENTRY_GET_INFO]);
+    e.getData = reinterpret_cast<VwGetDataFn>(table.slot[WML_ENTRY_GET_DATA]);
+    e.setData = reinterpret_cast<VwSetDataFn>(table.slot[WML_ENTRY_SET_DATA]);
+    e.localUp = reinterpret_cast<VwLocalUpFn>(table.slot[WML_ENTRY_LOCAL_UP]);
+    e.localDown = reinterpret_cast<VwLocalDownFn>(table.slot[WML_ENTRY_LOCAL_DOWN]);
+    e.allocProc = reinterpret_cast<VwAllocProcFn>(table.slot[WML_ENTRY_ALLOC_PROC]);
+    e.freeProc = reinterpret_cast<VwFreeProcFn>(table.slot[WML_ENTRY_FREE_PROC]);
+    e.setUser = reinterpret_cast<VwSetUserFn>(table.slot[WML_ENTRY_SET_USER]);
+    e.setSoRtn = reinterpret_cast<VwSetSoRtnFn>(table.slot[WML_ENTRY_SET_SO_RTN]);
+    e.close = reinterpret_cast<VwStreamCloseFn>(table.slot[WML_ENTRY_STREAM_CLOSE]);
     return e;
 }
 
@@ -53,9 +53,9 @@ bool HostSession::Open(HostStream* stream, const DriveOptions& options) {
     /* Only the options given: the filter reads an option the utility
     ** library does not know as its default. */
     QuarnelClearOptions();
-    if (options.bufferKb != 0) QuarnelSetOption(OPTION_INPUT_BUFFER_KB, options.bufferKb);
-    if (options.utf8) QuarnelSetOption(OPTION_UTF8_MODE, 1);
-    if (options.actions) QuarnelSetOption(OPTION_ACTIONS_MODE, 1);
+    if (options.bufferKb != 0) QuarnelSetOption(WML_OPTION_INPUT_BUFFER_KB, options.bufferKb);
+    if (options.utf8) QuarnelSetOption(WML_OPTION_UTF8_MODE, 1);
+    if (options.actions) QuarnelSetOption(WML_OPTION_ACTIONS_MODE, 1);
     ep_.localUp(stream, &stream_, rec_);
     if (stream_ == nullptr) {
         ep_.freeProc(rec_);

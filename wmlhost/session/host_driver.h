@@ -29,18 +29,18 @@
 
 struct StopPoint {
     SeekRecord seek;
-    uint8_t save[SAVE_DATA_SIZE];
+    uint8_t save[WML_SAVE_DATA_SIZE];
     size_t traceLine; /* the side's Progress() (trace lines) before the read that follows */
 };
 
 struct DriveOptions {
-    int16_t fileType = FILE_TYPE_WML;
+    int16_t fileType = WML_FILE_TYPE_WML;
     uint32_t bufferKb = 2; /* 0: the utility library refuses the option (the filter's default applies) */
     uint32_t stopEvery = 0;
     /* Turns on the filter's UTF-8 mode (an extension of ours, through the
-    ** utility option OPTION_UTF8_MODE): plain decks are read as UTF-8. */
+    ** utility option WML_OPTION_UTF8_MODE): plain decks are read as UTF-8. */
     bool utf8 = false;
-    /* Turns on the filter's actions mode (ours, OPTION_ACTIONS_MODE): soft
+    /* Turns on the filter's actions mode (ours, WML_OPTION_ACTIONS_MODE): soft
     ** keys, anchors, fields, timers and variables reach the host. */
     bool actions = false;
 };

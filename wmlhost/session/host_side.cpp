@@ -6,8 +6,8 @@
 #include <cstdio>
 
 uint32_t HostSide::AnswerBreak(uint32_t kind) {
-    if (kind == BREAK_END_OF_DOCUMENT) finished_ = true;
-    if (kind != BREAK_PARAGRAPH && kind != BREAK_TABLE_ROW) return 0;
+    if (kind == WML_BREAK_END_OF_DOCUMENT) finished_ = true;
+    if (kind != WML_BREAK_PARAGRAPH && kind != WML_BREAK_TABLE_ROW) return 0;
     ++breaksCounted_;
     if (halted_) {
         stopAnsweredInRead_ = true;

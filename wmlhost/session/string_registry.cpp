@@ -32,15 +32,15 @@ void StringRegistry::BeginInfo(const void* field) {
 void StringRegistry::AddInfo(uint32_t code, uint32_t value) {
     if (!infoSet_) return;
     switch (code) {
-    case OBJECT_INFO_TARGET:
+    case WML_OBJECT_INFO_TARGET:
         target_ = value;
         targetSet_ = true;
         break;
-    case OBJECT_INFO_ROLE: actions_.role = value; break;
-    case OBJECT_INFO_TASK: actions_.task = value; break;
-    case OBJECT_INFO_DELAY: actions_.delay = value; break;
-    case OBJECT_INFO_POSTFIELD:
-        if (actions_.postFields.size() < ACTION_POSTFIELDS_MAX) actions_.postFields.push_back(value);
+    case WML_OBJECT_INFO_ROLE: actions_.role = value; break;
+    case WML_OBJECT_INFO_TASK: actions_.task = value; break;
+    case WML_OBJECT_INFO_DELAY: actions_.delay = value; break;
+    case WML_OBJECT_INFO_POSTFIELD:
+        if (actions_.postFields.size() < WML_ACTION_POSTFIELDS_MAX) actions_.postFields.push_back(value);
         break;
     default: break;
     }

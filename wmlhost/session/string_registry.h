@@ -42,8 +42,8 @@ public:
         bool hasTarget = false; /* a target string was added */
         uint32_t target = 0;    /* its id */
         /* The actions mode's (ours): what a link is and does, 0 when not
-        ** given (OBJECT_INFO_ROLE, _TASK, _DELAY), and the string ids of
-        ** the fields a go would post (OBJECT_INFO_POSTFIELD). */
+        ** given (WML_OBJECT_INFO_ROLE, _TASK, _DELAY), and the string ids of
+        ** the fields a go would post (WML_OBJECT_INFO_POSTFIELD). */
         uint32_t role = 0;
         uint32_t task = 0;
         uint32_t delay = 0;

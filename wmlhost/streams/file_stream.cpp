@@ -70,7 +70,7 @@ int32_t Tell(HostStream* h, uint32_t* pos) {
     return 0;
 }
 
-int32_t GetInfo(HostStream*, int32_t query, void*) { return query == HOST_INFO_SEEK64 ? 0 : -1; }
+int32_t GetInfo(HostStream*, int32_t query, void*) { return query == WML_HOST_INFO_SEEK64 ? 0 : -1; }
 
 } // namespace
 

@@ -57,10 +57,10 @@ template <typename S> struct PositionedStream {
         return 0;
     }
     static int32_t GetInfo(HostStream* h, int32_t query, void*) {
-        return query == HOST_INFO_SEEK64 && Self(h)->ClaimsWide() ? 0 : -1;
+        return query == WML_HOST_INFO_SEEK64 && Self(h)->ClaimsWide() ? 0 : -1;
     }
 
-    static void Install(HostStream* ops, HostReadFn read, bool wide) {
+    static void Install(HostStream* ops, WmlHostReadFn read, bool wide) {
         *ops = HostStream{};
         ops->Read = read;
         ops->Seek = &Seek;

@@ -42,14 +42,14 @@ std::u32string Seconds(uint32_t tenths) {
 
 } // namespace
 
-void TextRenderer::OpenLink(const LinkMarkRecord*, bool known, uint32_t target) {
+void TextRenderer::OpenLink(const WmlLinkMarkRecord*, bool known, uint32_t target) {
     linkTarget_ = known ? PlainString(target) : std::u32string();
     /* In the actions mode: where a task without a target goes, what a go
     ** would post, and what starts the link. */
     const uint32_t task = linkInfo_.task;
-    if ((task & TASK_KIND_MASK) == TASK_PREV) linkTarget_ = U"back";
-    if ((task & TASK_KIND_MASK) == TASK_REFRESH) linkTarget_ = U"refresh";
-    if ((task & TASK_POST) != 0) {
+    if ((task & WML_TASK_KIND_MASK) == WML_TASK_PREV) linkTarget_ = U"back";
+    if ((task & WML_TASK_KIND_MASK) == WML_TASK_REFRESH) linkTarget_ = U"refresh";
+    if ((task & WML_TASK_POST) != 0) {
         linkTarget_ += U"; post";
         char32_t between = U' ';
         for (uint32_t id : linkInfo_.postFields) {
@@ -59,17 +59,17 @@ void TextRenderer::OpenLink(const LinkMarkRecord*, bool known, uint32_t target) 
         }
     }
     switch (linkInfo_.role) {
-    case ACTION_SOFT_KEY: PutPlain(U"["); break;
-    case ACTION_ON_TIMER: PutPlain(U"After " + Seconds(linkInfo_.delay) + U":"); break;
-    case ACTION_ON_ENTER_FORWARD: PutPlain(U"On entry:"); break;
-    case ACTION_ON_ENTER_BACKWARD: PutPlain(U"On return:"); break;
+    case WML_ACTION_SOFT_KEY: PutPlain(U"["); break;
+    case WML_ACTION_ON_TIMER: PutPlain(U"After " + Seconds(linkInfo_.delay) + U":"); break;
+    case WML_ACTION_ON_ENTER_FORWARD: PutPlain(U"On entry:"); break;
+    case WML_ACTION_ON_ENTER_BACKWARD: PutPlain(U"On return:"); break;
     default: break;
     }
 }
 
 void TextRenderer::CloseLink() {
     linkOpen_ = false;
-    if (linkInfo_.role == ACTION_SOFT_KEY) {
+    if (linkInfo_.role == WML_ACTION_SOFT_KEY) {
         linkInfo_.role = 0;
         PutPlain(U"]");
     }
@@ -85,7 +85,7 @@ void TextRenderer::CloseLink() {
     linkTarget_.clear();
 }
 
-void TextRenderer::EmitGraphic(const GraphicRecord* record) {
+void TextRenderer::EmitGraphic(const WmlGraphicRecord* record) {
     FlushRun();
     if (record == nullptr) return;
     uint32_t source = 0;
@@ -101,12 +101,12 @@ void TextRenderer::EmitGraphic(const GraphicRecord* record) {
     PutPlain(text);
 }
 
-void TextRenderer::OpenField(const FieldMarkRecord* record) {
+void TextRenderer::OpenField(const WmlFieldMarkRecord* record) {
     FlushPending();
     OpenFieldState state{record->kind, 0, 0};
     const bool titled = record->titleId != 0xFFFFFFFFu;
     switch (record->kind) {
-    case FIELD_INPUT: {
+    case WML_FIELD_INPUT: {
         /* Title: [value____] */
         std::u32string title = titled ? Trimmed(PlainString(record->titleId)) : std::u32string();
         const std::u32string& sink = Sink();
@@ -115,11 +115,11 @@ void TextRenderer::OpenField(const FieldMarkRecord* record) {
         PutPlain(head + U"[");
         const uint32_t room = record->maxLength != 0 && record->maxLength < 24 ? record->maxLength : 12;
         state.width = room;
-        masked_ = (record->flags & FIELD_PASSWORD) != 0;
+        masked_ = (record->flags & WML_FIELD_PASSWORD) != 0;
         break;
     }
-    case FIELD_LIST:
-        listMultiple_ = (record->flags & FIELD_MULTIPLE) != 0;
+    case WML_FIELD_LIST:
+        listMultiple_ = (record->flags & WML_FIELD_MULTIPLE) != 0;
         if (titled) {
             std::u32string title = Trimmed(PlainString(record->titleId));
             if (!title.empty()) {
@@ -129,12 +129,12 @@ void TextRenderer::OpenField(const FieldMarkRecord* record) {
             }
         }
         break;
-    case FIELD_OPTION: {
-        const bool chosen = (record->flags & FIELD_SELECTED) != 0;
+    case WML_FIELD_OPTION: {
+        const bool chosen = (record->flags & WML_FIELD_SELECTED) != 0;
         PutPlain(listMultiple_ ? (chosen ? U"[x] " : U"[ ] ") : (chosen ? U"(*) " : U"( ) "));
         break;
     }
-    case FIELD_GROUP: PutPlain(U"-- "); break;
+    case WML_FIELD_GROUP: PutPlain(U"-- "); break;
     default: break;
     }
     state.start = Sink().size();
@@ -146,14 +146,14 @@ void TextRenderer::CloseField() {
     FlushPending();
     const OpenFieldState state = fields_.back();
     fields_.pop_back();
-    if (state.kind == FIELD_INPUT) {
+    if (state.kind == WML_FIELD_INPUT) {
         masked_ = false;
         const size_t shown = Sink().size() >= state.start ? Sink().size() - state.start : 0;
         std::u32string rest(shown < state.width ? state.width - shown : 0, U'_');
         PutPlain(rest + U"]");
-    } else if (state.kind == FIELD_GROUP) {
+    } else if (state.kind == WML_FIELD_GROUP) {
         PutPlain(U" --");
-    } else if (state.kind == FIELD_LIST) {
+    } else if (state.kind == WML_FIELD_LIST) {
         listMultiple_ = false;
     }
 }

@@ -75,7 +75,7 @@ public:
     /* Bold, italic and underline (text_styles.cpp), the paragraph alignment
     ** and preformatted text (text_lines.cpp). */
     void SetProperty(uint32_t group, uint32_t code, uint32_t value);
-    void EmitGraphic(const GraphicRecord* record);
+    void EmitGraphic(const WmlGraphicRecord* record);
 
 private:
     friend class DeckRenderer<TextRenderer, std::u32string>;
@@ -113,10 +113,10 @@ private:
     std::u32string PlainString(uint32_t id);
     void OpenCard(uint32_t) {}
     void TitleEnded(std::u32string title);
-    void OpenLink(const LinkMarkRecord* mark, bool known, uint32_t target);
+    void OpenLink(const WmlLinkMarkRecord* mark, bool known, uint32_t target);
     void CloseLink();
     /* The actions mode's fields, lists, options, group titles, variables. */
-    void OpenField(const FieldMarkRecord* record);
+    void OpenField(const WmlFieldMarkRecord* record);
     void CloseField();
     /* text_tables.cpp */
     void TableBegun() { rows_.clear(); }
@@ -148,7 +148,7 @@ private:
         size_t start;   /* where its text began in the sink */
         uint32_t width; /* an input's: the room it shows */
     };
-    std::vector<OpenFieldState> fields_; /* the open MARK_FIELD ranges, innermost last */
+    std::vector<OpenFieldState> fields_; /* the open WML_MARK_FIELD ranges, innermost last */
     bool listMultiple_ = false;          /* the open list lets several options be chosen */
     bool masked_ = false;                /* a password's text is being shown */
 

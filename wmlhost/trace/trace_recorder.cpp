@@ -85,25 +85,25 @@ std::string Join(std::initializer_list<std::string> parts) {
     return out;
 }
 
-uint32_t EmitGraphic(const GraphicRecord* r, uint64_t u1, uint64_t u2) {
+uint32_t EmitGraphic(const WmlGraphicRecord* r, uint64_t u1, uint64_t u2) {
     /* Without a record there is no field the information could have named. */
     std::string info = Active().TakeInfo(r != nullptr ? static_cast<const void*>(&r->objectInfo) : nullptr);
-    Emit(Join({"SOEmitGraphic", TraceRecord(r, sizeof(GraphicRecord)), info}), u1, u2);
+    Emit(Join({"SOEmitGraphic", TraceRecord(r, sizeof(WmlGraphicRecord)), info}), u1, u2);
     return 0;
 }
 uint32_t MarkBegin(uint32_t kind, uint32_t id, void* record, uint64_t u1, uint64_t u2) {
     std::string head = "SOMarkBegin " + TraceHex(kind, 8) + " " + TraceHex(id, 8);
-    if (kind == MARK_CARD) {
+    if (kind == WML_MARK_CARD) {
         Active().Registry().DropInfo();
         Emit(Join({head, "card", TraceRecord(record, 4)}), u1, u2);
-    } else if (kind == MARK_HYPERLINK) {
-        auto* link = static_cast<LinkMarkRecord*>(record);
+    } else if (kind == WML_MARK_HYPERLINK) {
+        auto* link = static_cast<WmlLinkMarkRecord*>(record);
         std::string info = Active().TakeInfo(link != nullptr ? static_cast<const void*>(&link->objectInfo) : nullptr);
-        Emit(Join({head, "link", TraceRecord(record, sizeof(LinkMarkRecord)), info}), u1, u2);
-    } else if (kind == MARK_FIELD) {
+        Emit(Join({head, "link", TraceRecord(record, sizeof(WmlLinkMarkRecord)), info}), u1, u2);
+    } else if (kind == WML_MARK_FIELD) {
         /* The actions mode's (ours): the record's words, as for the others. */
         Active().Registry().DropInfo();
-        Emit(Join({head, "field", TraceRecord(record, sizeof(FieldMarkRecord))}), u1, u2);
+        Emit(Join({head, "field", TraceRecord(record, sizeof(WmlFieldMarkRecord))}), u1, u2);
     } else {
         Active().Registry().DropInfo();
         Emit(head, u1, u2);
@@ -123,8 +123,8 @@ uint32_t StringToId(const uint16_t* text, uint32_t flags, uint16_t length, uint3
          u2);
     return 0;
 }
-uint32_t TableRowDescribe(const RowRecord* r, uint64_t u1, uint64_t u2) {
-    Emit(Join({"SOTableRowDescribe", TraceRecord(r, sizeof(RowRecord))}), u1, u2);
+uint32_t TableRowDescribe(const WmlRowRecord* r, uint64_t u1, uint64_t u2) {
+    Emit(Join({"SOTableRowDescribe", TraceRecord(r, sizeof(WmlRowRecord))}), u1, u2);
     return 0;
 }
 uint32_t SetTextColor(uint32_t zero, uint32_t color, uint64_t u1, uint64_t u2) {
@@ -140,8 +140,8 @@ uint32_t ObjectInfoBegin(uint32_t* field, uint64_t u1, uint64_t u2) {
     Emit("SOObjectInfoBegin", u1, u2);
     return 0;
 }
-uint32_t TableCellDescribe(const CellRecord* r, uint64_t u1, uint64_t u2) {
-    Emit(Join({"SOTableCellDescribe", TraceRecord(r, sizeof(CellRecord))}), u1, u2);
+uint32_t TableCellDescribe(const WmlCellRecord* r, uint64_t u1, uint64_t u2) {
+    Emit(Join({"SOTableCellDescribe", TraceRecord(r, sizeof(WmlCellRecord))}), u1, u2);
     return 0;
 }
 uint32_t SetProperty(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint64_t u1, uint64_t u2) {
@@ -183,36 +183,36 @@ uint32_t GuardedBreak(uint32_t kind, uint32_t arg, uint64_t u1, uint64_t u2) noe
 
 struct Installed {
     int16_t id;
-    SoProc fn;
+    WmlSoProc fn;
 };
-template <typename F> SoProc P(F f) { return reinterpret_cast<SoProc>(f); }
-template <auto Routine> SoProc G() { return P(&Guarded<Routine>::Call); }
+template <typename F> WmlSoProc P(F f) { return reinterpret_cast<WmlSoProc>(f); }
+template <auto Routine> WmlSoProc G() { return P(&Guarded<Routine>::Call); }
 const Installed kRoutines[] = {
-    {RTN_EMIT_CHAR, G<&EmitChar>()},
-    {RTN_EMIT_SPECIAL_CHAR, G<&EmitSpecialChar>()},
-    {RTN_SET_CHAR_HEIGHT, G<&SetCharHeight>()},
-    {RTN_EMIT_BREAK, P(&GuardedBreak)},
-    {RTN_SET_SECTION_KIND, G<&SetSectionKind>()},
-    {RTN_ABORT, G<&Abort>()},
-    {RTN_SELECT_FONT_BY_INDEX, G<&SelectFontByIndex>()},
-    {RTN_FONT_TABLE_BEGIN, G<&FontTableBegin>()},
-    {RTN_FONT_TABLE_ADD, G<&FontTableAdd>()},
-    {RTN_FONT_TABLE_END, G<&FontTableEnd>()},
-    {RTN_TABLE_BEGIN, G<&TableBegin>()},
-    {RTN_TABLE_END, G<&TableEnd>()},
-    {RTN_EMIT_GRAPHIC, G<&EmitGraphic>()},
-    {RTN_MARK_BEGIN, G<&MarkBegin>()},
-    {RTN_MARK_END, G<&MarkEnd>()},
-    {RTN_STRING_TO_ID, G<&StringToId>()},
-    {RTN_TABLE_ROW_DESCRIBE, G<&TableRowDescribe>()},
-    {RTN_SET_TEXT_COLOR, G<&SetTextColor>()},
-    {RTN_SET_CHARSET, G<&SetCharset>()},
-    {RTN_OBJECT_INFO_BEGIN, G<&ObjectInfoBegin>()},
-    {RTN_TABLE_CELL_DESCRIBE, G<&TableCellDescribe>()},
-    {RTN_SET_PROPERTY, G<&SetProperty>()},
-    {RTN_SET_SECTION_OPTIONS, G<&SetSectionOptions>()},
-    {RTN_OBJECT_INFO_ADD, G<&ObjectInfoAdd>()},
-    {RTN_OBJECT_INFO_END, G<&ObjectInfoEnd>()},
+    {WML_RTN_EMIT_CHAR, G<&EmitChar>()},
+    {WML_RTN_EMIT_SPECIAL_CHAR, G<&EmitSpecialChar>()},
+    {WML_RTN_SET_CHAR_HEIGHT, G<&SetCharHeight>()},
+    {WML_RTN_EMIT_BREAK, P(&GuardedBreak)},
+    {WML_RTN_SET_SECTION_KIND, G<&SetSectionKind>()},
+    {WML_RTN_ABORT, G<&Abort>()},
+    {WML_RTN_SELECT_FONT_BY_INDEX, G<&SelectFontByIndex>()},
+    {WML_RTN_FONT_TABLE_BEGIN, G<&FontTableBegin>()},
+    {WML_RTN_FONT_TABLE_ADD, G<&FontTableAdd>()},
+    {WML_RTN_FONT_TABLE_END, G<&FontTableEnd>()},
+    {WML_RTN_TABLE_BEGIN, G<&TableBegin>()},
+    {WML_RTN_TABLE_END, G<&TableEnd>()},
+    {WML_RTN_EMIT_GRAPHIC, G<&EmitGraphic>()},
+    {WML_RTN_MARK_BEGIN, G<&MarkBegin>()},
+    {WML_RTN_MARK_END, G<&MarkEnd>()},
+    {WML_RTN_STRING_TO_ID, G<&StringToId>()},
+    {WML_RTN_TABLE_ROW_DESCRIBE, G<&TableRowDescribe>()},
+    {WML_RTN_SET_TEXT_COLOR, G<&SetTextColor>()},
+    {WML_RTN_SET_CHARSET, G<&SetCharset>()},
+    {WML_RTN_OBJECT_INFO_BEGIN, G<&ObjectInfoBegin>()},
+    {WML_RTN_TABLE_CELL_DESCRIBE, G<&TableCellDescribe>()},
+    {WML_RTN_SET_PROPERTY, G<&SetProperty>()},
+    {WML_RTN_SET_SECTION_OPTIONS, G<&SetSectionOptions>()},
+    {WML_RTN_OBJECT_INFO_ADD, G<&ObjectInfoAdd>()},
+    {WML_RTN_OBJECT_INFO_END, G<&ObjectInfoEnd>()},
 };
 static_assert(sizeof(kRoutines) / sizeof(kRoutines[0]) == 25);
 
@@ -230,7 +230,7 @@ template <int Id> uint32_t Unexpected(void) noexcept {
 enum : int { kFirstRoutineId = 1, kLastRoutineId = 150 };
 
 template <int... I> auto MakeCatchAlls(std::integer_sequence<int, I...>) {
-    return std::array<SoProc, sizeof...(I)>{P(&Unexpected<I + kFirstRoutineId>)...};
+    return std::array<WmlSoProc, sizeof...(I)>{P(&Unexpected<I + kFirstRoutineId>)...};
 }
 const auto kCatchAlls = MakeCatchAlls(std::make_integer_sequence<int, kLastRoutineId>{});
 

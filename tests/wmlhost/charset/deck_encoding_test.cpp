@@ -69,7 +69,7 @@ TEST(DeckEncoding, NamesSelectTheFileTypeOfTheirBaseEncoding) {
 // select the type that the filter itself starts in the name's encoding.
 TEST(DeckEncoding, EveryNameSelectsTheTypeTheFilterStartsInItsEncoding) {
     for (const NameCode& n : CharsetNameTable) {
-        int16_t want = FILE_TYPE_WML;
+        int16_t want = WML_FILE_TYPE_WML;
         for (const FileTypeEntry& e : kFileTypeTable) {
             const FileTypeSetup* setup = FindFileType(e.id);
             if (setup != nullptr && setup->charset == LookupCharsetName(n.name)) want = static_cast<int16_t>(e.id);
@@ -78,7 +78,7 @@ TEST(DeckEncoding, EveryNameSelectsTheTypeTheFilterStartsInItsEncoding) {
         for (char& c : upper) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - ('a' - 'A')) : c;
         EXPECT_EQ(FileTypeForEncoding(n.name), want) << n.name;
         EXPECT_EQ(FileTypeForEncoding(upper), want) << upper;
-        EXPECT_EQ(FileTypeForEncoding(std::string(n.name) + " "), FILE_TYPE_WML) << n.name; // whole names only
+        EXPECT_EQ(FileTypeForEncoding(std::string(n.name) + " "), WML_FILE_TYPE_WML) << n.name; // whole names only
     }
 }
 

@@ -28,15 +28,15 @@ struct ScriptedRead {
         wml::ProcRecord* rec = RecordOf(handle);
         while (sent < total) {
             ++sent;
-            uint32_t answer = CallHost<RTN_EMIT_BREAK>(rec, 1u, 0u);
+            uint32_t answer = CallHost<WML_RTN_EMIT_BREAK>(rec, 1u, 0u);
             if ((answer & 0xFFFF) == 1 || returnEarly) return 0;
         }
-        CallHost<RTN_EMIT_BREAK>(rec, 2u, 0u);
+        CallHost<WML_RTN_EMIT_BREAK>(rec, 2u, 0u);
         return 0;
     }
     static void GetRtns(FilterEntryTable* table, uint16_t version) {
         VwGetRtns(table, version);
-        table->slot[ENTRY_STREAM_READ] = reinterpret_cast<VwProc>(&Read);
+        table->slot[WML_ENTRY_STREAM_READ] = reinterpret_cast<VwProc>(&Read);
     }
 };
 

@@ -50,8 +50,8 @@ TEST(StringRegistry, InformationPairsWithTheFieldItWasGivenForOnce) {
         StringRegistry r;
         for (Step s : c.steps) {
             if (s == BEGIN_A) r.BeginInfo(&fieldA);
-            if (s == ADD_TARGET) r.AddInfo(OBJECT_INFO_TARGET, 5);
-            if (s == ADD_OTHER) r.AddInfo(OBJECT_INFO_TARGET + 1, 6);
+            if (s == ADD_TARGET) r.AddInfo(WML_OBJECT_INFO_TARGET, 5);
+            if (s == ADD_OTHER) r.AddInfo(WML_OBJECT_INFO_TARGET + 1, 6);
             if (s == DROP) r.DropInfo();
         }
         StringRegistry::Info info = r.TakeInfo(c.takenFor);

@@ -17,7 +17,7 @@ TEST(FileStream, ReadsSeeksAndTellsInBothWidths) {
     std::string error;
     ASSERT_TRUE(f.Open(path, &error)) << error;
     HostStream* h = f.Host();
-    EXPECT_EQ(h->GetInfo(h, HOST_INFO_SEEK64, nullptr), 0);
+    EXPECT_EQ(h->GetInfo(h, WML_HOST_INFO_SEEK64, nullptr), 0);
     EXPECT_NE(h->GetInfo(h, 23, nullptr), 0);
 
     uint8_t buf[10];

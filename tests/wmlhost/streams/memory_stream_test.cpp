@@ -28,7 +28,7 @@ std::string ReadAll(HostStream* h, uint32_t ask, int* failedAt) {
 TEST(MemoryStream, SeeksAndTellsInBothWidthsOverItsBytes) {
     MemoryStream m("0123456789");
     HostStream* h = m.Host();
-    EXPECT_EQ(h->GetInfo(h, HOST_INFO_SEEK64, nullptr), 0);
+    EXPECT_EQ(h->GetInfo(h, WML_HOST_INFO_SEEK64, nullptr), 0);
     EXPECT_NE(h->GetInfo(h, 23, nullptr), 0);
     EXPECT_EQ(h->Seek(h, 2, static_cast<uint32_t>(-3)), 0); /* from the end, a signed distance */
     uint32_t pos = 0;
@@ -86,12 +86,12 @@ TEST(MemoryStream, FaultsMakeTheHostsTheFuzzerNeeds) {
         MemoryStream m(bytes, f);
         EXPECT_EQ(m.Host()->Seek64, nullptr);
         EXPECT_EQ(m.Host()->Tell64, nullptr);
-        EXPECT_EQ(m.Host()->GetInfo(m.Host(), HOST_INFO_SEEK64, nullptr), 0);
+        EXPECT_EQ(m.Host()->GetInfo(m.Host(), WML_HOST_INFO_SEEK64, nullptr), 0);
         f.wide = true;
         f.claimsWide = false; /* and one that has it but denies it */
         MemoryStream denies(bytes, f);
         EXPECT_NE(denies.Host()->Seek64, nullptr);
-        EXPECT_NE(denies.Host()->GetInfo(denies.Host(), HOST_INFO_SEEK64, nullptr), 0);
+        EXPECT_NE(denies.Host()->GetInfo(denies.Host(), WML_HOST_INFO_SEEK64, nullptr), 0);
     }
 }
 

@@ -24,44 +24,44 @@ struct Rendered {
     ~Rendered() { VwFreeProc(rec); }
 
     void Chars(const std::u16string& s) {
-        for (char16_t c : s) CallHost<RTN_EMIT_CHAR>(rec, static_cast<uint16_t>(c));
+        for (char16_t c : s) CallHost<WML_RTN_EMIT_CHAR>(rec, static_cast<uint16_t>(c));
     }
-    void Para() { CallHost<RTN_EMIT_BREAK>(rec, 1u, 0u); }
-    void Charset(uint32_t id) { CallHost<RTN_SET_CHARSET>(rec, id); }
+    void Para() { CallHost<WML_RTN_EMIT_BREAK>(rec, 1u, 0u); }
+    void Charset(uint32_t id) { CallHost<WML_RTN_SET_CHARSET>(rec, id); }
     void Card(const std::u16string& title, bool first = false) {
-        if (!first) CallHost<RTN_EMIT_SPECIAL_CHAR>(rec, 4u);
-        CardMarkRecord card = {6};
-        CallHost<RTN_MARK_BEGIN>(rec, MARK_CARD, 0x40u, static_cast<void*>(&card));
+        if (!first) CallHost<WML_RTN_EMIT_SPECIAL_CHAR>(rec, 4u);
+        WmlCardMarkRecord card = {6};
+        CallHost<WML_RTN_MARK_BEGIN>(rec, WML_MARK_CARD, 0x40u, static_cast<void*>(&card));
         Chars(title);
         if (!title.empty() || first) Para();
-        CallHost<RTN_MARK_END>(rec, MARK_CARD, 0x40u);
+        CallHost<WML_RTN_MARK_END>(rec, WML_MARK_CARD, 0x40u);
     }
     uint32_t Id(const std::u16string& s) {
         std::u16string z = s + u'\0';
         uint32_t id = 0;
-        CallHost<RTN_STRING_TO_ID>(rec, reinterpret_cast<const uint16_t*>(z.c_str()), 0x30100u,
-                                   static_cast<uint16_t>(s.size()), &id);
+        CallHost<WML_RTN_STRING_TO_ID>(rec, reinterpret_cast<const uint16_t*>(z.c_str()), 0x30100u,
+                                       static_cast<uint16_t>(s.size()), &id);
         return id;
     }
     void LinkBegin(const std::u16string& target) {
-        LinkMarkRecord link;
+        WmlLinkMarkRecord link;
         std::memset(&link, 0, sizeof link);
         link.titleId = 0xFFFFFFFFu;
         uint32_t id = Id(target);
-        CallHost<RTN_OBJECT_INFO_BEGIN>(rec, &link.objectInfo);
-        CallHost<RTN_OBJECT_INFO_ADD>(rec, 128u, id, 0u);
-        CallHost<RTN_OBJECT_INFO_END>(rec);
-        CallHost<RTN_MARK_BEGIN>(rec, MARK_HYPERLINK, 1u, static_cast<void*>(&link));
-        CallHost<RTN_SET_TEXT_COLOR>(rec, 0u, 0xFF0000u);
-        CallHost<RTN_SET_PROPERTY>(rec, 8u, 4u, 1u, 0u);
+        CallHost<WML_RTN_OBJECT_INFO_BEGIN>(rec, &link.objectInfo);
+        CallHost<WML_RTN_OBJECT_INFO_ADD>(rec, 128u, id, 0u);
+        CallHost<WML_RTN_OBJECT_INFO_END>(rec);
+        CallHost<WML_RTN_MARK_BEGIN>(rec, WML_MARK_HYPERLINK, 1u, static_cast<void*>(&link));
+        CallHost<WML_RTN_SET_TEXT_COLOR>(rec, 0u, 0xFF0000u);
+        CallHost<WML_RTN_SET_PROPERTY>(rec, 8u, 4u, 1u, 0u);
     }
     void LinkEnd() {
-        CallHost<RTN_SET_TEXT_COLOR>(rec, 0u, 0u);
-        CallHost<RTN_SET_PROPERTY>(rec, 8u, 4u, 0u, 0u);
-        CallHost<RTN_MARK_END>(rec, MARK_HYPERLINK, 1u);
+        CallHost<WML_RTN_SET_TEXT_COLOR>(rec, 0u, 0u);
+        CallHost<WML_RTN_SET_PROPERTY>(rec, 8u, 4u, 0u, 0u);
+        CallHost<WML_RTN_MARK_END>(rec, WML_MARK_HYPERLINK, 1u);
     }
     void Image(const std::u16string& src, const std::u16string& alt) {
-        GraphicRecord g;
+        WmlGraphicRecord g;
         std::memset(&g, 0, sizeof g);
         g.size = 196;
         g.altId = 0xFFFFFFFFu;
@@ -70,15 +70,15 @@ struct Rendered {
             g.altId = Id(alt);
         }
         uint32_t source = src.empty() ? 0xFFFFFFFFu : Id(src);
-        CallHost<RTN_OBJECT_INFO_BEGIN>(rec, &g.objectInfo);
-        CallHost<RTN_OBJECT_INFO_ADD>(rec, 128u, source, 0u);
-        CallHost<RTN_OBJECT_INFO_END>(rec);
-        CallHost<RTN_EMIT_GRAPHIC>(rec, static_cast<const GraphicRecord*>(&g));
+        CallHost<WML_RTN_OBJECT_INFO_BEGIN>(rec, &g.objectInfo);
+        CallHost<WML_RTN_OBJECT_INFO_ADD>(rec, 128u, source, 0u);
+        CallHost<WML_RTN_OBJECT_INFO_END>(rec);
+        CallHost<WML_RTN_EMIT_GRAPHIC>(rec, static_cast<const WmlGraphicRecord*>(&g));
     }
-    void Bold(bool on) { CallHost<RTN_SET_PROPERTY>(rec, 8u, 2u, on ? 1u : 0u, 0u); }
-    void Italic(bool on) { CallHost<RTN_SET_PROPERTY>(rec, 8u, 3u, on ? 1u : 0u, 0u); }
-    void Underline(bool on) { CallHost<RTN_SET_PROPERTY>(rec, 8u, 4u, on ? 1u : 0u, 0u); }
-    void End() { CallHost<RTN_EMIT_BREAK>(rec, 2u, 0u); }
+    void Bold(bool on) { CallHost<WML_RTN_SET_PROPERTY>(rec, 8u, 2u, on ? 1u : 0u, 0u); }
+    void Italic(bool on) { CallHost<WML_RTN_SET_PROPERTY>(rec, 8u, 3u, on ? 1u : 0u, 0u); }
+    void Underline(bool on) { CallHost<WML_RTN_SET_PROPERTY>(rec, 8u, 4u, on ? 1u : 0u, 0u); }
+    void End() { CallHost<WML_RTN_EMIT_BREAK>(rec, 2u, 0u); }
     std::string Text() { return text.Text(); }
 };
 
@@ -96,7 +96,7 @@ TEST(TextRenderer, CardsTitlesAndParagraphs) {
     r.Chars(u"untitled card");
     r.Card(u"日本");
     r.Chars(u"x\ty"); // a tab character code stays a tab
-    CallHost<RTN_EMIT_SPECIAL_CHAR>(r.rec, 1u);
+    CallHost<WML_RTN_EMIT_SPECIAL_CHAR>(r.rec, 1u);
     r.Chars(u"z");
     r.End();
     EXPECT_EQ(r.Text(), "Welcome\n"
@@ -128,11 +128,11 @@ TEST(TextRenderer, HyperlinksShowTheirTargets) {
     r.LinkBegin(u"#empty");
     r.LinkEnd();
     // A link without object information has no target to show.
-    LinkMarkRecord bare;
+    WmlLinkMarkRecord bare;
     std::memset(&bare, 0, sizeof bare);
-    CallHost<RTN_MARK_BEGIN>(r.rec, MARK_HYPERLINK, 9u, static_cast<void*>(&bare));
+    CallHost<WML_RTN_MARK_BEGIN>(r.rec, WML_MARK_HYPERLINK, 9u, static_cast<void*>(&bare));
     r.Chars(u" bare");
-    CallHost<RTN_MARK_END>(r.rec, MARK_HYPERLINK, 9u);
+    CallHost<WML_RTN_MARK_END>(r.rec, WML_MARK_HYPERLINK, 9u);
     r.End();
     EXPECT_EQ(r.Text(), "Links\n"
                         "=====\n"
@@ -171,32 +171,32 @@ TEST(TextRenderer, TablesLineUpWithTheMeasuredWidths) {
     r.Chars(u"before");
     r.Para();
     r.Para();
-    CallHost<RTN_TABLE_BEGIN>(r.rec);
+    CallHost<WML_RTN_TABLE_BEGIN>(r.rec);
     auto row = [&](std::initializer_list<std::u16string> cells, uint32_t columns,
                    std::initializer_list<uint32_t> widths) {
         bool firstCell = true;
         for (const std::u16string& c : cells) {
-            if (!firstCell) CallHost<RTN_EMIT_BREAK>(r.rec, 20u, 0u);
+            if (!firstCell) CallHost<WML_RTN_EMIT_BREAK>(r.rec, 20u, 0u);
             firstCell = false;
             r.Chars(c);
         }
-        for (size_t k = cells.size(); k <= columns; ++k) CallHost<RTN_EMIT_BREAK>(r.rec, 20u, 0u);
-        RowRecord rr;
+        for (size_t k = cells.size(); k <= columns; ++k) CallHost<WML_RTN_EMIT_BREAK>(r.rec, 20u, 0u);
+        WmlRowRecord rr;
         std::memset(&rr, 0, sizeof rr);
         rr.columnCount = columns;
-        CallHost<RTN_TABLE_ROW_DESCRIBE>(r.rec, static_cast<const RowRecord*>(&rr));
+        CallHost<WML_RTN_TABLE_ROW_DESCRIBE>(r.rec, static_cast<const WmlRowRecord*>(&rr));
         for (uint32_t w : widths) {
-            CellRecord cr;
+            WmlCellRecord cr;
             std::memset(&cr, 0, sizeof cr);
             cr.width = w;
-            CallHost<RTN_TABLE_CELL_DESCRIBE>(r.rec, static_cast<const CellRecord*>(&cr));
+            CallHost<WML_RTN_TABLE_CELL_DESCRIBE>(r.rec, static_cast<const WmlCellRecord*>(&cr));
         }
-        CallHost<RTN_EMIT_BREAK>(r.rec, 19u, 0u);
+        CallHost<WML_RTN_EMIT_BREAK>(r.rec, 19u, 0u);
     };
     row({u"Name", u"Qty", u"Note"}, 3, {1440, 720, 2880});
     row({u"apple", u"12"}, 3, {1440, 720, 2880}); // a short row
     row({u"kiwi", u"3", u"ripe"}, 3, {1440, 720, 2880});
-    CallHost<RTN_TABLE_END>(r.rec);
+    CallHost<WML_RTN_TABLE_END>(r.rec);
     r.Para();
     r.Chars(u"after");
     r.End();
@@ -273,10 +273,10 @@ TEST(TextRenderer, ReannouncementsAtTheStartOfAReadChangeNothing) {
     r.Chars(u"one");
     r.Para();
     // What a resumed read announces first: the format in force and the charset.
-    CallHost<RTN_SET_CHAR_HEIGHT>(r.rec, 24u);
+    CallHost<WML_RTN_SET_CHAR_HEIGHT>(r.rec, 24u);
     r.Bold(true);
-    CallHost<RTN_SET_PROPERTY>(r.rec, 88u, 540u, 0u, 0u);
-    CallHost<RTN_SELECT_FONT_BY_INDEX>(r.rec, 1u);
+    CallHost<WML_RTN_SET_PROPERTY>(r.rec, 88u, 540u, 0u, 0u);
+    CallHost<WML_RTN_SELECT_FONT_BY_INDEX>(r.rec, 1u);
     r.Charset(HOST_UNICODE);
     r.Chars(u"two");
     r.Bold(false);
@@ -287,10 +287,10 @@ TEST(TextRenderer, ReannouncementsAtTheStartOfAReadChangeNothing) {
 TEST(TextRenderer, CallsWithoutTheRenderersUserWordsAreIgnored) {
     Rendered r;
     r.Chars(u"ok");
-    auto emitChar = reinterpret_cast<SOEmitCharFn>(r.rec->routines[RoutineSlotOf(RTN_EMIT_CHAR)]);
+    auto emitChar = reinterpret_cast<SOEmitCharFn>(r.rec->routines[RoutineSlotOf(WML_RTN_EMIT_CHAR)]);
     emitChar('X', 0, 0);
     emitChar('Y', reinterpret_cast<uintptr_t>(&r.text), 1);
-    auto emitBreak = reinterpret_cast<SOEmitBreakFn>(r.rec->routines[RoutineSlotOf(RTN_EMIT_BREAK)]);
+    auto emitBreak = reinterpret_cast<SOEmitBreakFn>(r.rec->routines[RoutineSlotOf(WML_RTN_EMIT_BREAK)]);
     EXPECT_EQ(emitBreak(2, 0, 0, TextRenderer::kTag), 0u);
     EXPECT_FALSE(r.text.Finished());
     r.End();
@@ -304,7 +304,7 @@ TEST(TextRenderer, ControlCodesAreBlanksAndNothingIsLeftOpen) {
     r.Chars(u"a\x0d"
             u"b\x7f"
             u"c");
-    CallHost<RTN_TABLE_BEGIN>(r.rec); // a table the document never ends
+    CallHost<WML_RTN_TABLE_BEGIN>(r.rec); // a table the document never ends
     r.Chars(u"cell");
     // No end of document either: Text() finishes what is open.
     EXPECT_EQ(r.Text(), "Title\n=====\na b c\ncell\n");

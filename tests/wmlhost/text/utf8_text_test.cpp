@@ -231,10 +231,10 @@ struct Calls {
     explicit Calls(TextOptions o = {}) : text(o) { text.Install(&VwSetSoRtn, &VwSetUser, rec); }
     ~Calls() { VwFreeProc(rec); }
     void Chars(std::initializer_list<uint16_t> codes) {
-        for (uint16_t c : codes) CallHost<RTN_EMIT_CHAR>(rec, c);
+        for (uint16_t c : codes) CallHost<WML_RTN_EMIT_CHAR>(rec, c);
     }
-    void Bold(bool on) { CallHost<RTN_SET_PROPERTY>(rec, 8u, 2u, on ? 1u : 0u, 0u); }
-    void Charset(uint32_t id) { CallHost<RTN_SET_CHARSET>(rec, id); }
+    void Bold(bool on) { CallHost<WML_RTN_SET_PROPERTY>(rec, 8u, 2u, on ? 1u : 0u, 0u); }
+    void Charset(uint32_t id) { CallHost<WML_RTN_SET_CHARSET>(rec, id); }
 };
 
 TEST(Utf8Text, WhatASequenceSurvivesAndWhatEndsIt) {
@@ -264,14 +264,14 @@ TEST(Utf8Text, WhatASequenceSurvivesAndWhatEndsIt) {
     c.Charset(HOST_UTF8);
     c.Chars({P[1]});
     // A card's title is an attribute value, its bytes decoded the same way.
-    CardMarkRecord card = {6};
-    CallHost<RTN_EMIT_SPECIAL_CHAR>(c.rec, 4u);
-    CallHost<RTN_MARK_BEGIN>(c.rec, MARK_CARD, 0x40u, static_cast<void*>(&card));
+    WmlCardMarkRecord card = {6};
+    CallHost<WML_RTN_EMIT_SPECIAL_CHAR>(c.rec, 4u);
+    CallHost<WML_RTN_MARK_BEGIN>(c.rec, WML_MARK_CARD, 0x40u, static_cast<void*>(&card));
     c.Chars({0xD0, 0x94});
-    CallHost<RTN_EMIT_BREAK>(c.rec, 1u, 0u);
-    CallHost<RTN_MARK_END>(c.rec, MARK_CARD, 0x40u);
+    CallHost<WML_RTN_EMIT_BREAK>(c.rec, 1u, 0u);
+    CallHost<WML_RTN_MARK_END>(c.rec, WML_MARK_CARD, 0x40u);
     c.Chars({0xD0, 'x'});
-    CallHost<RTN_EMIT_BREAK>(c.rec, 2u, 0u);
+    CallHost<WML_RTN_EMIT_BREAK>(c.rec, 2u, 0u);
     EXPECT_EQ(c.text.Text(), "*П* \uFFFD*\uFFFD* \uFFFD”\uFFFD\n"
                              "\n"
                              "Д\n"
@@ -282,13 +282,13 @@ TEST(Utf8Text, WhatASequenceSurvivesAndWhatEndsIt) {
     // document never ended, is one replacement, not lost.
     Calls open;
     open.Charset(HOST_UTF8);
-    CallHost<RTN_TABLE_BEGIN>(open.rec);
+    CallHost<WML_RTN_TABLE_BEGIN>(open.rec);
     open.Chars({'a'});
-    CallHost<RTN_EMIT_BREAK>(open.rec, 20u, 0u);
+    CallHost<WML_RTN_EMIT_BREAK>(open.rec, 20u, 0u);
     open.Chars({'b'});
-    CallHost<RTN_EMIT_BREAK>(open.rec, 19u, 0u);
+    CallHost<WML_RTN_EMIT_BREAK>(open.rec, 19u, 0u);
     open.Chars({'c'});
-    CallHost<RTN_EMIT_BREAK>(open.rec, 20u, 0u);
+    CallHost<WML_RTN_EMIT_BREAK>(open.rec, 20u, 0u);
     open.Chars({0xD0, 0x94, 0xD0});
     std::vector<std::string> lines = SplitLines(open.text.Text());
     ASSERT_EQ(lines.size(), 2u);
