@@ -12,17 +12,11 @@
 #include "wmlhost/html/url_policy.h"
 #include "wmlhost/html/xml_references.h"
 #include "wmlhost/render/blanks.h"
+#include "wmlhost/render/property_codes.h"
 
 namespace {
 
 enum : uint32_t {
-    PROPERTY_CHARACTER = 8,
-    CHAR_BOLD = 2,
-    CHAR_ITALIC = 3,
-    CHAR_UNDERLINE = 4,
-    PROPERTY_ALIGNMENT = 12,
-    PROPERTY_PARAGRAPH_KIND = 88,
-    KIND_PREFORMATTED = 1170,
     HEIGHT_NORMAL = 24, /* half points */
     HEIGHT_PREFORMATTED = 20,
     TWIPS_PER_PIXEL = 15,

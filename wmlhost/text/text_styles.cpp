@@ -7,18 +7,9 @@
 #include "wmlhost/text/text_renderer.h"
 
 #include "wmlhost/render/blanks.h"
+#include "wmlhost/render/property_codes.h"
 
 namespace {
-
-enum : uint32_t {
-    PROPERTY_CHARACTER = 8,
-    CHAR_BOLD = 2,
-    CHAR_ITALIC = 3,
-    CHAR_UNDERLINE = 4,
-    PROPERTY_ALIGNMENT = 12,
-    PROPERTY_PARAGRAPH_KIND = 88,
-    KIND_PREFORMATTED = 1170,
-};
 
 const char32_t kMarker[] = {U'*', U'/', U'_'}; /* bold, italic, underline */
 

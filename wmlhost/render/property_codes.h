@@ -1,0 +1,22 @@
+/*
+** property_codes.h: the SOSetProperty groups and values the filter sends,
+** as both renderers read them: the character styles (group 8), the
+** paragraph alignment (group 12, its value the code) and the paragraph
+** kind (group 88: 1170 preformatted, anything else ordinary text).
+*/
+#ifndef WMLHOST_RENDER_PROPERTY_CODES_H
+#define WMLHOST_RENDER_PROPERTY_CODES_H
+
+#include <cstdint>
+
+enum : uint32_t {
+    PROPERTY_CHARACTER = 8,
+    CHAR_BOLD = 2,
+    CHAR_ITALIC = 3,
+    CHAR_UNDERLINE = 4,
+    PROPERTY_ALIGNMENT = 12,
+    PROPERTY_PARAGRAPH_KIND = 88,
+    KIND_PREFORMATTED = 1170,
+};
+
+#endif
