@@ -183,6 +183,7 @@ void HtmlRenderer::OpenLink(const WmlLinkMarkRecord* mark, bool known, uint32_t 
                                      std::to_string(linkInfo_.delay % 10) + " s:";
         Target().Markup("<span class=\"wml-event\">" + note + "</span> ", Style());
     }
+    link.softKey = role == WML_ACTION_SOFT_KEY;
     link_ = static_cast<uint32_t>(links_.size());
     links_.push_back(std::move(link));
     if (event) {

@@ -48,6 +48,7 @@ struct PageLink {
     std::u32string target; /* as the deck means it (url_policy.h: DeckUrl) */
     bool hasTitle = false;
     std::u32string title;
+    bool softKey = false; /* a soft key (the actions mode): it shows as a key */
 };
 
 /* What the renderer hands the deck to, in deck order. Content that comes

@@ -21,6 +21,8 @@ const char* PageStyleSheet() {
            "td{border:1px solid #d2d2d7;padding:.2em .45em;vertical-align:top;overflow-wrap:anywhere}"
            "img{max-width:100%}img.px{image-rendering:pixelated}"
            "a{color:#0066cc}"
+           "a.key{display:inline-block;margin:.3em .4em 0 0;padding:.1em .8em;border:1px solid #0066cc;"
+           "border-radius:1em;text-decoration:none}"
            ".big{font-size:1.25em}"
            ".ac{text-align:center}.ar{text-align:right}.aj{text-align:justify}"
            ".none,ul.decks span{color:#6e6e73}ul.decks{padding-left:1.2em}"

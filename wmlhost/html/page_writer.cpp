@@ -108,7 +108,7 @@ const std::string& PageWriter::Opening(const std::vector<PageLink>& links, uint3
     }
     /* Empty: the link is to be its text only. */
     if (href.empty()) return openings_[index];
-    std::string tag = "<a href=\"" + href + "\"";
+    std::string tag = std::string(link.softKey ? "<a class=\"key\"" : "<a") + " href=\"" + href + "\"";
     if (link.hasTitle && !link.title.empty()) tag += " title=\"" + EscapeAttribute(link.title) + "\"";
     openings_[index] = tag + ">";
     return openings_[index];

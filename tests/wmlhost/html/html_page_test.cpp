@@ -224,3 +224,22 @@ TEST(HtmlPage, IsWrittenAsTheDeckIsReadAndStopsWithItsOutput) {
 }
 
 } // namespace
+
+namespace {
+
+// In the actions mode a card's soft keys, at its foot, look like keys; its
+// other links stay links.
+TEST(HtmlPage, SoftKeysAreKeys) {
+    DriveOptions options;
+    options.fileType = 1151;
+    options.actions = true;
+    std::string deck = "<wml><card id=\"c\" title=\"T\"><do type=\"accept\" label=\"Go\"><go href=\"#c\"/></do>"
+                       "<p><a href=\"#c\">plain</a></p></card></wml>";
+    std::string body = Main(RenderPage(&VwGetRtns, deck, "deck.wml", options));
+    EXPECT_NE(body.find("<a href=\"#c\">plain</a>"), std::string::npos) << body;
+    EXPECT_NE(body.find("<a class=\"key\" href=\"#c\">Go</a>"), std::string::npos) << body;
+    options.actions = false;
+    EXPECT_EQ(Main(RenderPage(&VwGetRtns, deck, "deck.wml", options)).find("class=\"key\""), std::string::npos);
+}
+
+} // namespace
