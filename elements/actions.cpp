@@ -130,6 +130,15 @@ void FeedTask(const Token& tag, Task* task, uint8_t* buf, ProcRecord* rec) {
     }
 }
 
+/* A field mark of kind with nothing else set yet. */
+WmlFieldMarkRecord FieldMark(uint32_t kind) {
+    WmlFieldMarkRecord mark;
+    std::memset(&mark, 0, sizeof mark);
+    mark.size = sizeof mark;
+    mark.kind = kind;
+    return mark;
+}
+
 bool Follows(const Task& task) {
     return task.kind == WML_TASK_GO || task.kind == WML_TASK_PREV || task.kind == WML_TASK_REFRESH;
 }
@@ -413,10 +422,7 @@ void StartInput(ProcRecord* rec) {
     }
     uint8_t* name = buf[0];
     uint8_t* value = buf[1];
-    WmlFieldMarkRecord mark;
-    std::memset(&mark, 0, sizeof mark);
-    mark.size = sizeof mark;
-    mark.kind = WML_FIELD_INPUT;
+    WmlFieldMarkRecord mark = FieldMark(WML_FIELD_INPUT);
     if (Fetch(ATTRID_TYPE, value, kShortSize, rec) && Is(value, "password")) mark.flags |= WML_FIELD_PASSWORD;
     if (Fetch(ATTRID_EMPTYOK, value, kShortSize, rec) && Is(value, "true")) mark.flags |= WML_FIELD_EMPTY_OK;
     if (Fetch(ATTRID_MAXLENGTH, value, kShortSize, rec)) mark.maxLength = DelayOf(value);
@@ -471,10 +477,7 @@ void ShowGroupTitle(ProcRecord* rec) {
     }
     uint8_t* title = buf[0];
     if (!FetchExpanded(ATTRID_TITLE, title, kValueSize, rec) || title[0] == 0) return;
-    WmlFieldMarkRecord mark;
-    std::memset(&mark, 0, sizeof mark);
-    mark.size = sizeof mark;
-    mark.kind = WML_FIELD_GROUP;
+    WmlFieldMarkRecord mark = FieldMark(WML_FIELD_GROUP);
     mark.nameId = kNoId;
     mark.titleId = kNoId;
     EndOpenParagraph(rec);
@@ -498,10 +501,7 @@ void StartList(ProcRecord* rec) {
     uint8_t* name = buf[0];
     uint8_t* chosen = buf[1];
     uint8_t* value = buf[2];
-    WmlFieldMarkRecord mark;
-    std::memset(&mark, 0, sizeof mark);
-    mark.size = sizeof mark;
-    mark.kind = WML_FIELD_LIST;
+    WmlFieldMarkRecord mark = FieldMark(WML_FIELD_LIST);
     if (Fetch(ATTRID_MULTIPLE, value, kShortSize, rec) && Is(value, "true")) mark.flags |= WML_FIELD_MULTIPLE;
     mark.titleId = FetchExpanded(ATTRID_TITLE, value, kValueSize, rec) ? StringIdOrNone(value, rec) : kNoId;
     mark.nameId = Fetch(ATTRID_NAME, name, kShortSize, rec) ? StringIdOrNone(name, rec) : kNoId;
@@ -566,10 +566,7 @@ void StartOption(ProcRecord* rec) {
     uint8_t* value = buf[0];
     const uint32_t k = rec->save.optionCount;
     rec->save.optionCount = static_cast<uint16_t>(k < 0xFFFFu ? k + 1 : k);
-    WmlFieldMarkRecord mark;
-    std::memset(&mark, 0, sizeof mark);
-    mark.size = sizeof mark;
-    mark.kind = WML_FIELD_OPTION;
+    WmlFieldMarkRecord mark = FieldMark(WML_FIELD_OPTION);
     if (k < kOptionsMax && (rec->save.chosenOptions & (1u << k)) != 0) mark.flags |= WML_FIELD_SELECTED;
     mark.nameId = kNoId;
     mark.titleId = FetchExpanded(ATTRID_VALUE, value, kValueSize, rec) ? StringIdOrNone(value, rec) : kNoId;
@@ -637,10 +634,7 @@ void ShowVariable(const uint8_t* text, ProcRecord* rec) {
     uint8_t name[VARIABLE_NAME_MAX + 1];
     std::memcpy(name, text + ref.nameStart, ref.nameLength);
     name[ref.nameLength] = 0;
-    WmlFieldMarkRecord mark;
-    std::memset(&mark, 0, sizeof mark);
-    mark.size = sizeof mark;
-    mark.kind = WML_FIELD_VARIABLE;
+    WmlFieldMarkRecord mark = FieldMark(WML_FIELD_VARIABLE);
     mark.nameId = HostStringId(name, rec);
     mark.titleId = kNoId;
     (void)CallHost<WML_RTN_MARK_BEGIN>(rec, uint32_t{WML_MARK_FIELD}, uint32_t{WML_FIELD_VARIABLE},
