@@ -36,6 +36,8 @@ enum : uint32_t {
     PROPERTY_ALIGNMENT = 12,   /* code: the host's alignment value */
     PROPERTY_PARA_UPDATE = 20, /* follows every alignment, with extra 2 */
     PROPERTY_PARA_KIND = 88,   /* code: PARA_KIND_* */
+    /* Ours, with the wrap modes: code WML_WRAP_MODE_* */
+    PROPERTY_WRAP_MODE = WML_PROPERTY_WRAP_MODE,
 };
 enum : uint32_t { CHAR_ATTR_BOLD = 2, CHAR_ATTR_ITALIC = 3, CHAR_ATTR_UNDERLINE = 4 };
 enum : uint32_t { PARA_KIND_NORMAL = 540, PARA_KIND_PRE = 1170 };

@@ -216,7 +216,9 @@ struct SaveData {
     Token stack[ELEMENT_STACK_SLOTS]; /* 26: the stack uses the first 40 */
     int16_t stackTop;          /* 272: -1 when empty */
     uint16_t paraAlign;        /* 274 */
-    uint16_t reserved276;
+    /* With the wrap modes only (0 without): 1 while the card's paragraphs
+    ** are nowrap, taken on by a paragraph that names no mode. */
+    uint16_t paraNowrap;       /* 276 */
     uint16_t reserved278;
     uint16_t emSize;           /* 280 */
     uint16_t reserved282;
@@ -257,6 +259,7 @@ static_assert(offsetof(SaveData, linkCounter) == 24);
 static_assert(offsetof(SaveData, stack) == 26);
 static_assert(offsetof(SaveData, stackTop) == 272);
 static_assert(offsetof(SaveData, paraAlign) == 274);
+static_assert(offsetof(SaveData, paraNowrap) == 276);
 static_assert(offsetof(SaveData, emSize) == 280);
 static_assert(offsetof(SaveData, parseMode) == 284);
 static_assert(offsetof(SaveData, textColor) == 288);
@@ -326,7 +329,9 @@ struct ProcRecord : ::ProcRecord {
     struct VariableTable* variables;
     /* 1 when the host turned the actions mode on (asked at the open). */
     uint8_t actionsMode;
-    uint8_t reservedWork[7];
+    /* 1 when the host asked for paragraphs' wrap modes (at the open). */
+    uint8_t wrapModes;
+    uint8_t reservedWork[6];
     WmlSoProc routines[ROUTINE_SLOTS];    /* 1216 */
     uint64_t user1;                    /* 2416 */
     uint64_t user2;                    /* 2424 */

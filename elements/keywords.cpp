@@ -90,6 +90,23 @@ uint16_t AlignKeyword(ProcRecord* rec) {
     return ALIGN_LEFT;
 }
 
+uint16_t WrapKeyword(ProcRecord* rec) {
+    uint8_t value[16] = {};
+    if (!GetAttrValue(ATTRID_MODE, value, 15, rec)) return 0;
+    /* The value is one of a list of names, which loses its outer blanks;
+    ** decks write the names in capitals too, which phones took. */
+    uint8_t* b = value;
+    while (*b == ' ' || *b == '\t' || *b == '\r' || *b == '\n') ++b;
+    uint8_t* e = b;
+    while (*e != 0) ++e;
+    while (e > b && (e[-1] == ' ' || e[-1] == '\t' || e[-1] == '\r' || e[-1] == '\n')) --e;
+    *e = 0;
+    const char* word = reinterpret_cast<const char*>(b);
+    if (CompareFolded(word, "wrap") == 0) return WRAP_KEYWORD_WRAP;
+    if (CompareFolded(word, "nowrap") == 0) return WRAP_KEYWORD_NOWRAP;
+    return 0;
+}
+
 int32_t ParseLength(const uint8_t* s, uint16_t defaultUnit, ProcRecord* rec) {
     const uint8_t* p = s;
     if (*p == '"') ++p;

@@ -32,6 +32,10 @@ extern const UnitName kUnitTable[UNIT_TABLE_SIZE];
 
 /* The alignment code of the current tag's align attribute, 0 without one. */
 uint16_t AlignKeyword(ProcRecord* rec);
+/* The wrap mode the current tag's mode attribute names: WRAP_KEYWORD_WRAP
+** or WRAP_KEYWORD_NOWRAP, or 0 when it has none or names neither. */
+enum : uint16_t { WRAP_KEYWORD_WRAP = 1, WRAP_KEYWORD_NOWRAP = 2 };
+uint16_t WrapKeyword(ProcRecord* rec);
 /* Twips, a negated percentage, or a plain (or hexadecimal) number. */
 int32_t ParseLength(const uint8_t* s, uint16_t defaultUnit, ProcRecord* rec);
 

@@ -61,6 +61,8 @@ void RegisterTarget(uint32_t* field, uint32_t target, ProcRecord* rec) {
 
 void StartCard(ProcRecord* rec) {
     AddMode(rec, MODE_CARD);
+    /* Each card's paragraphs wrap until one says otherwise. */
+    if (rec->wrapModes != 0) rec->save.paraNowrap = 0;
     /* One separator between cards: none before the first. */
     if (rec->save.firstCard == 0)
         (void)CallHost<WML_RTN_EMIT_SPECIAL_CHAR>(rec, uint32_t{WML_SPECIAL_CARD_SEPARATOR});
@@ -169,6 +171,15 @@ void StartImage(ProcRecord* rec) {
     rec->save.lastChar = 1;
 }
 
+/* The paragraph's wrap mode, which one that names none takes from the
+** paragraph before it in the card. */
+void AnnounceWrapMode(ProcRecord* rec) {
+    uint16_t w = WrapKeyword(rec);
+    if (w != 0) rec->save.paraNowrap = w == WRAP_KEYWORD_NOWRAP ? 1 : 0;
+    uint32_t mode = rec->save.paraNowrap != 0 ? uint32_t{WML_WRAP_MODE_NOWRAP} : uint32_t{WML_WRAP_MODE_WRAP};
+    (void)CallHost<WML_RTN_SET_PROPERTY>(rec, PROPERTY_WRAP_MODE, mode, 0u, 0u);
+}
+
 void StartParagraph(ProcRecord* rec) {
     EndOpenParagraph(rec);
     uint16_t a = AlignKeyword(rec);
@@ -178,6 +189,7 @@ void StartParagraph(ProcRecord* rec) {
     ** format change announced from their entries. */
     SpreadAlignment(static_cast<uint8_t>(a), rec);
     SetAlignment(static_cast<uint8_t>(a), rec);
+    if (rec->wrapModes != 0) AnnounceWrapMode(rec);
 }
 
 /* The element's format class merged into the format in force. */

@@ -34,6 +34,12 @@ bool HostWantsActions() {
     return HostOptionWord(WML_OPTION_ACTIONS_MODE, &on) && on != 0;
 }
 
+/* And whether it wants paragraphs' wrap modes. */
+bool HostWantsWrapModes() {
+    uint32_t on = 0;
+    return HostOptionWord(WML_OPTION_WRAP_MODES, &on) && on != 0;
+}
+
 void ReleaseStores(ProcRecord* rec) {
     RecordArrayRelease(&rec->tableStore);
     RecordArrayRelease(&rec->formatStore);
@@ -75,6 +81,7 @@ WML_EXPORT int32_t VwStreamOpen(::InputStream* handle, int16_t fileType, void* /
     rec->fileType = static_cast<uint16_t>(fileType);
     rec->utf8Mode = 0;
     rec->actionsMode = 0;
+    rec->wrapModes = 0;
     rec->openCharset = 0;
     s.actionBits = 0;
     s.cardStart = 0;
@@ -85,6 +92,7 @@ WML_EXPORT int32_t VwStreamOpen(::InputStream* handle, int16_t fileType, void* /
     s.linkCounter = 0;
     s.stackTop = -1;
     s.paraAlign = ALIGN_LEFT;
+    s.paraNowrap = 0;
     s.emSize = 12;
     s.lastChar = 0;
     s.lastStartTagId = 0;
@@ -101,6 +109,7 @@ WML_EXPORT int32_t VwStreamOpen(::InputStream* handle, int16_t fileType, void* /
     }
     rec->utf8Mode = HostWantsUtf8() ? 1 : 0;
     rec->actionsMode = HostWantsActions() ? 1 : 0;
+    rec->wrapModes = HostWantsWrapModes() ? 1 : 0;
     /* In the UTF-8 mode a plain deck is UTF-8 from its first byte. */
     uint16_t charset = rec->utf8Mode != 0 && fileType == WML_FILE_TYPE_WML ? uint16_t{CHARSET_UTF8_WHOLE}
                                                                            : type->charset;

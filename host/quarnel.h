@@ -38,6 +38,12 @@ enum {
     ** variables replaced by the values the deck gives them. Off for a host
     ** that never heard of it. */
     WML_OPTION_ACTIONS_MODE = 0x6163, /* "ac" */
+    /* Ours as well: paragraphs' wrap modes. When the option is known and
+    ** its first 32-bit word is not 0, every paragraph that opens also says
+    ** whether its lines may wrap: SOSetProperty(WML_PROPERTY_WRAP_MODE, ...)
+    ** after its alignment (host/routines.h). Off for a host that never
+    ** heard of it. */
+    WML_OPTION_WRAP_MODES = 0x776D, /* "wm" */
 };
 
 #ifdef __cplusplus

@@ -152,6 +152,15 @@ enum {
     WML_FIELD_SELECTED = 0x08, /* an option chosen when the card is entered */
 };
 
+/* Ours, with WML_OPTION_WRAP_MODES only: SOSetProperty(WML_PROPERTY_WRAP_MODE,
+** mode, 0, 0) follows the alignment of every paragraph that opens. A
+** paragraph's mode is the one its mode attribute names, or without one the
+** mode of the paragraph before it in its card; a card begins in
+** WML_WRAP_MODE_WRAP. A nowrap paragraph's lines are never broken to fit:
+** a phone scrolls them sideways. */
+#define WML_PROPERTY_WRAP_MODE 0x776Du
+enum { WML_WRAP_MODE_WRAP = 0, WML_WRAP_MODE_NOWRAP = 1 };
+
 typedef struct WmlGraphicRecord WmlGraphicRecord;
 typedef struct WmlRowRecord WmlRowRecord;
 typedef struct WmlCellRecord WmlCellRecord;

@@ -46,6 +46,8 @@ struct CommandLine {
     ** trace, unless an option says otherwise; the last of --actions and
     ** --no-actions wins. */
     ActionsChoice actions = ActionsChoice::AUTO;
+    /* trace: ask for paragraphs' wrap modes (ours; text and html always do) */
+    bool wrapModes = false;
     std::string filterPath;               /* empty: the library next to the program */
     std::string outDir;                   /* text, html: where the files go; empty: standard output */
     bool force = false;                   /* with -o: replace files that were there */

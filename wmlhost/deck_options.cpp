@@ -28,5 +28,7 @@ DriveOptions DeckOptions(const CommandLine& cl, FileStream& file, std::string* n
     options.stopEvery = cl.stopEvery;
     options.utf8 = reading.utf8;
     options.actions = cl.actions != ActionsChoice::OFF;
+    /* Both renderers keep a nowrap paragraph's lines whole. */
+    options.wrapModes = true;
     return options;
 }

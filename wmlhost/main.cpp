@@ -151,6 +151,7 @@ int RunTrace(const CommandLine& cl, VwGetRtnsFn getRtns, FileSink& out) {
     options.stopEvery = cl.stopEvery;
     options.utf8 = cl.utf8 == Utf8Choice::ON; /* a trace is as the filter has it unless asked */
     options.actions = cl.actions == ActionsChoice::ON;
+    options.wrapModes = cl.wrapModes;
     TraceRecorder trace(out);
     return Convert(getRtns, trace, stream, options, file, out, say) == Outcome::NOT_CONVERTED ? EXIT_NOT_CONVERTED
                                                                                               : EXIT_DONE;

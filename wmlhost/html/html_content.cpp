@@ -82,6 +82,7 @@ void HtmlRenderer::EndParagraph(bool atBreak) {
     } else if (!pre_ && para_.Visible()) {
         block.kind = PageBlock::PARAGRAPH;
         block.align = align_;
+        block.nowrap = nowrap_;
     } else {
         para_.Take();
         return;
@@ -123,6 +124,9 @@ void HtmlRenderer::SetProperty(uint32_t group, uint32_t code, uint32_t value) {
         ** ends here. */
         if (!pre_ && !inTable_ && !inTitle_) EndParagraph(false);
         if (code >= ALIGN_TO_LEFT && code <= ALIGN_TO_JUSTIFY) align_ = code;
+    } else if (group == PROPERTY_WRAP_MODE) {
+        /* Announced after the alignment that ended the paragraph before. */
+        nowrap_ = code == WML_WRAP_MODE_NOWRAP;
     } else if (group == PROPERTY_PARAGRAPH_KIND) {
         bool pre = code == KIND_PREFORMATTED;
         if (pre == pre_) return;

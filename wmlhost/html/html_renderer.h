@@ -114,6 +114,7 @@ private:
     InlineBuilder para_;
     bool pre_ = false;
     uint32_t align_ = ALIGN_NONE;
+    bool nowrap_ = false;
 
     bool bold_ = false, italic_ = false, underline_ = false;
     uint32_t height_ = 24;

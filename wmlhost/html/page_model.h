@@ -40,6 +40,7 @@ struct PageBlock {
     enum Kind : uint8_t { PARAGRAPH, PRE_LINE, TABLE };
     Kind kind = PARAGRAPH;
     uint32_t align = ALIGN_NONE; /* PARAGRAPH */
+    bool nowrap = false;         /* PARAGRAPH: its lines are never broken to fit */
     PageRun run;                 /* PARAGRAPH, PRE_LINE */
     PageTable table;             /* TABLE */
 };

@@ -25,6 +25,7 @@ const char* PageStyleSheet() {
            "border-radius:1em;text-decoration:none}"
            ".big{font-size:1.25em}"
            ".ac{text-align:center}.ar{text-align:right}.aj{text-align:justify}"
+           ".nw{white-space:nowrap;overflow-wrap:normal;overflow-x:auto}"
            ".none,ul.decks span{color:#6e6e73}ul.decks{padding-left:1.2em}"
            ".noimage{display:inline-block;font-size:.8em;color:#6e6e73;border:1px dashed #aeaeb2;border-radius:3px;"
            "padding:0 .3em}";

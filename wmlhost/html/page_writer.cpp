@@ -15,13 +15,17 @@ namespace {
 /* Out is handed the page in pieces of about this size. */
 constexpr size_t kDrainSize = 64 * 1024;
 
-std::string AlignClass(uint32_t align) {
-    switch (align) {
-    case ALIGN_TO_CENTER: return " class=\"ac\"";
-    case ALIGN_TO_RIGHT: return " class=\"ar\"";
-    case ALIGN_TO_JUSTIFY: return " class=\"aj\"";
-    default: return std::string();
-    }
+/* The paragraph's class attribute: its alignment, and nw for a nowrap
+** paragraph, which scrolls sideways in its card as a phone's would. */
+std::string ParagraphClass(const PageBlock& block) {
+    const char* align = block.align == ALIGN_TO_CENTER    ? "ac"
+                        : block.align == ALIGN_TO_RIGHT   ? "ar"
+                        : block.align == ALIGN_TO_JUSTIFY ? "aj"
+                                                          : nullptr;
+    if (align == nullptr && !block.nowrap) return std::string();
+    std::string classes = align != nullptr ? align : "";
+    if (block.nowrap) classes += align != nullptr ? " nw" : "nw";
+    return " class=\"" + classes + "\"";
 }
 
 } // namespace
@@ -136,7 +140,7 @@ void PageWriter::BlockEnded(const PageBlock& block, const std::vector<PageLink>&
     }
     switch (block.kind) {
     case PageBlock::PARAGRAPH:
-        text_ += "<p" + AlignClass(block.align) + ">";
+        text_ += "<p" + ParagraphClass(block) + ">";
         Run(block.run, links);
         text_ += "</p>\n";
         break;

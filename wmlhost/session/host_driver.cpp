@@ -56,6 +56,7 @@ bool HostSession::Open(HostStream* stream, const DriveOptions& options) {
     if (options.bufferKb != 0) QuarnelSetOption(WML_OPTION_INPUT_BUFFER_KB, options.bufferKb);
     if (options.utf8) QuarnelSetOption(WML_OPTION_UTF8_MODE, 1);
     if (options.actions) QuarnelSetOption(WML_OPTION_ACTIONS_MODE, 1);
+    if (options.wrapModes) QuarnelSetOption(WML_OPTION_WRAP_MODES, 1);
     ep_.localUp(stream, &stream_, rec_);
     if (stream_ == nullptr) {
         ep_.freeProc(rec_);

@@ -43,6 +43,8 @@ struct DriveOptions {
     /* Turns on the filter's actions mode (ours, WML_OPTION_ACTIONS_MODE): soft
     ** keys, anchors, fields, timers and variables reach the host. */
     bool actions = false;
+    /* Asks for paragraphs' wrap modes (ours, WML_OPTION_WRAP_MODES). */
+    bool wrapModes = false;
 };
 
 /* The entry points, from the table VwGetRtns fills. */

@@ -199,7 +199,8 @@ void BreakAtBlanks(std::u32string_view text, size_t width, Alignment alignment, 
 
 } // namespace
 
-void LayoutParagraph(std::u32string_view text, size_t width, Alignment alignment, std::vector<LaidLine>& lines) {
+void LayoutParagraph(std::u32string_view text, size_t width, Alignment alignment, std::vector<LaidLine>& lines,
+                     bool wrap) {
     lines.clear();
     if (width == 0) {
         size_t start = 0;
@@ -211,6 +212,24 @@ void LayoutParagraph(std::u32string_view text, size_t width, Alignment alignment
         }
     } else if (alignment == Alignment::LEFT && OneLineFits(text, width)) {
         lines.push_back({0, text.size(), 0, false});
+    } else if (!wrap) {
+        /* Each piece laid out as usual, and where that took more than one
+        ** line, the piece whole on one instead. */
+        size_t start = 0;
+        for (;;) {
+            size_t nl = text.find(U'\n', start);
+            size_t end = nl == std::u32string_view::npos ? text.size() : nl;
+            size_t first = lines.size();
+            BreakAtBlanks(text.substr(start, end - start), width, alignment, lines);
+            for (size_t k = first; k < lines.size(); ++k) lines[k].start += start;
+            if (lines.size() - first > 1) {
+                size_t b = lines[first].start, e = lines.back().start + lines.back().length;
+                lines.resize(first);
+                lines.push_back({b, e - b, 0, true});
+            }
+            if (nl == std::u32string_view::npos) break;
+            start = nl + 1;
+        }
     } else {
         BreakAtBlanks(text, width, alignment, lines);
     }
@@ -222,9 +241,9 @@ void LineText(std::u32string_view text, const LaidLine& line, std::u32string& ou
     if (line.blankTabs) std::replace(out.begin() + static_cast<std::ptrdiff_t>(line.pad), out.end(), U'\t', U' ');
 }
 
-std::vector<std::u32string> LayoutParagraph(std::u32string_view text, size_t width, Alignment alignment) {
+std::vector<std::u32string> LayoutParagraph(std::u32string_view text, size_t width, Alignment alignment, bool wrap) {
     std::vector<LaidLine> laid;
-    LayoutParagraph(text, width, alignment, laid);
+    LayoutParagraph(text, width, alignment, laid, wrap);
     std::vector<std::u32string> lines(laid.size());
     for (size_t k = 0; k < laid.size(); ++k) LineText(text, laid[k], lines[k]);
     return lines;

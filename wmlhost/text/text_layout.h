@@ -31,8 +31,10 @@ enum class Alignment { LEFT, CENTER, RIGHT };
 ** is (tabs included); otherwise a tab is a space, and centred or right
 ** aligned lines lose their outer blanks and are moved in by half the room
 ** left, or all of it. width 0: no wrapping and no alignment, each piece as
-** it is. */
-std::vector<std::u32string> LayoutParagraph(std::u32string_view text, size_t width, Alignment alignment);
+** it is. wrap false (a nowrap paragraph): a piece that does not fit is one
+** line, flush left, never broken. */
+std::vector<std::u32string> LayoutParagraph(std::u32string_view text, size_t width, Alignment alignment,
+                                            bool wrap = true);
 
 /* The same lines as places in the text, so that a renderer laying out line
 ** after line copies nothing it need not: each is length characters of the
@@ -42,7 +44,8 @@ struct LaidLine {
     size_t start, length, pad;
     bool blankTabs;
 };
-void LayoutParagraph(std::u32string_view text, size_t width, Alignment alignment, std::vector<LaidLine>& lines);
+void LayoutParagraph(std::u32string_view text, size_t width, Alignment alignment, std::vector<LaidLine>& lines,
+                     bool wrap = true);
 /* The line as it shows, into out. */
 void LineText(std::u32string_view text, const LaidLine& line, std::u32string& out);
 

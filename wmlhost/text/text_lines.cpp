@@ -5,7 +5,8 @@
 ** being opened, or the cell being filled when a table is open. A finished
 ** line is a paragraph, or what of one a line break ended: it is wrapped at
 ** the width and aligned as it was when its text began, unless it is
-** preformatted, which goes out as it came. Lines go out as they come, with
+** preformatted, which goes out as it came; a nowrap paragraph's lines are
+** aligned when they fit and otherwise go out whole. Lines go out as they come, with
 ** never more than one blank line in a row and none at either end of the
 ** text.
 */
@@ -82,7 +83,7 @@ void TextRenderer::EndLine() {
     if (line_.empty()) {
         AddLine(line_);
     } else {
-        LayoutParagraph(line_, pre_ ? 0 : options_.width, lineAlign_, laidOut_);
+        LayoutParagraph(line_, pre_ ? 0 : options_.width, lineAlign_, laidOut_, !lineNowrap_);
         for (const LaidLine& laid : laidOut_) {
             if (laid.pad == 0 && !laid.blankTabs) {
                 AddLine(std::u32string_view(line_).substr(laid.start, laid.length));
@@ -94,6 +95,7 @@ void TextRenderer::EndLine() {
     }
     line_.clear();
     lineAlign_ = align_;
+    lineNowrap_ = nowrap_;
 }
 
 void TextRenderer::EndLineIfOpen() {
@@ -105,6 +107,7 @@ void TextRenderer::EndLineIfOpen() {
     if (!blank) EndLine();
     line_.clear();
     lineAlign_ = align_;
+    lineNowrap_ = nowrap_;
 }
 
 void TextRenderer::SetAlignment(uint32_t value) {
@@ -119,6 +122,16 @@ void TextRenderer::SetAlignment(uint32_t value) {
     for (char32_t c : line_)
         if (!IsBlank(c)) blank = false;
     if (blank) lineAlign_ = align_;
+}
+
+void TextRenderer::SetNowrap(bool on) {
+    nowrap_ = on;
+    /* Announced as a paragraph opens, after its alignment, so it counts
+    ** for the paragraph when nothing of it has come yet. */
+    bool blank = true;
+    for (char32_t c : line_)
+        if (!IsBlank(c)) blank = false;
+    if (blank) lineNowrap_ = nowrap_;
 }
 
 void TextRenderer::SetPreformatted(bool on) {

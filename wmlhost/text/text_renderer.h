@@ -103,6 +103,7 @@ private:
     void AfterFinish();
     void SetAlignment(uint32_t value);
     void SetPreformatted(bool on);
+    void SetNowrap(bool on);
     /* text_styles.cpp */
     void UpdateMarkers(bool openNew);
     void CloseMarkers();
@@ -136,6 +137,8 @@ private:
     Alignment align_ = Alignment::LEFT;     /* in force */
     Alignment lineAlign_ = Alignment::LEFT; /* line_'s: in force when its text began */
     bool pre_ = false;                      /* preformatted text */
+    bool nowrap_ = false;                   /* a nowrap paragraph's, in force */
+    bool lineNowrap_ = false;               /* line_'s, like lineAlign_ */
     std::vector<LaidLine> laidOut_;         /* line_ as lines */
     std::u32string shownLine_;              /* one of them moved in, or its tabs blank */
 

@@ -20,6 +20,10 @@ void TextRenderer::SetProperty(uint32_t group, uint32_t code, uint32_t value) {
         SetAlignment(code);
         return;
     }
+    if (group == PROPERTY_WRAP_MODE) {
+        SetNowrap(code == WML_WRAP_MODE_NOWRAP);
+        return;
+    }
     if (group == PROPERTY_PARAGRAPH_KIND) {
         SetPreformatted(code == KIND_PREFORMATTED);
         return;

@@ -21,6 +21,7 @@ std::string Page(const std::string& deck, int16_t type = 1151, uint32_t stopEver
     options.fileType = type;
     options.utf8 = Utf8ModeForDeck(deck); /* as the command decides it */
     options.stopEvery = stopEvery;
+    options.wrapModes = true; /* as the command asks */
     return RenderPage(&VwGetRtns, deck, "deck.wml", options, ok);
 }
 
@@ -57,6 +58,8 @@ TEST(HtmlPage, TheExampleDeck) {
     EXPECT_NE(page.find("<meta charset=\"utf-8\">"), std::string::npos);
     EXPECT_NE(page.find("<title>Hello</title>"), std::string::npos);
     EXPECT_NE(page.find(".w29{width:29%}.w47{width:47%}"), std::string::npos);
+    // A nowrap paragraph scrolls sideways in its card, not the page.
+    EXPECT_NE(page.find(".nw{white-space:nowrap;overflow-wrap:normal;overflow-x:auto}"), std::string::npos);
     EXPECT_NE(page.find("<header><h1>deck.wml</h1></header>"), std::string::npos);
 }
 
@@ -68,6 +71,10 @@ TEST(HtmlPage, BlocksStylesAndLinks) {
         // Paragraph alignment, kept per paragraph.
         {"<p align=\"center\">mid</p><p align=\"right\">end</p><p>left</p>",
          "<p class=\"ac\">mid</p>\n<p class=\"ar\">end</p>\n<p>left</p>"},
+        // A nowrap paragraph, and the one after it that names no mode, keep
+        // their lines whole; wrap ends it.
+        {"<p mode=\"nowrap\" align=\"right\">a<br/>b</p><p>c</p><p mode=\"wrap\">d</p>",
+         "<p class=\"ar nw\">a<br>b</p>\n<p class=\"nw\">c</p>\n<p>d</p>"},
         // Preformatted text: its lines, blank ones and blanks kept, one <pre>;
         // the paragraph it interrupts ends there.
         {"<p>before<pre>line one\n  line  two\n\nfour</pre></p><p>after</p>",

@@ -34,6 +34,7 @@ std::string TextAt(const std::string& deck, size_t width, bool style = false) {
     DriveOptions o;
     o.fileType = 1151;
     o.utf8 = true;
+    o.wrapModes = true; /* as the program asks */
     TextOptions t;
     t.width = width;
     t.style = style;
@@ -85,6 +86,12 @@ TEST(ParagraphLayout, DecksAtAWidth) {
         {"preformatted text stands apart and never wraps", "<p>before <pre>  a  b   c d e f g h\n\tx</pre> after</p>",
          10, "before\n\n  a  b   c d e f g h\n\tx\n\nafter\n"},
         {"nor is it aligned", "<p align=\"center\">c<pre>p q</pre>c</p>", 9, "    c\n\np q\n\n    c\n"},
+        {"a nowrap paragraph is never broken, and the next takes its mode",
+         "<p mode=\"nowrap\">one two three four</p><p align=\"right\">five six seven</p>"
+         "<p mode=\"wrap\">eight nine ten</p>",
+         10, "one two three four\nfive six seven\neight nine\nten\n"},
+        {"a nowrap line that fits is aligned; a line break starts a new line of it",
+         "<p mode=\"nowrap\" align=\"center\">a b c d e f<br/>g</p>", 8, "a b c d e f\n   g\n"},
         {"one blank line between two blocks of it", "<pre>a</pre><pre>b</pre>", 10, "a\n\nb\n"},
         {"inside a table cell the cell is laid out as a whole",
          "<table columns=\"2\"><tr><td><pre>p</pre>q</td><td>r</td></tr></table>", 20, "pq   r\n"},

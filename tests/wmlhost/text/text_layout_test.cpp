@@ -69,6 +69,30 @@ TEST(TextLayout, ParagraphsWrapAtSpacesAndAlign) {
     for (const auto& c : cases) EXPECT_EQ(LayoutParagraph(c.text, c.width, c.alignment), c.lines) << c.what;
 }
 
+TEST(TextLayout, NowrapLinesAreAlignedWhenTheyFitAndOtherwiseWhole) {
+    using V = std::vector<std::u32string>;
+    const Alignment L = Alignment::LEFT, C = Alignment::CENTER, R = Alignment::RIGHT;
+    const struct {
+        const char* what;
+        std::u32string text;
+        size_t width;
+        Alignment alignment;
+        V lines;
+    } cases[] = {
+        {"too wide: one line", U"one two three", 7, L, {U"one two three"}},
+        {"too wide, centred: flush left", U"one two three", 7, C, {U"one two three"}},
+        {"fits: aligned as ever", U"ab", 6, R, {U"    ab"}},
+        {"fits, centred", U"ab cd", 9, C, {U"  ab cd"}},
+        {"each piece of its own", U"a b c d e\nf", 5, R, {U"a b c d e", U"    f"}},
+        {"the indent of a piece too wide stays", U"  one two three", 7, L, {U"  one two three"}},
+        {"its tabs are blanks", U"one\ttwo three", 7, L, {U"one two three"}},
+        {"wide characters", U"日本語 テキスト", 8, L, {U"日本語 テキスト"}},
+        {"width 0 as ever", U"a b", 0, C, {U"a b"}},
+        {"empty", U"", 4, L, {U""}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(LayoutParagraph(c.text, c.width, c.alignment, false), c.lines) << c.what;
+}
+
 TEST(TextLayout, WrappingAtSpacesAndCuttingLongWords) {
     EXPECT_EQ(WrapText(U"one two three", 7), (std::vector<std::u32string>{U"one two", U"three"}));
     EXPECT_EQ(WrapText(U"  padded  ", 20), (std::vector<std::u32string>{U"padded"}));

@@ -75,6 +75,12 @@ TEST(TraceCommand, OptionsReachTheSequence) {
     ProgramResult explicitFilter = RunHost({"trace", "--filter", BuildPath("libwmlfilter.so"), path});
     EXPECT_EQ(explicitFilter.status, 0) << explicitFilter.err;
     EXPECT_EQ(explicitFilter.out, straight.out);
+
+    // Our wrap modes only when asked for: one per paragraph.
+    EXPECT_EQ(Count(SplitLines(straight.out), "SOSetProperty 30573 0 0 0"), 0u);
+    ProgramResult modes = RunHost({"trace", "--wrap-modes", path});
+    ASSERT_EQ(modes.status, 0) << modes.err;
+    EXPECT_EQ(Count(SplitLines(modes.out), "SOSetProperty 30573 0 0 0"), 3u) << modes.out;
 }
 
 TEST(TraceCommand, ErrorsAreOneLineWithTheirStatus) {
