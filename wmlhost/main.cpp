@@ -22,6 +22,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <string>
 #include <vector>
@@ -195,10 +196,15 @@ bool DecksOf(const CommandLine& cl, std::vector<DeckFile>* decks) {
     return problems.empty();
 }
 
-/* One deck's text and messages, kept until its turn (-j, -o). */
+/* One deck's messages until its turn (-j, -o), and its text: kept in
+** memory for standard output, or written to a file in DIR as it is made,
+** which gets its name at the deck's turn. */
 struct KeptText {
     TextDone done;
     StringSink text;
+    PageFile file;
+    bool open = false;  /* file is open in DIR */
+    std::string opened; /* why it could not be */
     std::vector<std::string> messages;
 };
 
@@ -253,12 +259,24 @@ int RunText(const CommandLine& cl, VwGetRtnsFn getRtns, FileSink& out) {
         }
         dir = std::make_unique<PageDirectory>(cl.outDir, cl.force, inputs);
     }
+    /* Files are made in DIR one at a time, since making one sets the
+    ** process's umask for a moment. */
+    std::mutex dirLock;
     std::vector<std::unique_ptr<KeptText>> kept(decks.size());
     auto work = [&](size_t i) {
         kept[i] = std::make_unique<KeptText>();
         KeptText& k = *kept[i];
         Tell keep = [&k](const std::string& message) { k.messages.push_back(message); };
-        k.done = TextOfDeck(cl, width, getRtns, decks[i].path, k.text, keep, [] {});
+        DiscardSink nowhere;
+        OutputSink* sink = &k.text;
+        if (dir != nullptr) {
+            {
+                std::lock_guard<std::mutex> held(dirLock);
+                k.open = dir->Begin(&k.file, &k.opened);
+            }
+            sink = k.open ? static_cast<OutputSink*>(&k.file) : &nowhere;
+        }
+        k.done = TextOfDeck(cl, width, getRtns, decks[i].path, *sink, keep, [] {});
     };
     auto deliver = [&](size_t i) {
         std::unique_ptr<KeptText> k = std::move(kept[i]);
@@ -275,8 +293,12 @@ int RunText(const CommandLine& cl, VwGetRtnsFn getRtns, FileSink& out) {
             out.Write(k->text.Text());
             return !out.Closed() && out.Flush();
         }
-        std::string reason;
-        PageDirectory::Result result = dir->Write(fileNames[i], k->text.Text(), &reason);
+        std::string reason = k->opened;
+        PageDirectory::Result result = PageDirectory::Result::FAILED;
+        if (k->open) {
+            std::lock_guard<std::mutex> held(dirLock);
+            result = dir->Finish(fileNames[i], &k->file, &reason);
+        }
         if (result != PageDirectory::Result::WRITTEN) Say(PathIn(cl.outDir, fileNames[i]) + ": " + reason);
         if (result != PageDirectory::Result::WRITTEN && result != PageDirectory::Result::REPLACED) anyFailed = true;
         return true;

@@ -8,8 +8,11 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <pty.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,6 +24,46 @@
 #include <sstream>
 
 std::string BuildPath(const std::string& name) { return std::string(WML_BUILD_DIR) + "/" + name; }
+
+std::string OnATerminal(unsigned short columns, const std::vector<std::string>& args, TerminalSides sides) {
+    int master = -1, slave = -1;
+    struct winsize size = {};
+    size.ws_col = columns;
+    size.ws_row = 24;
+    if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) return "openpty failed";
+    struct termios mode;
+    tcgetattr(slave, &mode);
+    mode.c_oflag &= ~static_cast<tcflag_t>(OPOST); /* no carriage returns added */
+    tcsetattr(slave, TCSANOW, &mode);
+    std::string program = BuildPath("wmlhost");
+    std::vector<char*> argv = {program.data()};
+    std::vector<std::string> copies = args;
+    for (std::string& a : copies) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (sides == TerminalSides::ERRORS)
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    else
+        posix_spawn_file_actions_adddup2(&actions, slave, 1);
+    if (sides != TerminalSides::OUTPUT) posix_spawn_file_actions_adddup2(&actions, slave, 2);
+    posix_spawn_file_actions_addclose(&actions, master);
+    pid_t pid = -1;
+    int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(slave);
+    std::string out;
+    if (spawned == 0) {
+        char buffer[4096];
+        ssize_t got;
+        /* Once the program has ended, the terminal's other end reads EIO. */
+        while ((got = read(master, buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<size_t>(got));
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }
+    close(master);
+    return out;
+}
 
 ProgramResult RunHost(const std::vector<std::string>& args) { return RunHost(args, RunOptions{}); }
 

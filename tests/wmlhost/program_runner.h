@@ -42,6 +42,14 @@ ProgramResult RunHost(const std::vector<std::string>& args, const RunOptions& op
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args, int limitSeconds = 0);
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args, const RunOptions& options);
 
+/* What the program writes to a terminal of the given width, a
+** pseudo-terminal that passes bytes as they are: its standard output
+** (OUTPUT; standard error is this program's), both, or its standard error
+** only (ERRORS; standard output goes to /dev/null). */
+enum class TerminalSides { OUTPUT, OUTPUT_AND_ERRORS, ERRORS };
+std::string OnATerminal(unsigned short columns, const std::vector<std::string>& args,
+                        TerminalSides sides = TerminalSides::OUTPUT);
+
 /* A file in a fresh temporary directory holding bytes; removed at exit. */
 std::string TempFile(const std::string& name, const std::string& bytes);
 

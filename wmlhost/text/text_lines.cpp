@@ -80,9 +80,18 @@ void TextRenderer::EndLine() {
     ** left of the blanks folded before it (after a block of preformatted
     ** text, say). */
     if (!pre_) line_.erase(0, std::min(line_.find_first_not_of(U' '), line_.size()));
-    if (line_.empty()) {
+    if (line_.empty() && pre_) {
+        /* Blank lines inside preformatted text are its own: they are kept
+        ** as many as they are, once more of it follows (the blank line
+        ** around the block stands for those at its ends). */
+        if (preShown_) ++preBlanks_;
+    } else if (line_.empty()) {
         AddLine(line_);
     } else {
+        if (pre_) {
+            for (; preBlanks_ > 0; --preBlanks_) Append(U"\n");
+            preShown_ = true;
+        }
         LayoutParagraph(line_, pre_ ? 0 : options_.width, lineAlign_, laidOut_, !lineNowrap_);
         for (const LaidLine& laid : laidOut_) {
             if (laid.pad == 0 && !laid.blankTabs) {
@@ -144,8 +153,13 @@ void TextRenderer::SetPreformatted(bool on) {
     if (!inTable_ && !inTitle_) {
         EndLineIfOpen();
         BlankLine();
+    } else if (inTable_ && !cells_.empty() && !cells_.back().empty() && cells_.back().back() != U'\n') {
+        /* In a cell too it begins and ends a line of its own. */
+        CellLineBreak();
     }
     pre_ = on;
+    preShown_ = false;
+    preBlanks_ = 0;
 }
 
 void TextRenderer::CellLineBreak() {

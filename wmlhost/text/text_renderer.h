@@ -137,6 +137,8 @@ private:
     Alignment align_ = Alignment::LEFT;     /* in force */
     Alignment lineAlign_ = Alignment::LEFT; /* line_'s: in force when its text began */
     bool pre_ = false;                      /* preformatted text */
+    bool preShown_ = false;                 /* a line of the block went out */
+    size_t preBlanks_ = 0;                  /* its blank lines since, held */
     bool nowrap_ = false;                   /* a nowrap paragraph's, in force */
     bool lineNowrap_ = false;               /* line_'s, like lineAlign_ */
     std::vector<LaidLine> laidOut_;         /* line_ as lines */

@@ -6,12 +6,6 @@
 // the corpus is wider, unless it is one word.
 #include <gtest/gtest.h>
 
-#include <pty.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <termios.h>
-#include <unistd.h>
-
 #include <string>
 #include <vector>
 
@@ -93,8 +87,10 @@ TEST(ParagraphLayout, DecksAtAWidth) {
         {"a nowrap line that fits is aligned; a line break starts a new line of it",
          "<p mode=\"nowrap\" align=\"center\">a b c d e f<br/>g</p>", 8, "a b c d e f\n   g\n"},
         {"one blank line between two blocks of it", "<pre>a</pre><pre>b</pre>", 10, "a\n\nb\n"},
-        {"inside a table cell the cell is laid out as a whole",
-         "<table columns=\"2\"><tr><td><pre>p</pre>q</td><td>r</td></tr></table>", 20, "pq   r\n"},
+        {"its blank lines are kept, as many as they are, but for those at its ends",
+         "<p>x</p><pre>\n\na\n\n\nb\n \nc\n\n</pre><p>y</p>", 10, "x\n\na\n\n\nb\n\nc\n\ny\n"},
+        {"inside a table cell it has lines of its own, and the cell is laid out as a whole",
+         "<table columns=\"2\"><tr><td>o<pre>p</pre>q</td><td>r</td></tr></table>", 20, "o      r\np\nq\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(TextAt(CardDeck(c.body), c.width), c.text) << c.what;
 }
@@ -137,44 +133,6 @@ TEST(ParagraphLayout, TheProgramWrapsAt80UnlessTold) {
     EXPECT_GT(lines[0].size(), 70u) << "the line is filled";
     EXPECT_EQ(RunHost({"text", "--width", "0", path}).out, words.substr(0, words.size() - 1) + "\n");
     EXPECT_EQ(SplitLines(RunHost({"text", "--width=40", path}).out).size(), 6u);
-}
-
-/* What the program writes to a terminal of the given width: standard output
-** is a pseudo-terminal that passes bytes as they are. */
-std::string OnATerminal(unsigned short columns, const std::vector<std::string>& args) {
-    int master = -1, slave = -1;
-    struct winsize size = {};
-    size.ws_col = columns;
-    size.ws_row = 24;
-    if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) return "openpty failed";
-    struct termios mode;
-    tcgetattr(slave, &mode);
-    mode.c_oflag &= ~static_cast<tcflag_t>(OPOST); /* no carriage returns added */
-    tcsetattr(slave, TCSANOW, &mode);
-    std::string program = BuildPath("wmlhost");
-    std::vector<char*> argv = {program.data()};
-    std::vector<std::string> copies = args;
-    for (std::string& a : copies) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, slave, 1);
-    posix_spawn_file_actions_addclose(&actions, master);
-    pid_t pid = -1;
-    int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(slave);
-    std::string out;
-    if (spawned == 0) {
-        char buffer[4096];
-        ssize_t got;
-        /* Once the program has ended, the terminal's other end reads EIO. */
-        while ((got = read(master, buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<size_t>(got));
-        int status = 0;
-        waitpid(pid, &status, 0);
-    }
-    close(master);
-    return out;
 }
 
 TEST(ParagraphLayout, TheProgramFitsTheTerminal) {
