@@ -4,6 +4,7 @@
 #include "elements/look_ahead.h"
 
 #include "core/heap.h"
+#include "core/short_routes.h"
 #include "core/status.h"
 #include "input/input_stream.h"
 #include "markup/token_reader.h"
@@ -44,8 +45,18 @@ bool LookAhead::NextTag(Token* token) {
     if (text_ == nullptr || start_ == NO_POSITION) return false;
     for (;;) {
         if ((rec_->readStatus & (READ_END_OF_INPUT | READ_OUT_OF_MEMORY)) != 0) return false;
-        const uint32_t at = StreamPosOrNone(rec_);
+        uint32_t at = StreamPosOrNone(rec_);
         if (at == NO_POSITION || at - start_ > budget_) return false;
+        if (kShortRoutes && !TagIsNext(rec_)) {
+            /* The text between the tags is read past in runs, not a
+            ** character token at a time: nothing here looks at it, and a
+            ** run leaves the input and the decoder where the tokens would.
+            ** A run that ran past the budget ends the reading as the
+            ** token after its last character would have. */
+            ReadTextRun(rec_, [](uint16_t) { return true; });
+            at = StreamPosOrNone(rec_);
+            if (at == NO_POSITION || at - start_ > budget_) return false;
+        }
         uint16_t ch = 0;
         ReadToken(token, &ch, text_, TEXT_SIZE, rec_);
         if ((rec_->readStatus & (READ_END_OF_INPUT | READ_OUT_OF_MEMORY)) != 0) return false;
