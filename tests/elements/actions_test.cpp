@@ -215,6 +215,22 @@ TEST(ActionsMode, Anchors) {
     });
 }
 
+// An anchor's task is looked for over the next 16 KB only: a task after
+// that much text is not its. Text at the edge, a byte either side, and
+// past the input buffer (read ahead in runs or token by token alike).
+TEST(ActionsMode, AnAnchorsTaskIsLookedForWithinItsReach) {
+    const struct {
+        size_t text;
+        bool found;
+    } cases[] = {{2000, true}, {16383, true}, {16384, true}, {16385, false}, {20000, false}};
+    for (const auto& c : cases) {
+        const std::string body = "<anchor>" + std::string(c.text, 't') + "<go href=\"g\"/></anchor>";
+        const std::string story = CardStory(body);
+        EXPECT_EQ(story.rfind("link(to=g role=2 task=1) 't", 0) == 0, c.found) << c.text << ": " << story.substr(0, 40);
+        EXPECT_NE(story.find(std::string(c.text, 't')), std::string::npos) << c.text;
+    }
+}
+
 TEST(ActionsMode, TimersAndEvents) {
     RunCases({
         {"onevent ontimer", "", "<onevent type=\"ontimer\"><go href=\"n\"/></onevent><timer value=\"10\"/>",
