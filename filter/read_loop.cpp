@@ -284,7 +284,10 @@ extern "C" WML_EXPORT int32_t VwStreamRead(::InputStream* handle, ::ProcRecord* 
         }
         Token token{};
         uint16_t ch = 0;
-        ReadToken(&token, &ch, text, TEXT_SIZE, rec);
+        /* Text runs end at a tag more often than at anything else: a tag
+        ** goes to the tag scanner straight. */
+        if (!kShortRoutes || !ReadTagToken(&token, &ch, text, TEXT_SIZE, rec))
+            ReadToken(&token, &ch, text, TEXT_SIZE, rec);
         if (rec->readStatus != 0) break; /* end of input or no memory: the token is dropped */
         if ((token.flags & TOKEN_CHAR) != 0)
             HandleChar(token.elementId, ch, rec->save.parseMode, rec);

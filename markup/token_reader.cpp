@@ -149,6 +149,26 @@ void ReadToken(Token* token, uint16_t* ch, uint8_t* text, uint16_t textSize, Pro
     }
 }
 
+bool ReadTagToken(Token* token, uint16_t* ch, uint8_t* text, uint16_t textSize, ProcRecord* rec) {
+    InputStream* s = rec->stream;
+    if (rec->readStatus != 0 || rec->save.charset == CHARSET_JIS_X0208 || s->remaining < 1 || s->next[0] != '<')
+        return false;
+    /* ReadToken's own steps for a '<', with what they come to here: no
+    ** status to stop at, and a '<' that decodes to itself (NextChar's
+    ** printable-ASCII path). */
+    *token = Token{0, 0, NO_INDEX, 0, 0};
+    *ch = 0;
+    if (textSize > 0) text[0] = 0;
+    s->next += 1;
+    s->remaining -= 1;
+    ScanTag(token, text, textSize, rec);
+    if (text[0] == 0) {
+        *ch = '<';
+        token->flags = static_cast<uint8_t>(token->flags | TOKEN_CHAR);
+    }
+    return true;
+}
+
 bool ReadExactTag(const ExactTag* tags, uint32_t count, Token* token, uint8_t* text, ProcRecord* rec) {
     if ((rec->readStatus & static_cast<uint16_t>(~READ_STOP_REQUESTED)) != 0 ||
         rec->save.charset == CHARSET_JIS_X0208 || (rec->save.parseMode & MODE_PRE) != 0)

@@ -17,6 +17,14 @@ namespace wml {
 /* text holds textSize + 1 bytes. */
 void ReadToken(Token* token, uint16_t* ch, uint8_t* text, uint16_t textSize, ProcRecord* rec);
 
+/* ReadToken where a '<' is next and ReadStatus is clear: the token reader's
+** route for a tag, taken straight, without its tests for everything else
+** a token may be. True, having done all that ReadToken would (the '<' read
+** as a character when it begins no tag included); false, having touched
+** nothing, anywhere else, and under JIS X 0208, where the '<' would be half
+** a pair. */
+bool ReadTagToken(Token* token, uint16_t* ch, uint8_t* text, uint16_t textSize, ProcRecord* rec);
+
 /* A tag written exactly so ("<td>", "</tr>", ...), with the element id and
 ** the flags (TOKEN_START or TOKEN_END) the tag scanner gives it. */
 struct ExactTag {

@@ -365,15 +365,42 @@ struct TagRead {
     uint16_t status, lastStart;
 };
 
-TagRead ReadTagAt(const std::string& tag, size_t at, uint16_t textSize) {
+/* How the tag is read: by ReadToken, or by the read loop's ReadTagToken
+** first (ReadToken after it when it declines, which must leave the input
+** where it was), in running text or preformatted, with or without the
+** actions mode, with a status or a code already in force. */
+struct TagReading {
+    bool oneStep = false;
+    bool pre = false;
+    bool actions = false;
+    uint16_t status = 0;
+    uint16_t charset = 0;
+};
+
+TagRead ReadTagAt(const std::string& tag, size_t at, uint16_t textSize, TagReading how = {},
+                  bool* tookOneStep = nullptr) {
     ProcFixture f(std::string(at, 'x') + tag + "z", 1151, 1);
     for (size_t i = 0; i < at; ++i) (void)NextChar(f.rec);
     f.rec->attrs.attrCount = 3; /* whatever the tag before left */
     f.rec->save.lastStartTagId = EL_WML;
+    if (how.pre) f.rec->save.parseMode |= MODE_PRE;
+    if (how.actions) f.rec->actionsMode = 1;
+    f.rec->readStatus = how.status;
+    if (how.charset != 0) f.rec->save.charset = how.charset;
     uint8_t text[1024];
     std::memset(text, 0xAB, sizeof text);
     ReadResult r{};
-    ReadToken(&r.token, &r.ch, text, textSize, f.rec);
+    bool one = false;
+    if (how.oneStep) {
+        const uint32_t before = Pos(f);
+        one = ReadTagToken(&r.token, &r.ch, text, textSize, f.rec);
+        if (!one) {
+            EXPECT_EQ(Pos(f), before) << tag;
+            EXPECT_EQ(text[0], 0xAB) << tag;
+        }
+    }
+    if (tookOneStep != nullptr) *tookOneStep = one;
+    if (!one) ReadToken(&r.token, &r.ch, text, textSize, f.rec);
     r.text.assign(reinterpret_cast<const char*>(text), strnlen(reinterpret_cast<const char*>(text), textSize + 1u));
     return {Describe(r),       r.text,
             AttrList(f.rec),   Pos(f) - static_cast<uint32_t>(at),
@@ -440,6 +467,62 @@ TEST(Tags, PlainTagsWholeInTheBufferOrCutByItsEndReadTheSame) {
     EXPECT_EQ(br.text, "<BR");
     EXPECT_EQ(br.pos, 5u);
     EXPECT_EQ(br.lastStart, EL_BR);
+}
+
+/* The read loop's tag route leaves what ReadToken leaves, for every tag
+** the token reader's test reads and the actions mode's elements, whole in
+** the buffer or cut by its end, in running and preformatted text; and it
+** declines, touching nothing, where ReadToken has more to look at. */
+TEST(Tags, ATagReadStraightLeavesWhatTheTokenReaderLeaves) {
+    const std::vector<std::string> tags = {"<b>",    "</b>",       "<BR/>",
+                                           "</Td>",  "<strong>",   "<xyzzy>",
+                                           "<meta>", "<META/>",    "<b >",
+                                           "<b/ >",  "</b/>",      "<b\"x\">",
+                                           "<b=1>",  "<\x7f>",     "<b\x80>",
+                                           "</>",    "<>",         "<b<i>",
+                                           "<!x>",   "<!-- -->",   "<go/>",
+                                           "<do>",   "</anchor>",  "<pre>",
+                                           "</pre>", "<a href=x>", "<" + std::string(33, 'q') + ">"};
+    const TagReading ways[] = {{true, false, false}, {true, true, false}, {true, false, true}, {true, true, true}};
+    for (const TagReading& how : ways) {
+        TagReading general = how;
+        general.oneStep = false;
+        for (const std::string& tag : tags) {
+            for (uint16_t size : {uint16_t{1023}, uint16_t{2}, uint16_t{0}}) {
+                for (size_t at : {size_t{1}, 1024 - tag.size(), 1024 - tag.size() / 2}) {
+                    const TagRead want = ReadTagAt(tag, at, size, general);
+                    bool one = false;
+                    const TagRead got = ReadTagAt(tag, at, size, how, &one);
+                    const std::string what = tag + (how.pre ? " pre" : "") + (how.actions ? " actions" : "") +
+                                             " text " + std::to_string(size) + " at " + std::to_string(at);
+                    EXPECT_TRUE(one) << what;
+                    EXPECT_EQ(got.token, want.token) << what;
+                    EXPECT_EQ(got.text, want.text) << what;
+                    EXPECT_EQ(got.attrs, want.attrs) << what;
+                    EXPECT_EQ(got.pos, want.pos) << what;
+                    EXPECT_EQ(got.status, want.status) << what;
+                    EXPECT_EQ(got.lastStart, want.lastStart) << what;
+                }
+            }
+        }
+    }
+    /* where it declines */
+    const struct {
+        const char* what;
+        std::string deck;
+        TagReading how;
+    } declines[] = {
+        {"a stop asked", "<b>", {true, false, false, READ_STOP_REQUESTED, 0}},
+        {"the end of the input met", "<b>", {true, false, false, READ_END_OF_INPUT, 0}},
+        {"JIS X 0208", "<b>", {true, false, false, 0, CHARSET_JIS_X0208}},
+        {"text next", "b>", {true, false, false, 0, 0}},
+        {"a reference next", "&amp;", {true, false, false, 0, 0}},
+    };
+    for (const auto& d : declines) {
+        bool one = true;
+        (void)ReadTagAt(d.deck, 1, 1023, d.how, &one);
+        EXPECT_FALSE(one) << d.what;
+    }
 }
 
 /* ---- preformatted text ---- */
