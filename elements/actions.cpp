@@ -469,7 +469,29 @@ bool InList(const uint8_t* s, const uint8_t* item) {
     return false;
 }
 
-void ShowGroupTitle(ProcRecord* rec) {
+/* The options an option group holds, read ahead to its end (a list's or
+** a card's end ends it as well); groups inside it count with it. */
+uint32_t OptionsInGroup(ProcRecord* rec) {
+    LookAhead ahead(rec, NO_POSITION, kListBudget);
+    Token tag{};
+    uint32_t options = 0, depth = 0;
+    while (ahead.NextTag(&tag)) {
+        const uint8_t id = tag.elementId;
+        const bool start = (tag.flags & TOKEN_START) != 0;
+        if (id == EL_SELECT || id == EL_CARD) break;
+        if (id == EL_OPTION && start) {
+            ++options;
+        } else if (id == EL_OPTGROUP && start) {
+            if ((tag.flags & TOKEN_EMPTY) == 0) ++depth;
+        } else if (id == EL_OPTGROUP) {
+            if (depth == 0) break;
+            --depth;
+        }
+    }
+    return options;
+}
+
+void ShowGroupTitle(const Token* token, ProcRecord* rec) {
     Buffers buf(1);
     if (buf.base == nullptr) {
         SetOutOfMemory(rec);
@@ -480,6 +502,11 @@ void ShowGroupTitle(ProcRecord* rec) {
     WmlFieldMarkRecord mark = FieldMark(WML_FIELD_GROUP);
     mark.nameId = kNoId;
     mark.titleId = kNoId;
+    /* A list's group tells how many of the options that follow are its
+    ** own, so that a host can show them together. */
+    if (token->elementId == EL_OPTGROUP && (rec->save.actionBits & ACTION_BIT_LIST) != 0 &&
+        (token->flags & TOKEN_EMPTY) == 0)
+        mark.maxLength = OptionsInGroup(rec);
     EndOpenParagraph(rec);
     (void)CallHost<WML_RTN_MARK_BEGIN>(rec, uint32_t{WML_MARK_FIELD}, uint32_t{WML_FIELD_GROUP},
                                        static_cast<void*>(&mark));
@@ -605,7 +632,7 @@ void ActionTag(const Token* token, ProcRecord* rec) {
         break;
     case EL_FIELDSET:
     case EL_OPTGROUP:
-        if (InCard(rec)) ShowGroupTitle(rec);
+        if (InCard(rec)) ShowGroupTitle(token, rec);
         break;
     default:
         /* do, tasks, events, timers: read from the deck where they act. */

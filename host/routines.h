@@ -239,7 +239,9 @@ struct WmlFieldMarkRecord {
     uint32_t size;      /* 0: 24 */
     uint32_t kind;      /* 4: FIELD_* */
     uint32_t flags;     /* 8: WML_FIELD_PASSWORD, WML_FIELD_EMPTY_OK, WML_FIELD_MULTIPLE, WML_FIELD_SELECTED */
-    uint32_t maxLength; /* 12: an input's maxlength, 0 when it has none */
+    uint32_t maxLength; /* 12: an input's maxlength, 0 when it has none; for an optgroup's title in a
+                        ** list, how many of the options that follow are the group's (its inner
+                        ** groups' included) */
     uint32_t nameId;    /* 16: the name (of the input, the list, the variable) */
     uint32_t titleId;   /* 20: the title (of the input, the list), an option's value */
 };

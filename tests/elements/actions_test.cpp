@@ -276,7 +276,14 @@ TEST(ActionsMode, Lists) {
         {"onpick is a link", "", "<select><option onpick=\"x.wml\">X</option></select>",
          "field2 field3 flags=8 link(to=x.wml role=6 task=1) 'X' /link /field | /field"},
         {"optgroup titles", "", "<select><optgroup title=\"G\"><option>A</option></optgroup></select>",
-         "field2 field4 'G' /field | field3 flags=8 'A' /field | /field"},
+         "field2 field4 max=1 'G' /field | field3 flags=8 'A' /field | /field"},
+        // A group's title tells how many options follow in it: here the
+        // outer group's two (the inner one's among them), and not the last.
+        {"optgroup extents", "",
+         "<select><optgroup title=\"G\"><option>A</option><optgroup title=\"H\"><option>B</option></optgroup>"
+         "</optgroup><option>C</option><optgroup title=\"E\"/></select>",
+         "field2 field4 max=2 'G' /field | field3 flags=8 'A' /field | field4 max=1 'H' /field | field3 'B' /field | "
+         "field3 'C' /field | field4 'E' /field | /field"},
         {"unclosed select ends with its card", "", "<select><option>A</option><option>B",
          "field2 field3 flags=8 'A' /field | field3 'B' /field | /field"},
     });

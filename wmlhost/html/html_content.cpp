@@ -47,6 +47,10 @@ InlineStyle HtmlRenderer::Style() const {
 void HtmlRenderer::Put(char32_t c) {
     if (capturing_)
         captured_ += c;
+    else if (list_.inOption)
+        list_.items.back().text += c;
+    else if (list_.open && (c == U' ' || c == U'\t' || c == U'\n'))
+        return; /* between a list's options: the list is laid out whole */
     else if (inTitle_)
         title_ += c;
     else if (content_)
@@ -76,6 +80,9 @@ void HtmlRenderer::Emit(PageBlock block) {
 
 void HtmlRenderer::EndParagraph(bool atBreak) {
     FlushPending();
+    /* A list the filter left open (the read was cut short) still shows
+    ** what it gathered. */
+    if (list_.open) CloseList();
     PageBlock block;
     if (pre_ && (atBreak || para_.HasContent())) {
         block.kind = PageBlock::PRE_LINE;
@@ -97,6 +104,8 @@ void HtmlRenderer::ParagraphBreak() {
         return;
     }
     FlushPending();
+    /* Inside a list each option is an item of its own. */
+    if (list_.open) return;
     para_.LineBreak();
 }
 
@@ -189,6 +198,7 @@ void HtmlRenderer::OpenLink(const WmlLinkMarkRecord* mark, bool known, uint32_t 
     }
     link.softKey = role == WML_ACTION_SOFT_KEY;
     link_ = static_cast<uint32_t>(links_.size());
+    if (list_.inOption) list_.items.back().link = link_;
     links_.push_back(std::move(link));
     if (event) {
         const uint32_t task = linkInfo_.task & WML_TASK_KIND_MASK;
@@ -263,7 +273,6 @@ void HtmlRenderer::EmitGraphic(const WmlGraphicRecord* record) {
 void HtmlRenderer::OpenField(const WmlFieldMarkRecord* record) {
     FlushPending();
     openFields_.push_back(record->kind);
-    const auto text = [this](uint32_t id) { return id != 0xFFFFFFFFu ? Trimmed(StringText(id)) : std::u32string(); };
     switch (record->kind) {
     case WML_FIELD_INPUT:
     case WML_FIELD_GROUP:
@@ -272,21 +281,16 @@ void HtmlRenderer::OpenField(const WmlFieldMarkRecord* record) {
         captured_.clear();
         capturing_ = true;
         break;
-    case WML_FIELD_LIST: {
-        listMultiple_ = (record->flags & WML_FIELD_MULTIPLE) != 0;
-        std::u32string title = text(record->titleId);
-        if (!title.empty() && !inTitle_)
-            Target().Markup("<span class=\"wml-list\">" + EscapeText(title) + ":</span>", Style());
+    case WML_FIELD_LIST: OpenList(record); break;
+    case WML_FIELD_OPTION:
+        if (list_.open) {
+            ListItem item;
+            item.chosen = (record->flags & WML_FIELD_SELECTED) != 0;
+            item.value = record->titleId;
+            list_.items.push_back(std::move(item));
+            list_.inOption = true;
+        }
         break;
-    }
-    case WML_FIELD_OPTION: {
-        const bool chosen = (record->flags & WML_FIELD_SELECTED) != 0;
-        /* Ballot boxes, or filled and empty circles (as UTF-8). */
-        const char* box = listMultiple_ ? (chosen ? "\xE2\x98\x92 " : "\xE2\x98\x90 ")
-                                        : (chosen ? "\xE2\x97\x89 " : "\xE2\x97\x8B ");
-        if (!inTitle_) Target().Markup(std::string("<span class=\"wml-option\">") + box + "</span>", Style());
-        break;
-    }
     default: break;
     }
 }
@@ -296,7 +300,8 @@ void HtmlRenderer::CloseField() {
     FlushPending();
     const uint32_t kind = openFields_.back();
     openFields_.pop_back();
-    if (kind == WML_FIELD_LIST) listMultiple_ = false;
+    if (kind == WML_FIELD_LIST) CloseList();
+    if (kind == WML_FIELD_OPTION) list_.inOption = false;
     if (!capturing_ || (kind != WML_FIELD_INPUT && kind != WML_FIELD_GROUP && kind != WML_FIELD_VARIABLE)) return;
     capturing_ = false;
     std::u32string shown = captured_;
@@ -314,8 +319,23 @@ void HtmlRenderer::CloseField() {
         if (field_.maxLength != 0 && field_.maxLength < 100000)
             markup += " maxlength=\"" + std::to_string(field_.maxLength) + "\"";
         markup += "></label>";
+    } else if (kind == WML_FIELD_GROUP && list_.open) {
+        /* An option group's title: the options it holds follow. */
+        ListItem item;
+        item.group = true;
+        item.count = field_.maxLength;
+        item.text = Trimmed(shown);
+        list_.items.push_back(std::move(item));
+        return;
     } else if (kind == WML_FIELD_GROUP) {
-        markup = "<strong class=\"wml-group\">" + EscapeText(Trimmed(shown)) + "</strong>";
+        /* A fieldset's title. The filter marks the title alone, not where
+        ** the fieldset ends, so it heads what follows as a fieldset's
+        ** legend would, with no frame around content it cannot tell. */
+        markup = "<strong class=\"wml-legend\">" + EscapeText(Trimmed(shown)) + "</strong>";
+    } else if (list_.inOption) {
+        /* A variable in an option's text is part of that text. */
+        list_.items.back().text += shown;
+        return;
     } else {
         markup = "<var>" + EscapeText(shown) + "</var>";
     }

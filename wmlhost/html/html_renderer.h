@@ -32,8 +32,8 @@
 **   in the row and cell descriptions, each row ended by a row break.
 **
 ** The work is spread over files by job: html_routines.cpp (the routines),
-** html_content.cpp (cards, paragraphs, styles, links, images),
-** html_tables.cpp (tables).
+** html_content.cpp (cards, paragraphs, styles, links, images, fields),
+** html_lists.cpp (the actions mode's lists), html_tables.cpp (tables).
 */
 #ifndef WMLHOST_HTML_RENDERER_H
 #define WMLHOST_HTML_RENDERER_H
@@ -127,7 +127,30 @@ private:
     std::u32string captured_;
     WmlFieldMarkRecord field_{};
     std::vector<uint32_t> openFields_; /* kinds, innermost last */
-    bool listMultiple_ = false;
+
+    /* html_lists.cpp: a list is gathered whole and written when it ends,
+    ** as a disabled <select>, or as a list of links when its options pick
+    ** (a select cannot hold links). */
+    struct ListItem {
+        bool group = false;  /* an option group's title, which holds the next count options */
+        uint32_t count = 0;  /* group */
+        bool chosen = false; /* option */
+        uint32_t value = 0xFFFFFFFFu;
+        uint32_t link = InlineStyle::kNoLink;
+        std::u32string text;
+    };
+    struct ListState {
+        bool open = false;
+        bool inOption = false;
+        bool multiple = false;
+        std::u32string title;
+        std::vector<ListItem> items;
+    };
+    void OpenList(const WmlFieldMarkRecord* record);
+    void CloseList();
+    std::string SelectMarkup();
+    void LinkList(InlineBuilder& out);
+    ListState list_;
 
     PageTable table_;
 };

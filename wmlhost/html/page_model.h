@@ -37,11 +37,13 @@ struct PageTable {
 };
 
 struct PageBlock {
-    enum Kind : uint8_t { PARAGRAPH, PRE_LINE, TABLE };
+    /* LIST: a list of our own (the actions mode's picks), written as its
+    ** run holds it, outside any paragraph. */
+    enum Kind : uint8_t { PARAGRAPH, PRE_LINE, TABLE, LIST };
     Kind kind = PARAGRAPH;
     uint32_t align = ALIGN_NONE; /* PARAGRAPH */
     bool nowrap = false;         /* PARAGRAPH: its lines are never broken to fit */
-    PageRun run;                 /* PARAGRAPH, PRE_LINE */
+    PageRun run;                 /* PARAGRAPH, PRE_LINE, LIST */
     PageTable table;             /* TABLE */
 };
 

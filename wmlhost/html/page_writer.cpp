@@ -150,6 +150,10 @@ void PageWriter::BlockEnded(const PageBlock& block, const std::vector<PageLink>&
         Run(block.run, links);
         break;
     case PageBlock::TABLE: Table(block.table, links); break;
+    case PageBlock::LIST:
+        Run(block.run, links);
+        text_ += "\n";
+        break;
     }
     Drain(false);
 }

@@ -181,17 +181,27 @@ TEST_F(Browser, ADeckThatActs) {
         "<input name=\"p\" type=\"password\" value=\"secret\"/><select title=\"Lang\" value=\"de\">"
         "<option value=\"en\">English</option><option value=\"de\">Deutsch</option></select>"
         "<anchor>Next<go href=\"#next\"/></anchor></p><do type=\"accept\" label=\"Login\"><go href=\"#next\"/></do>"
-        "</card><card id=\"next\" ontimer=\"#login\"><timer value=\"30\"/>Hi $(u)</card></wml>";
+        "</card><card id=\"next\" ontimer=\"#login\"><timer value=\"30\"/>Hi $(u)"
+        "<p>Menu: <select title=\"Menu\"><option onpick=\"#login\">Again</option>"
+        "<option onpick=\"javascript:alert(1)\">Bad</option></select> end</p></card></wml>";
     std::string deck = TempFile("acts.wml", kLogin);
     std::string dir = WritePages("browser-acts", {deck});
     std::vector<DomElement> dom = Open(dir + "/acts.html");
     EXPECT_EQ(Names(dom, "input", "type"), (std::vector<std::string>{"text", "password"}));
     EXPECT_EQ(Names(dom, "input", "disabled"), (std::vector<std::string>{"", ""}));
-    EXPECT_EQ(Names(dom, "a", "href"), (std::vector<std::string>{"#next", "#next", "#login"}));
+    EXPECT_EQ(Names(dom, "a", "href"), (std::vector<std::string>{"#next", "#next", "#login", "#login"}));
+    // The list that chooses is a disabled select with its default; the one
+    // that picks a list of links, outside any paragraph, the javascript:
+    // one its text alone.
+    EXPECT_EQ(Names(dom, "select", "disabled"), std::vector<std::string>{""});
+    EXPECT_EQ(Names(dom, "option", "selected"), (std::vector<std::string>{"(none)", ""}));
+    EXPECT_EQ(Count(dom, "li"), 2u);
     LoadedPage loaded = LoadInChromium(chromium_, dir + "/acts.html");
     EXPECT_EQ(loaded.dom.find("secret"), std::string::npos) << loaded.dom;
     EXPECT_NE(loaded.dom.find("After 3.0 s:"), std::string::npos) << loaded.dom;
-    EXPECT_NE(loaded.dom.find("Deutsch"), std::string::npos) << loaded.dom;
+    EXPECT_NE(loaded.dom.find("<option value=\"de\" selected=\"\">Deutsch</option>"), std::string::npos) << loaded.dom;
+    EXPECT_NE(loaded.dom.find("<p>Menu:</p>"), std::string::npos) << loaded.dom;
+    EXPECT_NE(loaded.dom.find("<li>Bad</li>"), std::string::npos) << loaded.dom;
     EXPECT_NE(loaded.dom.find("<var>$(u)</var>"), std::string::npos) << loaded.dom;
 }
 

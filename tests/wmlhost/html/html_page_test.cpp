@@ -250,3 +250,57 @@ TEST(HtmlPage, SoftKeysAreKeys) {
 }
 
 } // namespace
+
+namespace {
+
+std::string ActionsMain(const std::string& deck, uint32_t stopEvery = 0) {
+    DriveOptions options;
+    options.fileType = 1151;
+    options.actions = true;
+    options.stopEvery = stopEvery;
+    return Main(RenderPage(&VwGetRtns, deck, "deck.wml", options));
+}
+
+// A list whose options only choose is a disabled select in a label with
+// its title, groups around the options they hold, the defaults selected;
+// one whose options pick is a list of links standing between the parts of
+// its paragraph, the chosen one marked, each link judged as every link is.
+// Stopping at every break changes nothing.
+TEST(HtmlPage, ListsAreSelectsOrListsOfLinks) {
+    const struct {
+        const char* what;
+        const char* body;
+        const char* page;
+    } cases[] = {
+        {"a list that chooses",
+         "<p>Pick: <select title=\"Lang\" multiple=\"true\" value=\"de;fi\">"
+         "<optgroup title=\"West &amp; &quot;North&quot;\"><option value=\"en\">English</option>"
+         "<option value=\"de\">Deutsch</option></optgroup><option value=\"&quot;fi\">Suomi</option>"
+         "<option value=\"fi\">Suomi 2</option></select> after</p>",
+         "<p>Pick:<br><label class=\"wml-list\">Lang <select disabled=\"\" multiple=\"\">"
+         "<optgroup label=\"West &amp; &quot;North&quot;\"><option value=\"en\">English</option>"
+         "<option value=\"de\" selected=\"\">Deutsch</option></optgroup><option value=\"&quot;fi\">Suomi</option>"
+         "<option value=\"fi\" selected=\"\">Suomi 2</option></select></label><br>after</p>\n"},
+        {"a list that picks",
+         "<p>Go: <select title=\"Where\"><option onpick=\"#c\">Here</option>"
+         "<option onpick=\"javascript:alert(1)\">Bad</option><option>&lt;b&gt;Plain</option>"
+         "<optgroup title=\"Far\"><option onpick=\"http://example.com/?a=1&amp;b=2\">Away</option></optgroup>"
+         "</select> after</p>",
+         "<p>Go:</p>\n<p class=\"wml-list\">Where</p><ul class=\"wml-picks\"><li class=\"chosen\">"
+         "<a href=\"#c\">Here</a></li><li>Bad</li><li>&lt;b&gt;Plain</li><li class=\"wml-group\">Far<ul>"
+         "<li><a href=\"http://example.com/?a=1&amp;b=2\">Away</a></li></ul></li></ul>\n<p>after</p>\n"},
+        {"a list that picks in a table cell",
+         "<table columns=\"1\"><tr><td><select><option onpick=\"#c\">Here</option></select></td></tr></table>",
+         "<table>\n<colgroup><col class=\"w100\"></colgroup>\n<tr><td><ul class=\"wml-picks\"><li class=\"chosen\"><a "
+         "href=\"#c\">Here</a></li></ul>"
+         "</td></tr>\n</table>\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string deck = Card(c.body);
+        const std::string body = ActionsMain(deck);
+        EXPECT_EQ(body, std::string("<section id=\"c\">\n<h2>T</h2>\n") + c.page + "</section>\n") << c.what;
+        EXPECT_EQ(ActionsMain(deck, 1), body) << c.what;
+    }
+}
+
+} // namespace

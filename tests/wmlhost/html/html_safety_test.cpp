@@ -100,6 +100,8 @@ TEST(HtmlSafety, ADeckThatActsMakesAnInertPage) {
         "<do type=\"accept\" label=\"&lt;script&gt;alert(2)&lt;/script&gt;\"><go href=\"javascript:alert(3)\"/></do>"
         "<anchor>A<go href=\"javascript:alert(4)\"/></anchor>"
         "<select title=\"&lt;b&gt;T\"><option onpick=\"javascript:alert(5)\">O</option></select>"
+        "<select title=\"&quot;&gt;&lt;s\" value=\"&quot;&gt;\"><optgroup title=\"&quot; onclick=&quot;alert(7)\">"
+        "<option value=\"&quot;&gt;\">&lt;/option&gt;&lt;script&gt;</option></optgroup></select>"
         "<input name=\"n\" title=\"&quot;&gt;&lt;i&gt;\" value=\"&quot; onfocus=&quot;alert(6)\"/>"
         "<input name=\"p\" type=\"password\" value=\"secret\"/>"
         "<fieldset title=\"&lt;u&gt;G\"/>$(who)</card></wml>";
@@ -114,6 +116,10 @@ TEST(HtmlSafety, ADeckThatActsMakesAnInertPage) {
     EXPECT_NE(page.find("<input disabled=\"\" type=\"password\" value=\"******\">"), std::string::npos) << page;
     EXPECT_NE(page.find("&lt;script&gt;alert(2)&lt;/script&gt;"), std::string::npos) << page;
     EXPECT_NE(page.find("<var>$(who)</var>"), std::string::npos) << page;
+    EXPECT_NE(page.find("<optgroup label=\"&quot; onclick=&quot;alert(7)\"><option value=\"&quot;&gt;\" "
+                        "selected=\"\">&lt;/option&gt;&lt;script&gt;</option>"),
+              std::string::npos)
+        << page;
 }
 
 TEST(HtmlSafety, TheStrictReadingSeesWhatDoesNotBelong) {

@@ -44,10 +44,13 @@ const std::set<std::string> kElements = {
     "input",
     "var",
     "strong",
+    "select",
+    "optgroup",
+    "option",
 };
 const std::set<std::string> kAttributes = {
-    "id",      "class",      "href",    "title", "src",      "alt",  "width", "height",
-    "charset", "http-equiv", "content", "name",  "disabled", "type", "value", "maxlength",
+    "id",      "class", "href",     "title", "src",   "alt",       "width",    "height",   "charset", "http-equiv",
+    "content", "name",  "disabled", "type",  "value", "maxlength", "multiple", "selected", "label",
 };
 const char* const kEscapes[] = {"&amp;", "&lt;", "&gt;", "&quot;", "&#39;"};
 
