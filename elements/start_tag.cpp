@@ -24,6 +24,7 @@
 #include "core/stream_buffers.h"
 #include "core/utf8.h"
 #include "elements/actions.h"
+#include "elements/deck_variables.h"
 #include "elements/keywords.h"
 #include "elements/tables.h"
 #include "format/element_stack.h"
@@ -50,6 +51,16 @@ constexpr uint32_t kGraphicNoSize = 4;
 constexpr uint32_t kLinkEdgeWidth = 30;
 
 void AddMode(ProcRecord* rec, uint32_t bits) { rec->save.parseMode |= bits; }
+
+/* An attribute's value into the scratch buffer; in the actions mode with
+** the card's variables put in, as every value that mode reads has them. */
+uint16_t ScratchValue(uint16_t attrId, ProcRecord* rec) {
+    if (rec->actionsMode == 0) return GetAttrValue(attrId, rec->scratch, kValueSize, rec);
+    EnsureVariables(rec);
+    const uint16_t n = GetAttrValue(attrId, rec->scratch, kValueSize, rec);
+    if (n != 0) ExpandVariables(rec->scratch, SCRATCH_SIZE, rec);
+    return n;
+}
 
 /* The host keeps object information per record: the field's address tells
 ** it which record the target belongs to. */
@@ -93,11 +104,11 @@ void StartLink(ProcRecord* rec) {
     ** tag closes the outer one. */
     if (rec->save.parseMode & MODE_ANCHOR) return;
     uint8_t* buf = rec->scratch;
-    if (GetAttrValue(ATTRID_HREF, buf, kValueSize, rec) == 0) return;
+    if (ScratchValue(ATTRID_HREF, rec) == 0) return;
 
     uint32_t target = HostStringId(buf, rec);
     uint32_t title = kNoId;
-    if (GetAttrValue(ATTRID_TITLE, buf, kValueSize, rec) != 0) title = HostStringId(buf, rec);
+    if (ScratchValue(ATTRID_TITLE, rec) != 0) title = HostStringId(buf, rec);
 
     WmlLinkMarkRecord mark;
     std::memset(&mark, 0, sizeof mark);
@@ -124,13 +135,13 @@ int32_t ImageLength(uint16_t attrId, ProcRecord* rec) {
 
 void StartImage(ProcRecord* rec) {
     uint8_t* buf = rec->scratch;
-    if (GetAttrValue(ATTRID_SRC, buf, kValueSize, rec) == 0) return;
+    if (ScratchValue(ATTRID_SRC, rec) == 0) return;
     uint32_t source = HostStringId(buf, rec);
 
     int32_t w = ImageLength(ATTRID_WIDTH, rec);
     int32_t h = ImageLength(ATTRID_HEIGHT, rec);
     uint32_t alt = kNoId;
-    if (GetAttrValue(ATTRID_ALT, buf, kValueSize, rec) != 0) alt = HostStringId(buf, rec);
+    if (ScratchValue(ATTRID_ALT, rec) != 0) alt = HostStringId(buf, rec);
 
     /* An image's align changes the paragraph it stands in, but not the
     ** alignment a table's end returns to. */

@@ -69,12 +69,24 @@ Lines Story(const Lines& calls) {
                                 : code == 0x6103 ? "post=" + str(value)
                                                  : "code" + std::to_string(code);
             info += (info.empty() ? "" : " ") + piece;
+        } else if (routine == "SOEmitGraphic") {
+            flush();
+            unsigned alt = 0xFFFFFFFFu;
+            const size_t at = l.find("@168=");
+            if (at != std::string::npos) std::sscanf(l.c_str() + at, "@168=0x%x", &alt);
+            out.push_back("image(" + info + (alt != 0xFFFFFFFFu ? " alt=" + str(alt) : "") + ")");
+            info.clear();
         } else if (routine == "SOMarkBegin" || routine == "SOMarkEnd") {
             flush();
             std::string kind;
             in >> kind;
             bool begin = routine == "SOMarkBegin";
             if (kind == "0x8003000c") {
+                unsigned title = 0;
+                const size_t at = l.find("@8=");
+                if (begin && at != std::string::npos && std::sscanf(l.c_str() + at, "@8=0x%x", &title) == 1 &&
+                    title != 0xFFFFFFFFu)
+                    info += " title=" + str(title);
                 out.push_back(begin ? "link(" + info + ")" : "/link");
                 info.clear();
             } else if (kind == "0x8005000c" && begin) {
@@ -205,7 +217,7 @@ TEST(ActionsMode, Anchors) {
         {"task after the text", "", "<anchor>Register<go href=\"reg\"/></anchor>",
          "link(to=reg role=2 task=1) 'Register' /link"},
         {"task before the text", "", "<anchor><prev/>Back</anchor>", "link(role=2 task=2) 'Back' /link"},
-        {"refresh, title", "", "<anchor title=\"T\">Again<refresh/></anchor>", "link(role=2 task=3) 'Again' /link"},
+        {"refresh, title", "", "<anchor title=\"T\">Again<refresh/></anchor>", "link(role=2 task=3 title=T) 'Again' /link"},
         {"noop: only the text", "", "<anchor>Plain<noop/></anchor>", "'Plain'"},
         {"no task: only the text", "", "<anchor>Plain</anchor> <a href=\"x\">X</a>", "'Plain ' link(to=x) 'X' /link"},
         {"nested anchors: the inner is text", "",
@@ -310,6 +322,12 @@ TEST(ActionsMode, Variables) {
          "link(role=4 task=3) /link | '[$(x)]'"},
         {"in a target", "", "<input name=\"u\" value=\"Al\"/><anchor>Go<go href=\"p?u=$(u:e)\"/></anchor>",
          "field1 name=u 'Al' /field link(to=p?u=Al role=2 task=1) 'Go' /link"},
+        // A link's target and title, an image's source and alt text; unset
+        // ones stay as written, $$ is $.
+        {"in a link and an image", "",
+         "<input name=\"u\" value=\"A l\"/><a href=\"p?u=$(u:e)&amp;v=$(v)&amp;d=$$\" title=\"$u\">L</a>"
+         "<img src=\"$(u:e).png\" alt=\"[$u]\"/>",
+         "field1 name=u 'A l' /field link(to=p?u=A%20l&v=$(v)&d=$ title=A l) 'L' /link image(to=A%20l.png alt=[A l])"},
     });
 }
 
