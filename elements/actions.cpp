@@ -310,13 +310,19 @@ uint32_t DelayOf(const uint8_t* s) {
 } // namespace
 
 void CardTitleWithVariables(uint32_t cardPos, ProcRecord* rec) {
-    rec->save.cardStart = cardPos;
-    EnsureVariables(rec);
     Buffers buf(1);
     if (buf.base == nullptr) {
         SetOutOfMemory(rec);
         return;
     }
+    /* Whether the template's entry task is the card's: only while the
+    ** card's start tag is at hand, so it is kept for reading the card's
+    ** variables again on a resumed read. */
+    uint16_t bits = static_cast<uint16_t>(rec->save.actionBits & ~ACTION_BIT_CARD_ENTRY);
+    if (Fetch(ATTRID_ONENTERFORWARD, buf[0], kValueSize, rec)) bits |= ACTION_BIT_CARD_ENTRY;
+    rec->save.actionBits = bits;
+    rec->save.cardStart = cardPos;
+    EnsureVariables(rec);
     /* What the title's output does, from a buffer: its text, then a break. */
     if (!FetchExpanded(ATTRID_TITLE, buf[0], kValueSize, rec)) return;
     EmitRawText(buf[0], rec);

@@ -3,7 +3,9 @@
 ** put into attribute values.
 **
 ** The table is bounded: at most kVariablesMax variables, each value cut at
-** kValueMax bytes, read from at most kCardBudget bytes of the card. A value
+** kValueMax bytes, read from at most kCardBudget bytes of the card (and
+** kTemplateBudget of the template, whose entry task a card without one of
+** its own runs). A value
 ** is kept as the deck writes it: a setvar whose value names a variable
 ** (itself included) is shown with that reference as written, never
 ** expanded again, so no value can grow or loop.
@@ -26,6 +28,7 @@ namespace {
 constexpr uint32_t kVariablesMax = 32;
 constexpr uint32_t kValueMax = 255;
 constexpr uint32_t kCardBudget = 256 * 1024;
+constexpr uint32_t kTemplateBudget = 64 * 1024;
 
 struct Variable {
     uint8_t nameLength;
@@ -88,72 +91,102 @@ bool Fetch(uint16_t attrId, uint8_t* buf, uint16_t size, ProcRecord* rec) {
     return GetAttrValue(attrId, buf, size, rec) != 0;
 }
 
+bool IsEntryEvent(uint8_t* buf, uint16_t size, ProcRecord* rec) {
+    return Fetch(ATTRID_TYPE, buf, size, rec) &&
+           CompareFolded(reinterpret_cast<const char*>(buf), "onenterforward") == 0;
+}
+
+/* The setvars of the template's own onenterforward task, which a card
+** runs on entry unless it has an onenterforward of its own. */
+void ReadTemplateEntry(VariableTable* t, ProcRecord* rec) {
+    enum : uint16_t { kSmall = 80 };
+    uint8_t name[kSmall], value[kValueMax + 1];
+    bool onEntry = false;
+    LookAhead ahead(rec, rec->save.templateStart, kTemplateBudget);
+    Token tag{};
+    while (ahead.NextTag(&tag)) {
+        const uint8_t id = tag.elementId;
+        const bool start = (tag.flags & TOKEN_START) != 0;
+        if (id == EL_CARD || (id == EL_TEMPLATE && !start)) break;
+        if (id == EL_ONEVENT)
+            onEntry = start && (tag.flags & TOKEN_EMPTY) == 0 && IsEntryEvent(name, kSmall, rec);
+        else if (id == EL_SETVAR && start && onEntry && Fetch(ATTRID_NAME, name, kSmall, rec)) {
+            (void)Fetch(ATTRID_VALUE, value, sizeof value, rec);
+            Set(t, name, value, true);
+        }
+    }
+}
+
 void ReadTable(VariableTable* t, ProcRecord* rec) {
     enum : uint16_t { kSmall = 80 };
     uint8_t name[kSmall], other[kSmall], value[kValueMax + 1];
     uint8_t listName[kSmall] = {};
     uint32_t wanted = 0, options = 0;
     bool onEntry = false;
+    bool ownEntry = (rec->save.actionBits & ACTION_BIT_CARD_ENTRY) != 0;
 
-    LookAhead ahead(rec, rec->save.cardStart, kCardBudget);
-    Token tag{};
-    while (ahead.NextTag(&tag)) {
-        const uint8_t id = tag.elementId;
-        const bool start = (tag.flags & TOKEN_START) != 0;
-        if (id == EL_CARD) break;
-        if (!start) {
-            if (id == EL_ONEVENT) onEntry = false;
-            if (id == EL_SELECT) listName[0] = 0;
-            continue;
-        }
-        switch (id) {
-        case EL_ONEVENT:
-            onEntry = Fetch(ATTRID_TYPE, name, kSmall, rec) &&
-                      CompareFolded(reinterpret_cast<const char*>(name), "onenterforward") == 0 &&
-                      (tag.flags & TOKEN_EMPTY) == 0;
-            break;
-        case EL_SETVAR:
-            if (onEntry && Fetch(ATTRID_NAME, name, kSmall, rec)) {
-                (void)Fetch(ATTRID_VALUE, value, sizeof value, rec);
-                Set(t, name, value, true);
+    {
+        LookAhead ahead(rec, rec->save.cardStart, kCardBudget);
+        Token tag{};
+        while (ahead.NextTag(&tag)) {
+            const uint8_t id = tag.elementId;
+            const bool start = (tag.flags & TOKEN_START) != 0;
+            if (id == EL_CARD) break;
+            if (!start) {
+                if (id == EL_ONEVENT) onEntry = false;
+                if (id == EL_SELECT) listName[0] = 0;
+                continue;
             }
-            break;
-        case EL_INPUT:
-            if (Fetch(ATTRID_NAME, name, kSmall, rec) && Fetch(ATTRID_VALUE, value, sizeof value, rec))
-                Set(t, name, value, false);
-            break;
-        case EL_SELECT:
-            listName[0] = 0;
-            options = 0;
-            wanted = 0;
-            if (Fetch(ATTRID_INAME, name, kSmall, rec) && Fetch(ATTRID_IVALUE, other, kSmall, rec)) {
-                FirstItem(other);
-                Set(t, name, other, false);
-            }
-            if (!Fetch(ATTRID_NAME, name, kSmall, rec)) break;
-            if (Fetch(ATTRID_VALUE, value, sizeof value, rec)) {
-                FirstItem(value);
-                Set(t, name, value, false);
+            switch (id) {
+            case EL_ONEVENT:
+                onEntry = IsEntryEvent(name, kSmall, rec);
+                ownEntry = ownEntry || onEntry;
+                onEntry = onEntry && (tag.flags & TOKEN_EMPTY) == 0;
                 break;
-            }
-            /* Without a value the default is the option ivalue names, else
+            case EL_SETVAR:
+                if (onEntry && Fetch(ATTRID_NAME, name, kSmall, rec)) {
+                    (void)Fetch(ATTRID_VALUE, value, sizeof value, rec);
+                    Set(t, name, value, true);
+                }
+                break;
+            case EL_INPUT:
+                if (Fetch(ATTRID_NAME, name, kSmall, rec) && Fetch(ATTRID_VALUE, value, sizeof value, rec))
+                    Set(t, name, value, false);
+                break;
+            case EL_SELECT:
+                listName[0] = 0;
+                options = 0;
+                wanted = 0;
+                if (Fetch(ATTRID_INAME, name, kSmall, rec) && Fetch(ATTRID_IVALUE, other, kSmall, rec)) {
+                    FirstItem(other);
+                    Set(t, name, other, false);
+                }
+                if (!Fetch(ATTRID_NAME, name, kSmall, rec)) break;
+                if (Fetch(ATTRID_VALUE, value, sizeof value, rec)) {
+                    FirstItem(value);
+                    Set(t, name, value, false);
+                    break;
+                }
+                /* Without a value the default is the option ivalue names, else
             ** the first one, unless several may be chosen. */
-            if (Fetch(ATTRID_IVALUE, other, kSmall, rec))
-                wanted = Number(other);
-            else
-                wanted = Fetch(ATTRID_MULTIPLE, other, kSmall, rec) &&
-                                 CompareFolded(reinterpret_cast<const char*>(other), "true") == 0
-                             ? 0
-                             : 1;
-            std::memcpy(listName, name, kSmall);
-            break;
-        case EL_OPTION:
-            if (listName[0] != 0 && ++options == wanted && Fetch(ATTRID_VALUE, value, sizeof value, rec))
-                Set(t, listName, value, false);
-            break;
-        default: break;
+                if (Fetch(ATTRID_IVALUE, other, kSmall, rec))
+                    wanted = Number(other);
+                else
+                    wanted = Fetch(ATTRID_MULTIPLE, other, kSmall, rec) &&
+                                     CompareFolded(reinterpret_cast<const char*>(other), "true") == 0
+                                 ? 0
+                                 : 1;
+                std::memcpy(listName, name, kSmall);
+                break;
+            case EL_OPTION:
+                if (listName[0] != 0 && ++options == wanted && Fetch(ATTRID_VALUE, value, sizeof value, rec))
+                    Set(t, listName, value, false);
+                break;
+            default: break;
+            }
         }
     }
+    if (!ownEntry && rec->save.templateStart != 0) ReadTemplateEntry(t, rec);
 }
 
 } // namespace

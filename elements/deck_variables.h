@@ -1,7 +1,7 @@
 /*
 ** deck_variables.h: the actions mode's variables, with the values a deck
 ** gives them when its card is entered: a setvar in a task the card runs on
-** entering it forward, an input's value, a select's default choice (and
+** entering it forward (its own, else the template's), an input's value, a select's default choice (and
 ** its index for iname). A card's table is read from the deck the first
 ** time it is asked for, from the card's start, which SaveData keeps: a
 ** resumed read builds the same table again.

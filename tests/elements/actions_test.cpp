@@ -217,7 +217,8 @@ TEST(ActionsMode, Anchors) {
         {"task after the text", "", "<anchor>Register<go href=\"reg\"/></anchor>",
          "link(to=reg role=2 task=1) 'Register' /link"},
         {"task before the text", "", "<anchor><prev/>Back</anchor>", "link(role=2 task=2) 'Back' /link"},
-        {"refresh, title", "", "<anchor title=\"T\">Again<refresh/></anchor>", "link(role=2 task=3 title=T) 'Again' /link"},
+        {"refresh, title", "", "<anchor title=\"T\">Again<refresh/></anchor>",
+         "link(role=2 task=3 title=T) 'Again' /link"},
         {"noop: only the text", "", "<anchor>Plain<noop/></anchor>", "'Plain'"},
         {"no task: only the text", "", "<anchor>Plain</anchor> <a href=\"x\">X</a>", "'Plain ' link(to=x) 'X' /link"},
         {"nested anchors: the inner is text", "",
@@ -320,6 +321,18 @@ TEST(ActionsMode, Variables) {
         {"a value that names itself is not read again", "",
          "<onevent type=\"onenterforward\"><refresh><setvar name=\"x\" value=\"$(x)\"/></refresh></onevent>[$(x)]",
          "link(role=4 task=3) /link | '[$(x)]'"},
+        // The template's entry task sets them on every card that has no
+        // entry task of its own, as an onevent or as its attribute.
+        {"set by the template's entry task",
+         "<template><onevent type=\"onenterforward\"><refresh><setvar name=\"t\" value=\"T\"/></refresh>"
+         "</onevent></template>",
+         "<input name=\"t\" value=\"I\"/>[$(t)]", "field1 name=t 'T' /field '[T]'"},
+        {"a card's own entry task wins",
+         "<template><onevent type=\"onenterforward\"><refresh><setvar name=\"t\" value=\"T\"/></refresh>"
+         "</onevent></template>",
+         "<onevent type=\"onenterforward\"><refresh><setvar name=\"u\" value=\"U\"/></refresh></onevent>"
+         "[$(t)$(u)]",
+         "link(role=4 task=3) /link | '[' field5 name=t '$(t)' /field 'U]'"},
         {"in a target", "", "<input name=\"u\" value=\"Al\"/><anchor>Go<go href=\"p?u=$(u:e)\"/></anchor>",
          "field1 name=u 'Al' /field link(to=p?u=Al role=2 task=1) 'Go' /link"},
         // A link's target and title, an image's source and alt text; unset
@@ -329,6 +342,15 @@ TEST(ActionsMode, Variables) {
          "<img src=\"$(u:e).png\" alt=\"[$u]\"/>",
          "field1 name=u 'A l' /field link(to=p?u=A%20l&v=$(v)&d=$ title=A l) 'L' /link image(to=A%20l.png alt=[A l])"},
     });
+}
+
+TEST(ActionsMode, ACardsEntryAttributeOverridesTheTemplatesEntryTask) {
+    const std::string deck = "<wml><template><onevent type=\"onenterforward\"><refresh><setvar name=\"t\" "
+                             "value=\"T\"/></refresh></onevent></template><card onenterforward=\"#b\">[$(t)]</card>"
+                             "<card id=\"b\">[$(t)]</card></wml>";
+    EXPECT_EQ(Joined(Story(StraightCalls(deck, Actions()))),
+              "link(to=#b role=4 task=1) /link | '[' field5 name=t '$(t)' /field ']' '[T]'");
+    ExpectResumable(deck, "entry attribute");
 }
 
 TEST(ActionsMode, ACardsTitleShowsItsVariables) {
