@@ -46,6 +46,7 @@ enum : uint16_t {
     ACTION_BIT_OPTION = 0x0002,      /* an option's mark is open */
     ACTION_BIT_OPTION_LINK = 0x0004, /* and its onpick link */
     ACTION_BIT_CARD_ENTRY = 0x0008,  /* the card's start tag has an onenterforward of its own */
+    ACTION_BIT_IN_DO = 0x0010,       /* inside a do, which shows nothing of its own */
 };
 
 /* Token pad byte: an anchor read as the hyperlink element, in the actions mode */

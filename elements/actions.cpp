@@ -627,7 +627,16 @@ void EndOption(ProcRecord* rec) {
 }
 
 void ActionTag(const Token* token, ProcRecord* rec) {
-    if ((token->flags & TOKEN_START) == 0) return;
+    const bool start = (token->flags & TOKEN_START) != 0;
+    if (token->elementId == EL_DO) {
+        /* A soft key is shown at its card's end, from the deck: what stands
+        ** inside it (a line break) makes nothing where it stands. */
+        const bool open = start && (token->flags & TOKEN_EMPTY) == 0 && InCard(rec);
+        rec->save.actionBits = static_cast<uint16_t>(open ? rec->save.actionBits | ACTION_BIT_IN_DO
+                                                          : rec->save.actionBits & ~ACTION_BIT_IN_DO);
+        return;
+    }
+    if (!start) return;
     switch (token->elementId) {
     case EL_TEMPLATE:
         /* Its soft keys are read again from here at every card's end. */

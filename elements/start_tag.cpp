@@ -71,6 +71,14 @@ void RegisterTarget(uint32_t* field, uint32_t target, ProcRecord* rec) {
 }
 
 void StartCard(ProcRecord* rec) {
+    /* A card left unclosed ends where the next begins: its soft keys, and a
+    ** list it left open, end it there as its end tag would have. */
+    if (rec->actionsMode != 0 && (rec->save.parseMode & MODE_CARD) != 0 && (rec->save.parseMode & MODE_HEAD) == 0) {
+        EndList(rec);
+        EndCardActions(rec);
+    }
+    /* A do left open in a card before ends with it. */
+    rec->save.actionBits = static_cast<uint16_t>(rec->save.actionBits & ~ACTION_BIT_IN_DO);
     AddMode(rec, MODE_CARD);
     /* Each card's paragraphs wrap until one says otherwise. */
     if (rec->wrapModes != 0) rec->save.paraNowrap = 0;
@@ -269,7 +277,9 @@ void StartTag(Token* token, ProcRecord* rec) {
         else
             StartLink(rec);
         break;
-    case EL_BR: (void)ParagraphBreak(rec); break;
+    case EL_BR:
+        if (rec->actionsMode == 0 || (rec->save.actionBits & ACTION_BIT_IN_DO) == 0) (void)ParagraphBreak(rec);
+        break;
     case EL_IMG: StartImage(rec); break;
     case EL_OPTION:
         if (rec->actionsMode != 0) EndOption(rec);

@@ -207,6 +207,9 @@ TEST(ActionsMode, SoftKeys) {
          "<do type=\"accept\" label=\"Send\"><go href=\"s\" method=\"post\"><postfield name=\"a\" value=\"1\"/>"
          "<postfield name=\"b\" value=\"2\"/></go></do>",
          "link(to=s role=1 task=17 post=a=1 post=b=2) 'Send' /link |"},
+        {"a line break inside a do makes none", "",
+         "<p>A <do type=\"accept\" label=\"Go\"><br/><go href=\"b\"/><br/></do>x<br/>y</p>",
+         "'A x' | 'y' | link(to=b role=1 task=1) 'Go' /link |"},
         {"a label holding markup is text", "", "<do type=\"accept\" label=\"&lt;b&gt;x\"><go href=\"a\"/></do>",
          "link(to=a role=1 task=1) '<b>x' /link |"},
     });
@@ -316,6 +319,8 @@ TEST(ActionsMode, Variables) {
         {"conversions", "", "<input name=\"q\" value=\"a b&amp;c\"/>$(q:e) $(q:escape) $(q:n)",
          "field1 name=q 'a b&c' /field 'a%20b%26c a%20b%26c a b&c'"},
         {"$$ is $, a lone $ too", "", "$$5 and $ 6", "'$5 and $ 6'"},
+        // A '$' that starts no reference shows, as browsers show it.
+        {"a $ before no name stays", "", "$5 $(x $. $(1) $", "'$5 $(x $. $(1) $'"},
         {"a select's default", "", "<select name=\"s\" value=\"b\"><option value=\"b\">B</option></select>$s",
          "field2 name=s field3 flags=8 title=b 'B' /field | /field 'b'"},
         {"a value that names itself is not read again", "",
@@ -351,6 +356,19 @@ TEST(ActionsMode, ACardsEntryAttributeOverridesTheTemplatesEntryTask) {
     EXPECT_EQ(Joined(Story(StraightCalls(deck, Actions()))),
               "link(to=#b role=4 task=1) /link | '[' field5 name=t '$(t)' /field ']' '[T]'");
     ExpectResumable(deck, "entry attribute");
+}
+
+// A card the deck leaves unclosed ends where the next card begins: its
+// soft keys (the template's among them) and a list it left open end it.
+TEST(ActionsMode, ACardLeftUnclosedKeepsItsSoftKeys) {
+    const std::string deck = "<wml><template><do type=\"prev\" label=\"Back\"><prev/></do></template>"
+                             "<card id=\"a\"><p>A</p><do type=\"accept\" label=\"Go\"><go href=\"#b\"/></do>"
+                             "<select><option>O"
+                             "<card id=\"b\"><p>B</p></card></wml>";
+    EXPECT_EQ(Joined(Story(StraightCalls(deck, Actions()))),
+              "'A' | field2 field3 flags=8 'O' /field | /field link(to=#b role=1 task=1) 'Go' /link ' ' "
+              "link(role=1 task=2) 'Back' /link | 'B' | link(role=1 task=2) 'Back' /link |");
+    ExpectResumable(deck, "unclosed card");
 }
 
 TEST(ActionsMode, ACardsTitleShowsItsVariables) {
