@@ -246,8 +246,9 @@ struct SaveData {
     uint32_t templateStart;    /* 328: just after the template's start tag, 0 for none */
     uint16_t optionCount;      /* 332 */
     uint16_t reserved334;
-    uint32_t chosenOptions;    /* 336: bit k for option k + 1 */
-    uint8_t reserved340[174];
+    uint32_t chosenOptions;    /* 336: bit k for option k + 1, k < 32 */
+    uint8_t chosenMore[124];   /* 340: from option 33 on, bit k % 8 of byte (k - 32) / 8, k < 1024 */
+    uint8_t reserved464[50];
     uint16_t reserved514;
 };
 static_assert(sizeof(SaveData) == 516);
@@ -278,6 +279,8 @@ static_assert(offsetof(SaveData, cardStart) == 324);
 static_assert(offsetof(SaveData, templateStart) == 328);
 static_assert(offsetof(SaveData, optionCount) == 332);
 static_assert(offsetof(SaveData, chosenOptions) == 336);
+static_assert(offsetof(SaveData, chosenMore) == 340);
+static_assert(offsetof(SaveData, reserved464) == 464);
 static_assert(offsetof(SaveData, reserved514) == 514);
 
 enum : int { ROUTINE_SLOTS = 150 };

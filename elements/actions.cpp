@@ -40,7 +40,8 @@ constexpr uint32_t kAnchorBudget = 16 * 1024;
 constexpr uint32_t kListBudget = 64 * 1024;
 constexpr uint32_t kSoftKeysMax = 16;
 constexpr uint32_t kKeyNamesMax = 64;
-constexpr uint32_t kOptionsMax = 32;
+/* Options whose chosen state SaveData can hold (chosenOptions, chosenMore). */
+constexpr uint32_t kOptionsMax = 32 + 8 * sizeof(SaveData::chosenMore);
 constexpr uint8_t kTaskNoop = 4;
 
 /* Attribute values: one buffer of the full value size, and short ones
@@ -451,16 +452,37 @@ void StartInput(ProcRecord* rec) {
 
 namespace {
 
-/* Bits of the ';' list s, of 1-based indexes (ivalue). */
-uint32_t IndexBits(const uint8_t* s) {
-    uint32_t bits = 0;
+/* The open list's chosen options, option k (from 0) of the first
+** kOptionsMax. */
+void ClearChosen(ProcRecord* rec) {
+    rec->save.chosenOptions = 0;
+    std::memset(rec->save.chosenMore, 0, sizeof rec->save.chosenMore);
+}
+void SetChosen(uint32_t k, ProcRecord* rec) {
+    if (k < 32)
+        rec->save.chosenOptions |= 1u << k;
+    else if (k < kOptionsMax)
+        rec->save.chosenMore[(k - 32) / 8] = static_cast<uint8_t>(rec->save.chosenMore[(k - 32) / 8] | (1u << (k % 8)));
+}
+bool IsChosen(uint32_t k, const ProcRecord* rec) {
+    if (k < 32) return (rec->save.chosenOptions & (1u << k)) != 0;
+    return k < kOptionsMax && (rec->save.chosenMore[(k - 32) / 8] & (1u << (k % 8))) != 0;
+}
+
+/* Chooses the options the ';' list s names by 1-based index (ivalue);
+** whether it named any. */
+bool ChooseByIndex(const uint8_t* s, ProcRecord* rec) {
+    bool any = false;
     while (*s != 0) {
         const uint32_t k = DelayOf(s);
-        if (k >= 1 && k <= kOptionsMax) bits |= 1u << (k - 1);
+        if (k >= 1 && k <= kOptionsMax) {
+            SetChosen(k - 1, rec);
+            any = true;
+        }
         while (*s != 0 && *s != ';') ++s;
         if (*s == ';') ++s;
     }
-    return bits;
+    return any;
 }
 
 /* Whether item is one of the ';' list s. */
@@ -541,14 +563,15 @@ void StartList(ProcRecord* rec) {
 
     /* The options chosen on entry: by index (iname's variable or ivalue),
     ** else by value (name's variable or value), else the first. */
-    uint32_t bits = 0;
+    ClearChosen(rec);
+    bool any = false;
     uint8_t iname[kShortSize];
     const uint8_t* set = nullptr;
     if (Fetch(ATTRID_INAME, iname, kShortSize, rec))
         set = VariableValue(iname, static_cast<uint32_t>(std::strlen(reinterpret_cast<const char*>(iname))), rec);
     if (set != nullptr || Fetch(ATTRID_IVALUE, chosen, kShortSize, rec))
-        bits = IndexBits(set != nullptr ? set : chosen);
-    if (bits == 0) {
+        any = ChooseByIndex(set != nullptr ? set : chosen, rec);
+    if (!any) {
         set = name[0] != 0
                   ? VariableValue(name, static_cast<uint32_t>(std::strlen(reinterpret_cast<const char*>(name))), rec)
                   : nullptr;
@@ -565,13 +588,15 @@ void StartList(ProcRecord* rec) {
                 const uint8_t id = tag.elementId;
                 if (id == EL_SELECT || id == EL_CARD) break;
                 if (id != EL_OPTION || (tag.flags & TOKEN_START) == 0) continue;
-                if (Fetch(ATTRID_VALUE, value, kValueSize, rec) && InList(chosen, value)) bits |= 1u << k;
+                if (Fetch(ATTRID_VALUE, value, kValueSize, rec) && InList(chosen, value)) {
+                    SetChosen(k, rec);
+                    any = true;
+                }
                 ++k;
             }
         }
     }
-    if (bits == 0 && (mark.flags & WML_FIELD_MULTIPLE) == 0) bits = 1;
-    rec->save.chosenOptions = bits;
+    if (!any && (mark.flags & WML_FIELD_MULTIPLE) == 0) SetChosen(0, rec);
     rec->save.optionCount = 0;
     rec->save.actionBits = static_cast<uint16_t>(rec->save.actionBits | ACTION_BIT_LIST);
     EndOpenParagraph(rec);
@@ -600,7 +625,7 @@ void StartOption(ProcRecord* rec) {
     const uint32_t k = rec->save.optionCount;
     rec->save.optionCount = static_cast<uint16_t>(k < 0xFFFFu ? k + 1 : k);
     WmlFieldMarkRecord mark = FieldMark(WML_FIELD_OPTION);
-    if (k < kOptionsMax && (rec->save.chosenOptions & (1u << k)) != 0) mark.flags |= WML_FIELD_SELECTED;
+    if (IsChosen(k, rec)) mark.flags |= WML_FIELD_SELECTED;
     mark.nameId = kNoId;
     mark.titleId = FetchExpanded(ATTRID_VALUE, value, kValueSize, rec) ? StringIdOrNone(value, rec) : kNoId;
     Task pick;

@@ -305,6 +305,42 @@ TEST(ActionsMode, Lists) {
     });
 }
 
+// Past the 32nd option: chosen by index and by value alike, the same when
+// the read stops inside the list and is resumed (the chosen options are
+// among what a stopping point keeps).
+TEST(ActionsMode, ListsOfManyOptions) {
+    const struct {
+        const char* what;
+        const char* attributes;
+        std::vector<int> chosen; // 1-based
+    } cases[] = {
+        {"by index", "multiple=\"true\" ivalue=\"2;35;1024;1025\"", {2, 35, 1024}},
+        {"by value", "multiple=\"true\" value=\"v40;v1000\"", {40, 1000}},
+        {"by value, one", "value=\"v33\"", {33}},
+    };
+    for (const auto& c : cases) {
+        std::string options;
+        for (int i = 1; i <= 1030; ++i) options += "<option value=\"v" + std::to_string(i) + "\">o</option>";
+        const std::string deck = std::string("<wml><card><p>a</p><select ") + c.attributes + ">" + options +
+                                 "</select></card></wml>";
+        const Lines calls = StraightCalls(deck, Actions());
+        std::vector<int> chosen;
+        int option = 0;
+        for (const std::string& l : calls) {
+            if (l.rfind("SOMarkBegin 0x8005000c 0x00000003", 0) != 0) continue;
+            ++option;
+            if (l.find("@8=0x8") != std::string::npos) chosen.push_back(option);
+        }
+        EXPECT_EQ(option, 1030) << c.what;
+        EXPECT_EQ(chosen, c.chosen) << c.what;
+        StoppedDeck sd(deck, Actions());
+        ASSERT_TRUE(sd.Ok()) << c.what;
+        ASSERT_GT(sd.Stops().size(), 1000u) << c.what;
+        for (size_t k : {size_t{40}, size_t{500}, size_t{999}, size_t{5}})
+            EXPECT_EQ(sd.RestFrom(k), sd.StraightFrom(k)) << c.what << ", stop " << k;
+    }
+}
+
 TEST(ActionsMode, Fieldsets) {
     RunCases({{"the title", "", "<fieldset title=\"Login\">x</fieldset>", "field4 'Login' /field | 'x'"},
               {"no title", "", "<fieldset>x</fieldset>", "'x'"}});
