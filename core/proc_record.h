@@ -240,12 +240,12 @@ struct SaveData {
     /* The actions mode's (all 0 without it): what is open of a list, where
     ** the card and the deck's template began (their soft keys are read
     ** again from there at the card's end), the options of the open list
-    ** met so far and the ones chosen on entry. */
+    ** met so far, its option groups open and the options chosen on entry. */
     uint16_t actionBits;       /* 322: ACTION_BIT_* */
     uint32_t cardStart;        /* 324: just after the card's start tag */
     uint32_t templateStart;    /* 328: just after the template's start tag, 0 for none */
     uint16_t optionCount;      /* 332 */
-    uint16_t reserved334;
+    uint16_t groupDepth;       /* 334: option groups open in the open list */
     uint32_t chosenOptions;    /* 336: bit k for option k + 1, k < 32 */
     uint8_t chosenMore[124];   /* 340: from option 33 on, bit k % 8 of byte (k - 32) / 8, k < 1024 */
     uint8_t reserved464[50];
@@ -278,6 +278,7 @@ static_assert(offsetof(SaveData, actionBits) == 322);
 static_assert(offsetof(SaveData, cardStart) == 324);
 static_assert(offsetof(SaveData, templateStart) == 328);
 static_assert(offsetof(SaveData, optionCount) == 332);
+static_assert(offsetof(SaveData, groupDepth) == 334);
 static_assert(offsetof(SaveData, chosenOptions) == 336);
 static_assert(offsetof(SaveData, chosenMore) == 340);
 static_assert(offsetof(SaveData, reserved464) == 464);

@@ -42,6 +42,10 @@ constexpr uint32_t kSoftKeysMax = 16;
 constexpr uint32_t kKeyNamesMax = 64;
 /* Options whose chosen state SaveData can hold (chosenOptions, chosenMore). */
 constexpr uint32_t kOptionsMax = 32 + 8 * sizeof(SaveData::chosenMore);
+/* Option groups inside open ones that still read ahead to their ends: each
+** reads what the groups around it read again, so the depth bounds the
+** reading at a few times the list's size. */
+constexpr uint16_t kGroupDepthReadMax = 4;
 constexpr uint8_t kTaskNoop = 4;
 
 /* Attribute values: one buffer of the full value size, and short ones
@@ -533,7 +537,7 @@ void ShowGroupTitle(const Token* token, ProcRecord* rec) {
     /* A list's group tells how many of the options that follow are its
     ** own, so that a host can show them together. */
     if (token->elementId == EL_OPTGROUP && (rec->save.actionBits & ACTION_BIT_LIST) != 0 &&
-        (token->flags & TOKEN_EMPTY) == 0)
+        (token->flags & TOKEN_EMPTY) == 0 && rec->save.groupDepth <= kGroupDepthReadMax)
         mark.maxLength = OptionsInGroup(rec);
     EndOpenParagraph(rec);
     (void)CallHost<WML_RTN_MARK_BEGIN>(rec, uint32_t{WML_MARK_FIELD}, uint32_t{WML_FIELD_GROUP},
@@ -598,6 +602,7 @@ void StartList(ProcRecord* rec) {
     }
     if (!any && (mark.flags & WML_FIELD_MULTIPLE) == 0) SetChosen(0, rec);
     rec->save.optionCount = 0;
+    rec->save.groupDepth = 0;
     rec->save.actionBits = static_cast<uint16_t>(rec->save.actionBits | ACTION_BIT_LIST);
     EndOpenParagraph(rec);
     (void)CallHost<WML_RTN_MARK_BEGIN>(rec, uint32_t{WML_MARK_FIELD}, uint32_t{WML_FIELD_LIST},
@@ -608,6 +613,7 @@ void EndList(ProcRecord* rec) {
     EndOption(rec);
     if ((rec->save.actionBits & ACTION_BIT_LIST) == 0) return;
     rec->save.actionBits = static_cast<uint16_t>(rec->save.actionBits & ~ACTION_BIT_LIST);
+    rec->save.groupDepth = 0;
     EndOpenParagraph(rec);
     (void)CallHost<WML_RTN_MARK_END>(rec, uint32_t{WML_MARK_FIELD}, uint32_t{WML_FIELD_LIST});
 }
@@ -661,7 +667,10 @@ void ActionTag(const Token* token, ProcRecord* rec) {
                                                           : rec->save.actionBits & ~ACTION_BIT_IN_DO);
         return;
     }
-    if (!start) return;
+    if (!start) {
+        if (token->elementId == EL_OPTGROUP && rec->save.groupDepth != 0) --rec->save.groupDepth;
+        return;
+    }
     switch (token->elementId) {
     case EL_TEMPLATE:
         /* Its soft keys are read again from here at every card's end. */
@@ -671,8 +680,13 @@ void ActionTag(const Token* token, ProcRecord* rec) {
         }
         break;
     case EL_FIELDSET:
+        if (InCard(rec)) ShowGroupTitle(token, rec);
+        break;
     case EL_OPTGROUP:
         if (InCard(rec)) ShowGroupTitle(token, rec);
+        if ((rec->save.actionBits & ACTION_BIT_LIST) != 0 && (token->flags & TOKEN_EMPTY) == 0 &&
+            rec->save.groupDepth < 0xFFFFu)
+            ++rec->save.groupDepth;
         break;
     default:
         /* do, tasks, events, timers: read from the deck where they act. */

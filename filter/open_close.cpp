@@ -87,6 +87,7 @@ WML_EXPORT int32_t VwStreamOpen(::InputStream* handle, int16_t fileType, void* /
     s.cardStart = 0;
     s.templateStart = 0;
     s.optionCount = 0;
+    s.groupDepth = 0;
     s.chosenOptions = 0;
     std::memset(s.chosenMore, 0, sizeof s.chosenMore);
     s.flags = static_cast<uint16_t>(s.flags & ~(FLAG_SINGLE_SHIFT | FLAG_BASE_AT_BREAK));

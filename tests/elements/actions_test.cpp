@@ -418,6 +418,8 @@ TEST(ActionsMode, ACardsTitleShowsItsVariables) {
 TEST(ActionsMode, HostileDecksGetBoundedResults) {
     std::string postfields, keys, huge(1 << 20, 'v');
     for (int i = 0; i < 10000; ++i) postfields += "<postfield name=\"n\" value=\"v\"/>";
+    std::string groups;
+    for (int i = 0; i < 10000; ++i) groups += "<optgroup title=\"g\"><option>o</option>";
     for (int i = 0; i < 1000; ++i) keys += "<do type=\"k" + std::to_string(i) + "\" label=\"K\"><go href=\"k\"/></do>";
     const struct {
         const char* what;
@@ -432,6 +434,7 @@ TEST(ActionsMode, HostileDecksGetBoundedResults) {
          "<wml><card><anchor>A<go href=\"javascript:alert(1)\"/></anchor><select><option "
          "onpick=\"javascript:alert(2)\">O</option></select></card></wml>"},
         {"unclosed everything", "<wml><card><select><option>A<anchor>B<go href=\"x\""},
+        {"10 000 option groups never closed", "<wml><card><select>" + groups + "</select></card></wml>"},
     };
     for (const auto& c : cases) {
         std::vector<StopPoint> stops;

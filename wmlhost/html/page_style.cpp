@@ -26,7 +26,7 @@ const char* PageStyleSheet() {
            ".wml-legend{border-bottom:1px solid #d2d2d7}"
            "ul.wml-picks{margin:.35em 0;padding-left:1.4em;list-style:circle}"
            "ul.wml-picks li.chosen{list-style:disc;font-weight:600}li.wml-group{list-style:none}"
-           "p.wml-list{margin:.35em 0 0}"
+           "p.wml-list{margin:.35em 0 0}label.wml-list select{vertical-align:top}"
            ".big{font-size:1.25em}"
            ".ac{text-align:center}.ar{text-align:right}.aj{text-align:justify}"
            ".nw{white-space:nowrap;overflow-wrap:normal;overflow-x:auto}"
