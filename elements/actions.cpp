@@ -618,22 +618,28 @@ void EndList(ProcRecord* rec) {
     (void)CallHost<WML_RTN_MARK_END>(rec, uint32_t{WML_MARK_FIELD}, uint32_t{WML_FIELD_LIST});
 }
 
-void StartOption(ProcRecord* rec) {
+void StartOption(const Token* token, ProcRecord* rec) {
     if ((rec->save.actionBits & ACTION_BIT_LIST) == 0) return;
     EndOption(rec);
     EnsureVariables(rec);
-    Buffers buf(1);
+    Buffers buf(2);
     if (buf.base == nullptr) {
         SetOutOfMemory(rec);
         return;
     }
     uint8_t* value = buf[0];
+    uint8_t* shown = buf[1];
     const uint32_t k = rec->save.optionCount;
     rec->save.optionCount = static_cast<uint16_t>(k < 0xFFFFu ? k + 1 : k);
     WmlFieldMarkRecord mark = FieldMark(WML_FIELD_OPTION);
     if (IsChosen(k, rec)) mark.flags |= WML_FIELD_SELECTED;
     mark.nameId = kNoId;
     mark.titleId = FetchExpanded(ATTRID_VALUE, value, kValueSize, rec) ? StringIdOrNone(value, rec) : kNoId;
+    /* An option written empty has no text of its own: it shows its title,
+    ** else its value, as a browser labels it. */
+    shown[0] = 0;
+    if ((token->flags & TOKEN_EMPTY) != 0 && (!FetchExpanded(ATTRID_TITLE, shown, kValueSize, rec) || shown[0] == 0))
+        std::memcpy(shown, value, std::strlen(reinterpret_cast<const char*>(value)) + 1);
     Task pick;
     if (FetchExpanded(ATTRID_ONPICK, value, kValueSize, rec) && value[0] != 0) {
         pick.kind = WML_TASK_GO;
@@ -647,6 +653,17 @@ void StartOption(ProcRecord* rec) {
         bits |= ACTION_BIT_OPTION_LINK;
     }
     rec->save.actionBits = static_cast<uint16_t>(rec->save.actionBits | bits);
+    if ((token->flags & TOKEN_EMPTY) == 0) return;
+    /* An empty option is whole at its tag: it ends there, its line with
+    ** it, as the next option would end it. So a read stopped at the
+    ** break this tag may have begun with resumes with no text of its
+    ** line pending. */
+    if (shown[0] != 0) {
+        rec->save.lastChar = 0x20; /* no blank at its start */
+        ShowBytes(shown, rec);
+    }
+    EndOption(rec);
+    if (shown[0] != 0) (void)ParagraphBreak(rec);
 }
 
 void EndOption(ProcRecord* rec) {

@@ -41,7 +41,7 @@ void StartInput(ProcRecord* rec);
 /* A select's and an option's start tags, and their ends. */
 void StartList(ProcRecord* rec);
 void EndList(ProcRecord* rec);
-void StartOption(ProcRecord* rec);
+void StartOption(const Token* token, ProcRecord* rec);
 void EndOption(ProcRecord* rec);
 /* A variable token (its reference as written in text), where text shows. */
 void ShowVariable(const uint8_t* text, ProcRecord* rec);

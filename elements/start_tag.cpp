@@ -285,7 +285,7 @@ void StartTag(Token* token, ProcRecord* rec) {
         if (rec->actionsMode != 0) EndOption(rec);
         /* Each option of a select starts a paragraph of its own. */
         if (mode & MODE_SELECT) EndOpenParagraph(rec);
-        if (rec->actionsMode != 0) StartOption(rec);
+        if (rec->actionsMode != 0) StartOption(token, rec);
         break;
     case EL_INPUT:
         if (rec->actionsMode != 0) StartInput(rec);
