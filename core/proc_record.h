@@ -240,7 +240,8 @@ struct SaveData {
     /* The actions mode's (all 0 without it): what is open of a list, where
     ** the card and the deck's template began (their soft keys are read
     ** again from there at the card's end), the options of the open list
-    ** met so far, its option groups open and the options chosen on entry. */
+    ** met so far, its option groups open and the options chosen on entry;
+    ** the card's fieldsets open. */
     uint16_t actionBits;       /* 322: ACTION_BIT_* */
     uint32_t cardStart;        /* 324: just after the card's start tag */
     uint32_t templateStart;    /* 328: just after the template's start tag, 0 for none */
@@ -248,7 +249,8 @@ struct SaveData {
     uint16_t groupDepth;       /* 334: option groups open in the open list */
     uint32_t chosenOptions;    /* 336: bit k for option k + 1, k < 32 */
     uint8_t chosenMore[124];   /* 340: from option 33 on, bit k % 8 of byte (k - 32) / 8, k < 1024 */
-    uint8_t reserved464[50];
+    uint16_t fieldsetDepth;    /* 464: fieldsets open in the card */
+    uint8_t reserved466[48];
     uint16_t reserved514;
 };
 static_assert(sizeof(SaveData) == 516);
@@ -281,7 +283,7 @@ static_assert(offsetof(SaveData, optionCount) == 332);
 static_assert(offsetof(SaveData, groupDepth) == 334);
 static_assert(offsetof(SaveData, chosenOptions) == 336);
 static_assert(offsetof(SaveData, chosenMore) == 340);
-static_assert(offsetof(SaveData, reserved464) == 464);
+static_assert(offsetof(SaveData, fieldsetDepth) == 464);
 static_assert(offsetof(SaveData, reserved514) == 514);
 
 enum : int { ROUTINE_SLOTS = 150 };

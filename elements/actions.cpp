@@ -34,6 +34,8 @@ namespace wml {
 namespace {
 
 constexpr uint32_t kNoId = 0xFFFFFFFFu;
+
+void CloseFieldsets(ProcRecord* rec);
 constexpr uint32_t kCardBudget = 256 * 1024;
 constexpr uint32_t kTemplateBudget = 64 * 1024;
 constexpr uint32_t kAnchorBudget = 16 * 1024;
@@ -387,6 +389,7 @@ void StartCardActions(uint32_t cardPos, ProcRecord* rec) {
 }
 
 void EndCardActions(ProcRecord* rec) {
+    CloseFieldsets(rec);
     EnsureVariables(rec);
     SoftKeys keys;
     ShowKeysFrom(rec->save.cardStart, kCardBudget, false, keys, rec);
@@ -521,6 +524,44 @@ uint32_t OptionsInGroup(ProcRecord* rec) {
         }
     }
     return options;
+}
+
+/* The fieldsets of the card still open end, innermost first. */
+void CloseFieldsets(ProcRecord* rec) {
+    if (rec->save.fieldsetDepth == 0) return;
+    EndOpenParagraph(rec);
+    for (; rec->save.fieldsetDepth > 0; --rec->save.fieldsetDepth)
+        (void)CallHost<WML_RTN_MARK_END>(rec, uint32_t{WML_MARK_FIELD}, uint32_t{WML_FIELD_FIELDSET});
+}
+
+/* A fieldset is a range around what it holds, so that a host can frame
+** it; its title follows as a group title, as before. The depth bounds
+** what an end tag may close: a stray one closes nothing. */
+void StartFieldset(const Token* token, ProcRecord* rec) {
+    if ((token->flags & TOKEN_EMPTY) != 0 || rec->save.fieldsetDepth == 0xFFFFu ||
+        (rec->save.actionBits & ACTION_BIT_LIST) != 0)
+        return;
+    Buffers buf(1);
+    if (buf.base == nullptr) {
+        SetOutOfMemory(rec);
+        return;
+    }
+    WmlFieldMarkRecord mark = FieldMark(WML_FIELD_FIELDSET);
+    mark.nameId = kNoId;
+    mark.titleId = FetchExpanded(ATTRID_TITLE, buf[0], kValueSize, rec) ? StringIdOrNone(buf[0], rec) : kNoId;
+    EndOpenParagraph(rec);
+    ++rec->save.fieldsetDepth;
+    (void)CallHost<WML_RTN_MARK_BEGIN>(rec, uint32_t{WML_MARK_FIELD}, uint32_t{WML_FIELD_FIELDSET},
+                                       static_cast<void*>(&mark));
+}
+
+void EndFieldset(ProcRecord* rec) {
+    if (rec->save.fieldsetDepth == 0 || !InCard(rec)) return;
+    /* A list it holds ends with it, so that the ranges nest. */
+    EndList(rec);
+    EndOpenParagraph(rec);
+    --rec->save.fieldsetDepth;
+    (void)CallHost<WML_RTN_MARK_END>(rec, uint32_t{WML_MARK_FIELD}, uint32_t{WML_FIELD_FIELDSET});
 }
 
 void ShowGroupTitle(const Token* token, ProcRecord* rec) {
@@ -686,6 +727,7 @@ void ActionTag(const Token* token, ProcRecord* rec) {
     }
     if (!start) {
         if (token->elementId == EL_OPTGROUP && rec->save.groupDepth != 0) --rec->save.groupDepth;
+        if (token->elementId == EL_FIELDSET) EndFieldset(rec);
         return;
     }
     switch (token->elementId) {
@@ -697,7 +739,10 @@ void ActionTag(const Token* token, ProcRecord* rec) {
         }
         break;
     case EL_FIELDSET:
-        if (InCard(rec)) ShowGroupTitle(token, rec);
+        if (InCard(rec)) {
+            StartFieldset(token, rec);
+            ShowGroupTitle(token, rec);
+        }
         break;
     case EL_OPTGROUP:
         if (InCard(rec)) ShowGroupTitle(token, rec);

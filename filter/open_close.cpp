@@ -88,6 +88,7 @@ WML_EXPORT int32_t VwStreamOpen(::InputStream* handle, int16_t fileType, void* /
     s.templateStart = 0;
     s.optionCount = 0;
     s.groupDepth = 0;
+    s.fieldsetDepth = 0;
     s.chosenOptions = 0;
     std::memset(s.chosenMore, 0, sizeof s.chosenMore);
     s.flags = static_cast<uint16_t>(s.flags & ~(FLAG_SINGLE_SHIFT | FLAG_BASE_AT_BREAK));

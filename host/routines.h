@@ -143,6 +143,8 @@ enum {
     WML_FIELD_OPTION = 3,   /* one option; its text is the option's text */
     WML_FIELD_GROUP = 4,    /* the title of a fieldset or an optgroup, as its text */
     WML_FIELD_VARIABLE = 5, /* a variable the deck never sets, written as in the deck */
+    WML_FIELD_FIELDSET = 6, /* a fieldset; its text is the fieldset's content, its title's
+                            ** WML_FIELD_GROUP range first; titleId: the title */
 };
 /* WmlFieldMarkRecord flags */
 enum {

@@ -344,9 +344,23 @@ TEST(ActionsMode, ListsOfManyOptions) {
     }
 }
 
+// A fieldset is a range around what it holds, its title's range first;
+// what it leaves open (a list) ends with it, one left open ends with its
+// card before the soft keys, and an end tag with none open closes nothing.
 TEST(ActionsMode, Fieldsets) {
-    RunCases({{"the title", "", "<fieldset title=\"Login\">x</fieldset>", "field4 'Login' /field | 'x'"},
-              {"no title", "", "<fieldset>x</fieldset>", "'x'"}});
+    RunCases({
+        {"the title", "", "<fieldset title=\"Login\">x</fieldset>y",
+         "field6 title=Login field4 'Login' /field | 'x' | /field 'y'"},
+        {"no title", "", "<fieldset>x</fieldset>", "field6 'x' | /field"},
+        {"nested, and a stray end", "", "<fieldset title=\"A\"><fieldset>b</fieldset>c</fieldset></fieldset>d",
+         "field6 title=A field4 'A' /field | field6 'b' | /field 'c' | /field 'd'"},
+        {"written empty", "", "<fieldset title=\"E\"/>x", "field4 'E' /field | 'x'"},
+        {"a list inside ends with it", "", "<fieldset><select><option>o</option></fieldset>z",
+         "field6 field2 field3 flags=8 'o' /field | /field /field 'z'"},
+        {"left open, ended before the soft keys", "",
+         "<fieldset>x<do type=\"accept\" label=\"K\"><go href=\"k\"/></do>",
+         "field6 'x' | /field link(to=k role=1 task=1) 'K' /link |"},
+    });
 }
 
 TEST(ActionsMode, Variables) {
@@ -421,7 +435,8 @@ TEST(ActionsMode, ACardsTitleShowsItsVariables) {
 TEST(ActionsMode, HostileDecksGetBoundedResults) {
     std::string postfields, keys, huge(1 << 20, 'v');
     for (int i = 0; i < 10000; ++i) postfields += "<postfield name=\"n\" value=\"v\"/>";
-    std::string groups;
+    std::string groups, fieldsets;
+    for (int i = 0; i < 10000; ++i) fieldsets += "<fieldset title=\"f\">x";
     for (int i = 0; i < 10000; ++i) groups += "<optgroup title=\"g\"><option>o</option>";
     for (int i = 0; i < 1000; ++i) keys += "<do type=\"k" + std::to_string(i) + "\" label=\"K\"><go href=\"k\"/></do>";
     const struct {
@@ -438,6 +453,7 @@ TEST(ActionsMode, HostileDecksGetBoundedResults) {
          "onpick=\"javascript:alert(2)\">O</option></select></card></wml>"},
         {"unclosed everything", "<wml><card><select><option>A<anchor>B<go href=\"x\""},
         {"10 000 option groups never closed", "<wml><card><select>" + groups + "</select></card></wml>"},
+        {"10 000 fieldsets never closed", "<wml><card>" + fieldsets + "</card></wml>"},
     };
     for (const auto& c : cases) {
         std::vector<StopPoint> stops;

@@ -282,6 +282,19 @@ void HtmlRenderer::OpenField(const WmlFieldMarkRecord* record) {
         capturing_ = true;
         break;
     case WML_FIELD_LIST: OpenList(record); break;
+    case WML_FIELD_FIELDSET: {
+        /* A frame around blocks: not inside a table cell or a list. */
+        const bool framed = !inTable_ && !inTitle_ && !list_.open;
+        fieldsets_.push_back(framed);
+        if (!framed) break;
+        EndParagraph(false);
+        PageBlock block;
+        block.kind = PageBlock::FIELDSET_OPEN;
+        if (record->titleId != 0xFFFFFFFFu) block.legend = Trimmed(StringText(record->titleId));
+        legendShown_ = !block.legend.empty();
+        Emit(std::move(block));
+        break;
+    }
     case WML_FIELD_OPTION:
         if (list_.open) {
             ListItem item;
@@ -302,6 +315,17 @@ void HtmlRenderer::CloseField() {
     openFields_.pop_back();
     if (kind == WML_FIELD_LIST) CloseList();
     if (kind == WML_FIELD_OPTION) list_.inOption = false;
+    if (kind == WML_FIELD_FIELDSET && !fieldsets_.empty()) {
+        const bool framed = fieldsets_.back();
+        fieldsets_.pop_back();
+        legendShown_ = false;
+        if (!framed) return;
+        EndParagraph(false);
+        PageBlock block;
+        block.kind = PageBlock::FIELDSET_CLOSE;
+        Emit(std::move(block));
+        return;
+    }
     if (!capturing_ || (kind != WML_FIELD_INPUT && kind != WML_FIELD_GROUP && kind != WML_FIELD_VARIABLE)) return;
     capturing_ = false;
     std::u32string shown = captured_;
@@ -327,10 +351,12 @@ void HtmlRenderer::CloseField() {
         item.text = Trimmed(shown);
         list_.items.push_back(std::move(item));
         return;
+    } else if (kind == WML_FIELD_GROUP && legendShown_) {
+        legendShown_ = false; /* the fieldset's legend says it */
+        return;
     } else if (kind == WML_FIELD_GROUP) {
-        /* A fieldset's title. The filter marks the title alone, not where
-        ** the fieldset ends, so it heads what follows as a fieldset's
-        ** legend would, with no frame around content it cannot tell. */
+        /* A fieldset's title where its fieldset is no frame (in a table
+        ** cell): a heading over what follows. */
         markup = "<strong class=\"wml-legend\">" + EscapeText(Trimmed(shown)) + "</strong>";
     } else if (list_.inOption) {
         /* A variable in an option's text is part of that text. */

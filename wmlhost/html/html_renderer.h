@@ -127,6 +127,11 @@ private:
     std::u32string captured_;
     WmlFieldMarkRecord field_{};
     std::vector<uint32_t> openFields_; /* kinds, innermost last */
+    /* Each open fieldset: whether it frames its blocks (outside tables
+    ** and lists), and whether its title's range, which follows, is shown
+    ** by the legend already. */
+    std::vector<bool> fieldsets_;
+    bool legendShown_ = false;
 
     /* html_lists.cpp: a list is gathered whole and written when it ends,
     ** as a disabled <select>, or as a list of links when its options pick

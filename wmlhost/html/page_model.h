@@ -38,13 +38,16 @@ struct PageTable {
 
 struct PageBlock {
     /* LIST: a list of our own (the actions mode's picks), written as its
-    ** run holds it, outside any paragraph. */
-    enum Kind : uint8_t { PARAGRAPH, PRE_LINE, TABLE, LIST };
+    ** run holds it, outside any paragraph. FIELDSET_OPEN, FIELDSET_CLOSE:
+    ** a fieldset of the actions mode begins (with its legend) and ends
+    ** around the blocks between; the card's end closes one left open. */
+    enum Kind : uint8_t { PARAGRAPH, PRE_LINE, TABLE, LIST, FIELDSET_OPEN, FIELDSET_CLOSE };
     Kind kind = PARAGRAPH;
     uint32_t align = ALIGN_NONE; /* PARAGRAPH */
     bool nowrap = false;         /* PARAGRAPH: its lines are never broken to fit */
     PageRun run;                 /* PARAGRAPH, PRE_LINE, LIST */
     PageTable table;             /* TABLE */
+    std::u32string legend;       /* FIELDSET_OPEN: the fieldset's title, empty for none */
 };
 
 struct PageLink {

@@ -24,6 +24,8 @@ const char* PageStyleSheet() {
            "a.key{display:inline-block;margin:.3em .4em 0 0;padding:.1em .8em;border:1px solid #0066cc;"
            "border-radius:1em;text-decoration:none}"
            ".wml-legend{border-bottom:1px solid #d2d2d7}"
+           "fieldset.wml-fieldset{border:1px solid #d2d2d7;border-radius:6px;margin:.5em 0;padding:.1em .8em .4em}"
+           "legend{padding:0 .3em;font-weight:600}"
            "ul.wml-picks{margin:.35em 0;padding-left:1.4em;list-style:circle}"
            "ul.wml-picks li.chosen{list-style:disc;font-weight:600}li.wml-group{list-style:none}"
            "p.wml-list{margin:.35em 0 0}label.wml-list select{vertical-align:top}"

@@ -87,6 +87,7 @@ void PageWriter::EndCard() {
     if (!cardShows_) text_ += "<p class=\"none\">This card is empty.</p>\n";
     if (inPre_) text_ += "</pre>\n";
     inPre_ = false;
+    for (; fieldsets_ > 0; --fieldsets_) text_ += "</fieldset>\n";
     text_ += "</section>\n";
     cardOpen_ = false;
     Drain(false);
@@ -153,6 +154,17 @@ void PageWriter::BlockEnded(const PageBlock& block, const std::vector<PageLink>&
     case PageBlock::LIST:
         Run(block.run, links);
         text_ += "\n";
+        break;
+    case PageBlock::FIELDSET_OPEN:
+        ++fieldsets_;
+        text_ += "<fieldset class=\"wml-fieldset\">";
+        if (!block.legend.empty()) text_ += "<legend>" + EscapeText(block.legend) + "</legend>";
+        text_ += "\n";
+        break;
+    case PageBlock::FIELDSET_CLOSE:
+        if (fieldsets_ == 0) break;
+        --fieldsets_;
+        text_ += "</fieldset>\n";
         break;
     }
     Drain(false);

@@ -92,6 +92,7 @@ private:
     bool cardOpen_ = false;
     bool cardShows_ = false; /* a block of the open card was written */
     bool inPre_ = false;
+    size_t fieldsets_ = 0;              /* open in the card */
     std::vector<std::string> openings_; /* the current card's links' opening tags, once made */
     std::vector<bool> opened_;          /* which of them are made */
     std::string text_;                  /* written, not yet handed to out */

@@ -183,7 +183,8 @@ TEST_F(Browser, ADeckThatActs) {
         "<anchor>Next<go href=\"#next\"/></anchor></p><do type=\"accept\" label=\"Login\"><go href=\"#next\"/></do>"
         "</card><card id=\"next\" ontimer=\"#login\"><timer value=\"30\"/>Hi $(u)"
         "<p>Menu: <select title=\"Menu\"><option onpick=\"#login\">Again</option>"
-        "<option onpick=\"javascript:alert(1)\">Bad</option></select> end</p></card></wml>";
+        "<option onpick=\"javascript:alert(1)\">Bad</option></select> end</p>"
+        "<fieldset title=\"Who\"><p>in</p></fieldset></card></wml>";
     std::string deck = TempFile("acts.wml", kLogin);
     std::string dir = WritePages("browser-acts", {deck});
     std::vector<DomElement> dom = Open(dir + "/acts.html");
@@ -196,12 +197,16 @@ TEST_F(Browser, ADeckThatActs) {
     EXPECT_EQ(Names(dom, "select", "disabled"), std::vector<std::string>{""});
     EXPECT_EQ(Names(dom, "option", "selected"), (std::vector<std::string>{"(none)", ""}));
     EXPECT_EQ(Count(dom, "li"), 2u);
+    // The fieldset frames what it holds, under its legend.
+    EXPECT_EQ(Count(dom, "fieldset"), 1u);
+    EXPECT_EQ(Count(dom, "legend"), 1u);
     LoadedPage loaded = LoadInChromium(chromium_, dir + "/acts.html");
     EXPECT_EQ(loaded.dom.find("secret"), std::string::npos) << loaded.dom;
     EXPECT_NE(loaded.dom.find("After 3.0 s:"), std::string::npos) << loaded.dom;
     EXPECT_NE(loaded.dom.find("<option value=\"de\" selected=\"\">Deutsch</option>"), std::string::npos) << loaded.dom;
     EXPECT_NE(loaded.dom.find("<p>Menu:</p>"), std::string::npos) << loaded.dom;
     EXPECT_NE(loaded.dom.find("<li>Bad</li>"), std::string::npos) << loaded.dom;
+    EXPECT_NE(loaded.dom.find("<legend>Who</legend>\n<p>in</p>\n</fieldset>"), std::string::npos) << loaded.dom;
     EXPECT_NE(loaded.dom.find("<var>$(u)</var>"), std::string::npos) << loaded.dom;
 }
 

@@ -304,3 +304,33 @@ TEST(HtmlPage, ListsAreSelectsOrListsOfLinks) {
 }
 
 } // namespace
+
+namespace {
+
+// A fieldset frames the blocks it holds, its title the legend; nested ones
+// nest; in a table cell, which it cannot frame, its title heads what
+// follows. Stopping at every break changes nothing.
+TEST(HtmlPage, FieldsetsFrameWhatTheyHold) {
+    const struct {
+        const char* what;
+        const char* body;
+        const char* page;
+    } cases[] = {
+        {"titled, nested", "<p>a <fieldset title=\"&lt;b&gt;Who\">b <fieldset>c</fieldset> d</fieldset> e</p>",
+         "<p>a</p>\n<fieldset class=\"wml-fieldset\"><legend>&lt;b&gt;Who</legend>\n<p>b</p>\n"
+         "<fieldset class=\"wml-fieldset\">\n<p>c</p>\n</fieldset>\n<p>d</p>\n</fieldset>\n<p>e</p>\n"},
+        {"left open to the card's end", "<p><fieldset title=\"F\">x</p>",
+         "<fieldset class=\"wml-fieldset\"><legend>F</legend>\n<p>x</p>\n</fieldset>\n"},
+        {"in a table cell", "<table columns=\"1\"><tr><td><fieldset title=\"F\">x</fieldset></td></tr></table>",
+         "<table>\n<colgroup><col class=\"w100\"></colgroup>\n<tr><td><strong class=\"wml-legend\">F</strong><br>x"
+         "</td></tr>\n</table>\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string deck = Card(c.body);
+        const std::string body = ActionsMain(deck);
+        EXPECT_EQ(body, std::string("<section id=\"c\">\n<h2>T</h2>\n") + c.page + "</section>\n") << c.what;
+        EXPECT_EQ(ActionsMain(deck, 1), body) << c.what;
+    }
+}
+
+} // namespace

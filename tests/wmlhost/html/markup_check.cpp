@@ -47,6 +47,8 @@ const std::set<std::string> kElements = {
     "select",
     "optgroup",
     "option",
+    "fieldset",
+    "legend",
 };
 const std::set<std::string> kAttributes = {
     "id",      "class", "href",     "title", "src",   "alt",       "width",    "height",   "charset", "http-equiv",

@@ -55,7 +55,7 @@ TEST(ActionsText, EachPartAsTheReaderSeesIt) {
         {"a field with a title, a group, variables",
          "<wml><card><fieldset title=\"Who\"><input name=\"n\" title=\"Name\" value=\"Al\"/></fieldset> Hi $(n), "
          "$(other).</card></wml>",
-         "-- Who --\nName: [Al__________] Hi Al, $(other).\n"},
+         "-- Who --\nName: [Al__________]\nHi Al, $(other).\n"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Text(c.deck), c.text) << c.what;
