@@ -3,6 +3,8 @@
 */
 #include "core/stream_buffers.h"
 
+#include <cstring>
+
 #include "core/heap.h"
 #include "core/status.h"
 
@@ -14,6 +16,7 @@ StreamBuffers* TakeStreamBuffersFirst(ProcRecord* rec) {
         SetOutOfMemory(rec);
         return nullptr;
     }
+    std::memset(b->tagIndex, 0, sizeof b->tagIndex);
     rec->buffers = b;
     return b;
 }

@@ -9,8 +9,11 @@
 ** in one block, the first time a read needs them, and kept until the
 ** document is closed (or opened again, or its record freed).
 **
-** None of them carries anything from one use to the next: each user
-** writes what it reads, exactly as it did with a fresh block. Running out
+** None of them carries anything from one use to the next but the
+** look-ahead's index of a card's tags (elements/look_ahead.h), working
+** state that its user checks against the reading it would answer before
+** trusting it: each other user writes what it reads, exactly as it did
+** with a fresh block. Running out
 ** of memory therefore happens at most once per document, at its first
 ** read, before anything reaches the host; no allocation per tag is left
 ** to fail. No two users of one buffer are ever active at once: the
@@ -30,6 +33,7 @@ enum : uint16_t {
     WORD_BUFFER_SIZE = 1024,  /* a tag word and its terminating zero */
     VALUE_BUFFER_SIZE = 1024, /* an attribute value shown as text */
     WIDE_BUFFER_CHARS = 1024, /* a string for the host, 16-bit, with its zero */
+    TAG_INDEX_BYTES = 4096,   /* the look-ahead's index, laid out by its owner */
 };
 
 struct StreamBuffers {
@@ -39,6 +43,8 @@ struct StreamBuffers {
     uint8_t value[VALUE_BUFFER_SIZE];
     uint8_t prescan[SCRATCH_SIZE];
     uint16_t wide[WIDE_BUFFER_CHARS];
+    /* Zero when the block is taken: an index that holds nothing. */
+    alignas(8) uint8_t tagIndex[TAG_INDEX_BYTES];
 };
 
 /* Takes the block the first time; null, with READ_OUT_OF_MEMORY set, when

@@ -268,7 +268,7 @@ void ShowKeysFrom(uint32_t pos, uint32_t budget, bool fromTemplate, SoftKeys& ke
         /* Past kKeyNamesMax keys no name could be told apart any more: the
         ** reading stops there, which keeps a template of a thousand keys,
         ** read again at every card's end, from costing a thousand each. */
-        LookAhead ahead(rec, pos, budget);
+        LookAhead ahead(rec, pos, budget, LookAhead::CARD_ACTION_TAGS);
         Token tag{};
         uint32_t met = 0;
         while (met <= kKeyNamesMax && ahead.NextTag(&tag)) {
@@ -355,7 +355,7 @@ void StartCardActions(uint32_t cardPos, ProcRecord* rec) {
     uint32_t delay = 0;
     bool timer = false;
     {
-        LookAhead ahead(rec, NO_POSITION, kCardBudget);
+        LookAhead ahead(rec, NO_POSITION, kCardBudget, LookAhead::CARD_ACTION_TAGS);
         Token tag{};
         Task* feeding = nullptr;
         while (ahead.NextTag(&tag)) {

@@ -102,7 +102,7 @@ void ReadTemplateEntry(VariableTable* t, ProcRecord* rec) {
     enum : uint16_t { kSmall = 80 };
     uint8_t name[kSmall], value[kValueMax + 1];
     bool onEntry = false;
-    LookAhead ahead(rec, rec->save.templateStart, kTemplateBudget);
+    LookAhead ahead(rec, rec->save.templateStart, kTemplateBudget, LookAhead::CARD_ACTION_TAGS);
     Token tag{};
     while (ahead.NextTag(&tag)) {
         const uint8_t id = tag.elementId;
@@ -126,7 +126,7 @@ void ReadTable(VariableTable* t, ProcRecord* rec) {
     bool ownEntry = (rec->save.actionBits & ACTION_BIT_CARD_ENTRY) != 0;
 
     {
-        LookAhead ahead(rec, rec->save.cardStart, kCardBudget);
+        LookAhead ahead(rec, rec->save.cardStart, kCardBudget, LookAhead::CARD_ACTION_TAGS);
         Token tag{};
         while (ahead.NextTag(&tag)) {
             const uint8_t id = tag.elementId;
