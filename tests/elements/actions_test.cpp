@@ -431,6 +431,38 @@ TEST(ActionsMode, ACardsTitleShowsItsVariables) {
     ExpectResumable(deck, "title");
 }
 
+// A card's tags are read ahead at its start and again at its end, and the
+// template's at every card's end; the later readings are answered from
+// what the first met. Each deck must read as if every reading were made
+// anew, straight and resumed: several cards against one template, and a
+// card with more such tags than are kept.
+TEST(ActionsMode, ReadingsOfACardAgainGiveWhatTheFirstGave) {
+    std::string many;
+    for (int i = 0; i < 70; ++i) many += "<postfield name=\"n\" value=\"v\"/>";
+    const struct {
+        const char* what;
+        std::string deck;
+        const char* story;
+    } cases[] = {
+        {"cards against one template",
+         "<wml><template><do type=\"prev\" label=\"Back\"><prev/></do><onevent type=\"onenterforward\"><refresh>"
+         "<setvar name=\"t\" value=\"T\"/></refresh></onevent></template>"
+         "<card id=\"a\"><p>$(t)</p><do type=\"accept\" label=\"A\"><go href=\"#b\"/></do></card>"
+         "<card id=\"b\" ontimer=\"#a\"><timer value=\"5\"/><p>B</p><do type=\"prev\" label=\"Up\"><prev/></do></card>"
+         "<card id=\"c\"><p>C $(t)</p></card></wml>",
+         "'T' | link(to=#b role=1 task=1) 'A' /link ' ' link(role=1 task=2) 'Back' /link | link(to=#a role=3 task=1 "
+         "delay=5) /link | 'B' | link(role=1 task=2) 'Up' /link | 'C T' | link(role=1 task=2) 'Back' /link |"},
+        {"more tags than are kept",
+         "<wml><card><p><input name=\"v\" value=\"1\"/>" + many +
+             "$(v)</p><do type=\"accept\" label=\"K\"><go href=\"k\"/></do></card></wml>",
+         "field1 name=v '1' /field '1' | link(to=k role=1 task=1) 'K' /link |"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Joined(Story(StraightCalls(c.deck, Actions()))), c.story) << c.what;
+        ExpectResumable(c.deck, c.what);
+    }
+}
+
 // Bad input: every case ends, bounded, with the document complete.
 TEST(ActionsMode, HostileDecksGetBoundedResults) {
     std::string postfields, keys, huge(1 << 20, 'v');
