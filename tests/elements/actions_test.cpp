@@ -155,19 +155,9 @@ void RunCases(const std::vector<Case>& cases) {
 }
 
 TEST(ActionsMode, TheOptionIsOnOnlyWhenTheHostKnowsItAndItsWordIsNotZero) {
-    const struct {
-        const char* what;
-        bool set;
-        uint32_t word;
-        uint8_t on;
-    } cases[] = {{"refused", false, 0, 0}, {"zero", true, 0, 0}, {"one", true, 1, 1}, {"any word", true, 0x100, 1}};
-    for (const auto& c : cases) {
-        QuarnelClearOptions();
-        if (c.set) QuarnelSetOption(WML_OPTION_ACTIONS_MODE, c.word);
-        ProcFixture f("<wml/>");
-        EXPECT_EQ(f.rec->actionsMode, c.on) << c.what;
-    }
-    QuarnelClearOptions();
+    ForEachOptionAnswer(WML_OPTION_ACTIONS_MODE, [](ProcFixture& f, bool on, const char* what) {
+        EXPECT_EQ(f.rec->actionsMode, on ? 1 : 0) << what;
+    });
 }
 
 TEST(ActionsMode, WithoutItADeckThatActsReadsAsBefore) {

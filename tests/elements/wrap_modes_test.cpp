@@ -45,19 +45,9 @@ Lines WithoutWrapModes(const Lines& calls) {
 }
 
 TEST(WrapModes, TheOptionIsOnOnlyWhenTheHostKnowsItAndItsWordIsNotZero) {
-    const struct {
-        const char* what;
-        bool set;
-        uint32_t word;
-        uint8_t on;
-    } cases[] = {{"refused", false, 0, 0}, {"zero", true, 0, 0}, {"one", true, 1, 1}, {"any word", true, 0x100, 1}};
-    for (const auto& c : cases) {
-        QuarnelClearOptions();
-        if (c.set) QuarnelSetOption(WML_OPTION_WRAP_MODES, c.word);
-        ProcFixture f("<wml/>");
-        EXPECT_EQ(f.rec->wrapModes, c.on) << c.what;
-    }
-    QuarnelClearOptions();
+    ForEachOptionAnswer(WML_OPTION_WRAP_MODES, [](ProcFixture& f, bool on, const char* what) {
+        EXPECT_EQ(f.rec->wrapModes, on ? 1 : 0) << what;
+    });
 }
 
 TEST(WrapModes, EachParagraphSaysItsModeTheCardsGoOnFromTheOneBefore) {

@@ -65,25 +65,11 @@ TEST(Utf8Mode, OnlyAPlainDeckWithTheOptionOnIsReadAsUtf8) {
 }
 
 TEST(Utf8Mode, TheOptionIsOnOnlyWhenTheHostKnowsItAndItsWordIsNotZero) {
-    const struct {
-        const char* what;
-        bool set;
-        uint32_t word;
-        uint16_t charset;
-    } cases[] = {
-        {"refused", false, 0, CHARSET_US_ASCII},
-        {"zero", true, 0, CHARSET_US_ASCII},
-        {"one", true, 1, CHARSET_UTF8_WHOLE},
-        {"any other word", true, 0x80000000u, CHARSET_UTF8_WHOLE},
-    };
-    for (const auto& c : cases) {
-        QuarnelClearOptions();
-        if (c.set) QuarnelSetOption(WML_OPTION_UTF8_MODE, c.word);
-        ProcFixture f("<wml/>");
-        EXPECT_EQ(f.rec->save.charset, c.charset) << c.what;
-        EXPECT_EQ(f.rec->save.baseCharset, c.charset) << c.what;
-    }
-    QuarnelClearOptions();
+    ForEachOptionAnswer(WML_OPTION_UTF8_MODE, [](ProcFixture& f, bool on, const char* what) {
+        const uint16_t charset = on ? CHARSET_UTF8_WHOLE : CHARSET_US_ASCII;
+        EXPECT_EQ(f.rec->save.charset, charset) << what;
+        EXPECT_EQ(f.rec->save.baseCharset, charset) << what;
+    });
 }
 
 TEST(Utf8Mode, EveryByteReachesTheHostAsItIs) {

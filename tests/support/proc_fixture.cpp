@@ -56,3 +56,22 @@ std::vector<std::string> ProcFixture::TakeLines() {
     taken_ = all.size();
     return out;
 }
+
+void ForEachOptionAnswer(int32_t option, const std::function<void(ProcFixture& f, bool on, const char* what)>& check) {
+    const struct {
+        const char* what;
+        bool set;
+        uint32_t word;
+        bool on;
+    } answers[] = {{"refused", false, 0, false},
+                   {"zero", true, 0, false},
+                   {"one", true, 1, true},
+                   {"any other word", true, 0x80000000u, true}};
+    for (const auto& a : answers) {
+        QuarnelClearOptions();
+        if (a.set) QuarnelSetOption(option, a.word);
+        ProcFixture f("<wml/>");
+        check(f, a.on, a.what);
+    }
+    QuarnelClearOptions();
+}

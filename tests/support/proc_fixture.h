@@ -12,6 +12,7 @@
 #define WML_TESTS_PROC_FIXTURE_H
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,5 +53,12 @@ struct Utf8ModeOn {
     Utf8ModeOn(const Utf8ModeOn&) = delete;
     Utf8ModeOn& operator=(const Utf8ModeOn&) = delete;
 };
+
+/* Our options are read when a document opens: for each way the host's
+** utility library may answer one (it does not know it, or its word is 0,
+** 1 or another word), a fixture opened on an empty deck with that answer,
+** handed to check with whether the option counts as on. The options are
+** cleared after. */
+void ForEachOptionAnswer(int32_t option, const std::function<void(ProcFixture& f, bool on, const char* what)>& check);
 
 #endif

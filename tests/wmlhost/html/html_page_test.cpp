@@ -261,17 +261,29 @@ std::string ActionsMain(const std::string& deck, uint32_t stopEvery = 0) {
     return Main(RenderPage(&VwGetRtns, deck, "deck.wml", options));
 }
 
+struct ActionsPageCase {
+    const char* what;
+    const char* body; /* of the card */
+    const char* page; /* the card's section after its title */
+};
+
+/* Each card's section in the actions mode, the same with a stop at every break. */
+void ExpectActionsPages(const std::vector<ActionsPageCase>& cases) {
+    for (const auto& c : cases) {
+        const std::string deck = Card(c.body);
+        const std::string body = ActionsMain(deck);
+        EXPECT_EQ(body, std::string("<section id=\"c\">\n<h2>T</h2>\n") + c.page + "</section>\n") << c.what;
+        EXPECT_EQ(ActionsMain(deck, 1), body) << c.what;
+    }
+}
+
 // A list whose options only choose is a disabled select in a label with
 // its title, groups around the options they hold, the defaults selected;
 // one whose options pick is a list of links standing between the parts of
 // its paragraph, the chosen one marked, each link judged as every link is.
 // Stopping at every break changes nothing.
 TEST(HtmlPage, ListsAreSelectsOrListsOfLinks) {
-    const struct {
-        const char* what;
-        const char* body;
-        const char* page;
-    } cases[] = {
+    ExpectActionsPages({
         {"a list that chooses",
          "<p>Pick: <select title=\"Lang\" multiple=\"true\" value=\"de;fi\">"
          "<optgroup title=\"West &amp; &quot;North&quot;\"><option value=\"en\">English</option>"
@@ -294,13 +306,7 @@ TEST(HtmlPage, ListsAreSelectsOrListsOfLinks) {
          "<table>\n<colgroup><col class=\"w100\"></colgroup>\n<tr><td><ul class=\"wml-picks\"><li class=\"chosen\"><a "
          "href=\"#c\">Here</a></li></ul>"
          "</td></tr>\n</table>\n"},
-    };
-    for (const auto& c : cases) {
-        const std::string deck = Card(c.body);
-        const std::string body = ActionsMain(deck);
-        EXPECT_EQ(body, std::string("<section id=\"c\">\n<h2>T</h2>\n") + c.page + "</section>\n") << c.what;
-        EXPECT_EQ(ActionsMain(deck, 1), body) << c.what;
-    }
+    });
 }
 
 } // namespace
@@ -311,11 +317,7 @@ namespace {
 // nest; in a table cell, which it cannot frame, its title heads what
 // follows. Stopping at every break changes nothing.
 TEST(HtmlPage, FieldsetsFrameWhatTheyHold) {
-    const struct {
-        const char* what;
-        const char* body;
-        const char* page;
-    } cases[] = {
+    ExpectActionsPages({
         {"titled, nested", "<p>a <fieldset title=\"&lt;b&gt;Who\">b <fieldset>c</fieldset> d</fieldset> e</p>",
          "<p>a</p>\n<fieldset class=\"wml-fieldset\"><legend>&lt;b&gt;Who</legend>\n<p>b</p>\n"
          "<fieldset class=\"wml-fieldset\">\n<p>c</p>\n</fieldset>\n<p>d</p>\n</fieldset>\n<p>e</p>\n"},
@@ -324,13 +326,7 @@ TEST(HtmlPage, FieldsetsFrameWhatTheyHold) {
         {"in a table cell", "<table columns=\"1\"><tr><td><fieldset title=\"F\">x</fieldset></td></tr></table>",
          "<table>\n<colgroup><col class=\"w100\"></colgroup>\n<tr><td><strong class=\"wml-legend\">F</strong><br>x"
          "</td></tr>\n</table>\n"},
-    };
-    for (const auto& c : cases) {
-        const std::string deck = Card(c.body);
-        const std::string body = ActionsMain(deck);
-        EXPECT_EQ(body, std::string("<section id=\"c\">\n<h2>T</h2>\n") + c.page + "</section>\n") << c.what;
-        EXPECT_EQ(ActionsMain(deck, 1), body) << c.what;
-    }
+    });
 }
 
 } // namespace

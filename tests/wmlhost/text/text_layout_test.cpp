@@ -8,6 +8,21 @@
 
 namespace {
 
+const Alignment L = Alignment::LEFT, C = Alignment::CENTER, R = Alignment::RIGHT;
+
+struct ParagraphCase {
+    const char* what;
+    std::u32string text;
+    size_t width;
+    Alignment alignment;
+    std::vector<std::u32string> lines;
+};
+
+/* Each paragraph laid out, wrapping or (wrap false) as a nowrap paragraph. */
+void ExpectParagraphs(const std::vector<ParagraphCase>& cases, bool wrap) {
+    for (const auto& c : cases) EXPECT_EQ(LayoutParagraph(c.text, c.width, c.alignment, wrap), c.lines) << c.what;
+}
+
 TEST(TextLayout, DisplayWidths) {
     const struct {
         std::u32string text;
@@ -27,70 +42,56 @@ TEST(TextLayout, DisplayWidths) {
 }
 
 TEST(TextLayout, ParagraphsWrapAtSpacesAndAlign) {
-    using V = std::vector<std::u32string>;
-    const Alignment L = Alignment::LEFT, C = Alignment::CENTER, R = Alignment::RIGHT;
-    const struct {
-        const char* what;
-        std::u32string text;
-        size_t width;
-        Alignment alignment;
-        V lines;
-    } cases[] = {
-        {"fits", U"one two three", 13, L, {U"one two three"}},
-        {"wraps", U"one two three", 12, L, {U"one two", U"three"}},
-        {"spaces inside a line stay", U"a  b   c d", 6, L, {U"a  b", U"c d"}},
-        {"the indent stays", U"  one two", 7, L, {U"  one", U"two"}},
-        {"a long word stands whole",
-         U"go http://example.com/long now",
-         10,
-         L,
-         {U"go", U"http://example.com/long", U"now"}},
-        {"wide characters count two", U"日本語 テキスト です", 10, L, {U"日本語", U"テキスト", U"です"}},
-        {"and fill the line exactly", U"日本語 です", 11, L, {U"日本語 です"}},
-        {"emoji count two", U"🚀🚀 ✅ go", 6, L, {U"🚀🚀", U"✅ go"}},
-        {"combining marks count none", U"cafe\u0301 cafe\u0301", 9, L, {U"cafe\u0301 cafe\u0301"}},
-        {"a line feed breaks", U"a\nb c", 10, L, {U"a", U"b c"}},
-        {"tabs kept where the line fits", U"a\tb", 9, L, {U"a\tb"}},
-        {"tabs are blanks where it breaks", U"a\tbcdefgh", 8, L, {U"a", U"bcdefgh"}},
-        {"or where a tab stop would pass it", U"a\tb", 8, L, {U"a b"}},
-        {"centred", U"ab", 7, C, {U"  ab"}},
-        {"centred, odd room to the right", U"abc", 6, C, {U" abc"}},
-        {"centred lines each", U"one two three", 9, C, {U" one two", U"  three"}},
-        {"centred wide characters", U"日本", 8, C, {U"  日本"}},
-        {"centred loses its outer spaces", U"  ab  ", 6, C, {U"  ab"}},
-        {"right", U"one two three", 9, R, {U"  one two", U"    three"}},
-        {"right, a word too long", U"abcdefghij", 6, R, {U"abcdefghij"}},
-        {"right emoji", U"✅", 4, R, {U"  ✅"}},
-        {"width 0: as it is", U"  one  two   ", 0, C, {U"  one  two   "}},
-        {"width 0 still breaks at line feeds", U"a\nb", 0, L, {U"a", U"b"}},
-        {"empty", U"", 10, L, {U""}},
-        {"only spaces", U"   ", 2, R, {U""}},
-    };
-    for (const auto& c : cases) EXPECT_EQ(LayoutParagraph(c.text, c.width, c.alignment), c.lines) << c.what;
+    ExpectParagraphs(
+        {
+            {"fits", U"one two three", 13, L, {U"one two three"}},
+            {"wraps", U"one two three", 12, L, {U"one two", U"three"}},
+            {"spaces inside a line stay", U"a  b   c d", 6, L, {U"a  b", U"c d"}},
+            {"the indent stays", U"  one two", 7, L, {U"  one", U"two"}},
+            {"a long word stands whole",
+             U"go http://example.com/long now",
+             10,
+             L,
+             {U"go", U"http://example.com/long", U"now"}},
+            {"wide characters count two", U"日本語 テキスト です", 10, L, {U"日本語", U"テキスト", U"です"}},
+            {"and fill the line exactly", U"日本語 です", 11, L, {U"日本語 です"}},
+            {"emoji count two", U"🚀🚀 ✅ go", 6, L, {U"🚀🚀", U"✅ go"}},
+            {"combining marks count none", U"cafe\u0301 cafe\u0301", 9, L, {U"cafe\u0301 cafe\u0301"}},
+            {"a line feed breaks", U"a\nb c", 10, L, {U"a", U"b c"}},
+            {"tabs kept where the line fits", U"a\tb", 9, L, {U"a\tb"}},
+            {"tabs are blanks where it breaks", U"a\tbcdefgh", 8, L, {U"a", U"bcdefgh"}},
+            {"or where a tab stop would pass it", U"a\tb", 8, L, {U"a b"}},
+            {"centred", U"ab", 7, C, {U"  ab"}},
+            {"centred, odd room to the right", U"abc", 6, C, {U" abc"}},
+            {"centred lines each", U"one two three", 9, C, {U" one two", U"  three"}},
+            {"centred wide characters", U"日本", 8, C, {U"  日本"}},
+            {"centred loses its outer spaces", U"  ab  ", 6, C, {U"  ab"}},
+            {"right", U"one two three", 9, R, {U"  one two", U"    three"}},
+            {"right, a word too long", U"abcdefghij", 6, R, {U"abcdefghij"}},
+            {"right emoji", U"✅", 4, R, {U"  ✅"}},
+            {"width 0: as it is", U"  one  two   ", 0, C, {U"  one  two   "}},
+            {"width 0 still breaks at line feeds", U"a\nb", 0, L, {U"a", U"b"}},
+            {"empty", U"", 10, L, {U""}},
+            {"only spaces", U"   ", 2, R, {U""}},
+        },
+        true);
 }
 
 TEST(TextLayout, NowrapLinesAreAlignedWhenTheyFitAndOtherwiseWhole) {
-    using V = std::vector<std::u32string>;
-    const Alignment L = Alignment::LEFT, C = Alignment::CENTER, R = Alignment::RIGHT;
-    const struct {
-        const char* what;
-        std::u32string text;
-        size_t width;
-        Alignment alignment;
-        V lines;
-    } cases[] = {
-        {"too wide: one line", U"one two three", 7, L, {U"one two three"}},
-        {"too wide, centred: flush left", U"one two three", 7, C, {U"one two three"}},
-        {"fits: aligned as ever", U"ab", 6, R, {U"    ab"}},
-        {"fits, centred", U"ab cd", 9, C, {U"  ab cd"}},
-        {"each piece of its own", U"a b c d e\nf", 5, R, {U"a b c d e", U"    f"}},
-        {"the indent of a piece too wide stays", U"  one two three", 7, L, {U"  one two three"}},
-        {"its tabs are blanks", U"one\ttwo three", 7, L, {U"one two three"}},
-        {"wide characters", U"日本語 テキスト", 8, L, {U"日本語 テキスト"}},
-        {"width 0 as ever", U"a b", 0, C, {U"a b"}},
-        {"empty", U"", 4, L, {U""}},
-    };
-    for (const auto& c : cases) EXPECT_EQ(LayoutParagraph(c.text, c.width, c.alignment, false), c.lines) << c.what;
+    ExpectParagraphs(
+        {
+            {"too wide: one line", U"one two three", 7, L, {U"one two three"}},
+            {"too wide, centred: flush left", U"one two three", 7, C, {U"one two three"}},
+            {"fits: aligned as ever", U"ab", 6, R, {U"    ab"}},
+            {"fits, centred", U"ab cd", 9, C, {U"  ab cd"}},
+            {"each piece of its own", U"a b c d e\nf", 5, R, {U"a b c d e", U"    f"}},
+            {"the indent of a piece too wide stays", U"  one two three", 7, L, {U"  one two three"}},
+            {"its tabs are blanks", U"one\ttwo three", 7, L, {U"one two three"}},
+            {"wide characters", U"日本語 テキスト", 8, L, {U"日本語 テキスト"}},
+            {"width 0 as ever", U"a b", 0, C, {U"a b"}},
+            {"empty", U"", 4, L, {U""}},
+        },
+        false);
 }
 
 TEST(TextLayout, WrappingAtSpacesAndCuttingLongWords) {
