@@ -4,7 +4,8 @@
 ** A read works in a handful of fixed-size buffers: the read loop's text
 ** and scratch buffers, the tag scanner's word buffer, the value an
 ** attribute shows in output mode, the table pre-scan's scratch and the
-** wide copy of a string handed to the host. Taking and releasing them for
+** wide copy of a string handed to the host, and the values the actions
+** mode reads of one element. Taking and releasing them for
 ** every tag cost more than reading most tags; they are taken together,
 ** in one block, the first time a read needs them, and kept until the
 ** document is closed (or opened again, or its record freed).
@@ -34,6 +35,7 @@ enum : uint16_t {
     VALUE_BUFFER_SIZE = 1024, /* an attribute value shown as text */
     WIDE_BUFFER_CHARS = 1024, /* a string for the host, 16-bit, with its zero */
     TAG_INDEX_BYTES = 4096,   /* the look-ahead's index, laid out by its owner */
+    ACTION_VALUE_BUFFERS = 3, /* the most values one element of the actions mode holds at once */
 };
 
 struct StreamBuffers {
@@ -43,6 +45,7 @@ struct StreamBuffers {
     uint8_t value[VALUE_BUFFER_SIZE];
     uint8_t prescan[SCRATCH_SIZE];
     uint16_t wide[WIDE_BUFFER_CHARS];
+    uint8_t actionValues[ACTION_VALUE_BUFFERS][SCRATCH_SIZE];
     /* Zero when the block is taken: an index that holds nothing. */
     alignas(8) uint8_t tagIndex[TAG_INDEX_BYTES];
 };

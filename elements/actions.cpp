@@ -15,10 +15,10 @@
 
 #include <cstring>
 
-#include "core/heap.h"
 #include "core/host_call.h"
 #include "core/output_helpers.h"
 #include "core/status.h"
+#include "core/stream_buffers.h"
 #include "core/text_utils.h"
 #include "elements/deck_variables.h"
 #include "elements/look_ahead.h"
@@ -177,17 +177,19 @@ void EndActionLink(ProcRecord* rec) {
     (void)CallHost<WML_RTN_MARK_END>(rec, uint32_t{WML_MARK_HYPERLINK}, uint32_t{rec->save.linkCounter});
 }
 
-/* A scratch area of n value buffers, each kValueSize + 1 bytes. */
+/* The value buffers of the element being handled, kValueSize + 1 bytes
+** each, in the document's working buffers: no element of the mode holds
+** them while another is handled. Null, with out of memory set, when the
+** working buffers cannot be had. */
 struct Buffers {
     uint8_t* base;
-    explicit Buffers(uint32_t n) : base(static_cast<uint8_t*>(HeapAllocate(n * (kValueSize + 1u)))) {}
-    ~Buffers() {
-        if (base != nullptr) HeapRelease(base);
+    explicit Buffers(ProcRecord* rec) {
+        StreamBuffers* b = TakeStreamBuffers(rec);
+        base = b != nullptr ? b->actionValues[0] : nullptr;
     }
-    Buffers(const Buffers&) = delete;
-    Buffers& operator=(const Buffers&) = delete;
     uint8_t* operator[](uint32_t k) const { return base + k * (kValueSize + 1u); }
 };
+static_assert(kValueSize + 1u == SCRATCH_SIZE);
 
 /* ---- soft keys ---- */
 
@@ -256,11 +258,8 @@ void ShowKey(KeyRead& key, bool fromTemplate, SoftKeys& keys, uint8_t* label, Pr
 
 /* The do elements from pos on, to the end of the card or the template. */
 void ShowKeysFrom(uint32_t pos, uint32_t budget, bool fromTemplate, SoftKeys& keys, ProcRecord* rec) {
-    Buffers buf(2);
-    if (buf.base == nullptr) {
-        SetOutOfMemory(rec);
-        return;
-    }
+    Buffers buf(rec);
+    if (buf.base == nullptr) return;
     uint8_t* value = buf[0];
     uint8_t* label = buf[1];
     KeyRead key;
@@ -317,11 +316,8 @@ uint32_t DelayOf(const uint8_t* s) {
 } // namespace
 
 void CardTitleWithVariables(uint32_t cardPos, ProcRecord* rec) {
-    Buffers buf(1);
-    if (buf.base == nullptr) {
-        SetOutOfMemory(rec);
-        return;
-    }
+    Buffers buf(rec);
+    if (buf.base == nullptr) return;
     /* Whether the template's entry task is the card's: only while the
     ** card's start tag is at hand, so it is kept for reading the card's
     ** variables again on a resumed read. */
@@ -339,11 +335,8 @@ void CardTitleWithVariables(uint32_t cardPos, ProcRecord* rec) {
 void StartCardActions(uint32_t cardPos, ProcRecord* rec) {
     rec->save.cardStart = cardPos;
     EnsureVariables(rec);
-    Buffers buf(1);
-    if (buf.base == nullptr) {
-        SetOutOfMemory(rec);
-        return;
-    }
+    Buffers buf(rec);
+    if (buf.base == nullptr) return;
     uint8_t* value = buf[0];
     Task tasks[kEventCount];
     /* The card's own attributes first: the look-ahead reads other tags. */
@@ -400,11 +393,8 @@ void EndCardActions(ProcRecord* rec) {
 void StartAnchor(ProcRecord* rec) {
     if ((rec->save.parseMode & MODE_ANCHOR) != 0) return; /* anchors do not nest */
     EnsureVariables(rec);
-    Buffers buf(1);
-    if (buf.base == nullptr) {
-        SetOutOfMemory(rec);
-        return;
-    }
+    Buffers buf(rec);
+    if (buf.base == nullptr) return;
     uint8_t* value = buf[0];
     const uint32_t title = FetchExpanded(ATTRID_TITLE, value, kValueSize, rec) ? HostStringId(value, rec) : kNoId;
     Task task;
@@ -429,11 +419,8 @@ void StartAnchor(ProcRecord* rec) {
 
 void StartInput(ProcRecord* rec) {
     EnsureVariables(rec);
-    Buffers buf(2);
-    if (buf.base == nullptr) {
-        SetOutOfMemory(rec);
-        return;
-    }
+    Buffers buf(rec);
+    if (buf.base == nullptr) return;
     uint8_t* name = buf[0];
     uint8_t* value = buf[1];
     WmlFieldMarkRecord mark = FieldMark(WML_FIELD_INPUT);
@@ -541,11 +528,8 @@ void StartFieldset(const Token* token, ProcRecord* rec) {
     if ((token->flags & TOKEN_EMPTY) != 0 || rec->save.fieldsetDepth == 0xFFFFu ||
         (rec->save.actionBits & ACTION_BIT_LIST) != 0)
         return;
-    Buffers buf(1);
-    if (buf.base == nullptr) {
-        SetOutOfMemory(rec);
-        return;
-    }
+    Buffers buf(rec);
+    if (buf.base == nullptr) return;
     WmlFieldMarkRecord mark = FieldMark(WML_FIELD_FIELDSET);
     mark.nameId = kNoId;
     mark.titleId = FetchExpanded(ATTRID_TITLE, buf[0], kValueSize, rec) ? StringIdOrNone(buf[0], rec) : kNoId;
@@ -565,11 +549,8 @@ void EndFieldset(ProcRecord* rec) {
 }
 
 void ShowGroupTitle(const Token* token, ProcRecord* rec) {
-    Buffers buf(1);
-    if (buf.base == nullptr) {
-        SetOutOfMemory(rec);
-        return;
-    }
+    Buffers buf(rec);
+    if (buf.base == nullptr) return;
     uint8_t* title = buf[0];
     if (!FetchExpanded(ATTRID_TITLE, title, kValueSize, rec) || title[0] == 0) return;
     WmlFieldMarkRecord mark = FieldMark(WML_FIELD_GROUP);
@@ -593,11 +574,8 @@ void ShowGroupTitle(const Token* token, ProcRecord* rec) {
 void StartList(ProcRecord* rec) {
     if ((rec->save.actionBits & ACTION_BIT_LIST) != 0) return; /* lists do not nest */
     EnsureVariables(rec);
-    Buffers buf(3);
-    if (buf.base == nullptr) {
-        SetOutOfMemory(rec);
-        return;
-    }
+    Buffers buf(rec);
+    if (buf.base == nullptr) return;
     uint8_t* name = buf[0];
     uint8_t* chosen = buf[1];
     uint8_t* value = buf[2];
@@ -663,11 +641,8 @@ void StartOption(const Token* token, ProcRecord* rec) {
     if ((rec->save.actionBits & ACTION_BIT_LIST) == 0) return;
     EndOption(rec);
     EnsureVariables(rec);
-    Buffers buf(2);
-    if (buf.base == nullptr) {
-        SetOutOfMemory(rec);
-        return;
-    }
+    Buffers buf(rec);
+    if (buf.base == nullptr) return;
     uint8_t* value = buf[0];
     uint8_t* shown = buf[1];
     const uint32_t k = rec->save.optionCount;
