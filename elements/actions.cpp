@@ -129,10 +129,13 @@ void FeedTask(const Token& tag, Task* task, uint8_t* buf, ProcRecord* rec) {
     if (id == EL_POSTFIELD && task->inGo && task->fieldCount < WML_ACTION_POSTFIELDS_MAX) {
         /* "name=value", cut to the buffer. */
         if (!Fetch(ATTRID_NAME, buf, kShortSize, rec)) return;
+        const uint16_t namePairs = rec->valuePairCharset;
         uint32_t n = static_cast<uint32_t>(std::strlen(reinterpret_cast<const char*>(buf)));
         buf[n++] = '=';
         uint8_t* value = buf + n;
         if (!FetchExpanded(ATTRID_VALUE, value, static_cast<uint16_t>(kValueSize - n), rec)) value[0] = 0;
+        /* Pairs in either half are told under the charset they were read in. */
+        if (rec->valuePairCharset == 0) rec->valuePairCharset = namePairs;
         task->fields[task->fieldCount++] = HostStringId(buf, rec);
     }
 }
@@ -753,6 +756,10 @@ void ShowVariable(const uint8_t* text, ProcRecord* rec) {
     std::memcpy(name, text + ref.nameStart, ref.nameLength);
     name[ref.nameLength] = 0;
     WmlFieldMarkRecord mark = FieldMark(WML_FIELD_VARIABLE);
+    /* The name comes from the text, not from the value read last (by this
+    ** card or by a look-ahead over it), and is letters, digits and '_'
+    ** only: it needs no charset of its own. */
+    rec->valuePairCharset = 0;
     mark.nameId = HostStringId(name, rec);
     mark.titleId = kNoId;
     (void)CallHost<WML_RTN_MARK_BEGIN>(rec, uint32_t{WML_MARK_FIELD}, uint32_t{WML_FIELD_VARIABLE},

@@ -497,3 +497,28 @@ TEST(ActionsMode, HostileDecksGetBoundedResults) {
 }
 
 } // namespace
+
+// In ISO-2022-JP a value's double-byte characters are told the host under
+// the charset they were read in. A variable's name is never such a value:
+// whatever value was read last, by the card or by a look-ahead over it, the
+// name is told under the document's charset, the same straight or resumed.
+TEST(ActionsMode, AVariablesNameIsToldUnderTheDocumentsCharset) {
+    const std::string deck =
+        "<wml><card><p>a</p><do type=\"accept\" label=\"\x1b$BE7\x1b(B\"><go href=\"x\"/></do>"
+        "<p>z $q</p><p>\x1b$BE7\x1b(B</p><input name=\"n\" title=\"\x1b$BE7\x1b(B\"/>$r</card></wml>";
+    DriveOptions o = Actions();
+    o.fileType = 1159;
+    const Lines straight = StraightCalls(deck, o);
+    size_t names = 0;
+    for (size_t i = 1; i < straight.size(); ++i) {
+        if (straight[i].rfind("SOStringToId \"q\"", 0) != 0 && straight[i].rfind("SOStringToId \"r\"", 0) != 0)
+            continue;
+        ++names;
+        EXPECT_NE(straight[i - 1].rfind("SOSetCharset", 0), 0u) << straight[i];
+    }
+    EXPECT_EQ(names, 2u);
+    EXPECT_EQ(StoppedCalls(deck, o), straight);
+    StoppedDeck sd(deck, o);
+    ASSERT_TRUE(sd.Ok());
+    for (size_t k = 0; k < sd.Stops().size(); ++k) EXPECT_EQ(sd.RestFrom(k), sd.StraightFrom(k)) << "stop " << k;
+}
