@@ -36,6 +36,7 @@ enum : uint16_t {
     WIDE_BUFFER_CHARS = 1024, /* a string for the host, 16-bit, with its zero */
     TAG_INDEX_BYTES = 4096,   /* the look-ahead's index, laid out by its owner */
     ACTION_VALUE_BUFFERS = 3, /* the most values one element of the actions mode holds at once */
+    LOOK_AHEAD_TEXTS = 2,     /* look-aheads open at once that need no block of their own */
 };
 
 struct StreamBuffers {
@@ -46,6 +47,14 @@ struct StreamBuffers {
     uint8_t prescan[SCRATCH_SIZE];
     uint16_t wide[WIDE_BUFFER_CHARS];
     uint8_t actionValues[ACTION_VALUE_BUFFERS][SCRATCH_SIZE];
+    uint8_t expanded[SCRATCH_SIZE]; /* a value with its variables put in, before it is copied back */
+    /* The token text of a look-ahead. One reading can open another (a
+    ** card's variables are read on a handler's first need), so there are
+    ** slots for two open at once; a deeper one takes a block of its own.
+    ** lookAheadTextsInUse has a bit per slot, set while its reading is
+    ** open: working state, back to 0 when every reading has closed. */
+    uint8_t lookAheadTexts[LOOK_AHEAD_TEXTS][SCRATCH_SIZE];
+    uint8_t lookAheadTextsInUse;
     /* Zero when the block is taken: an index that holds nothing. */
     alignas(8) uint8_t tagIndex[TAG_INDEX_BYTES];
 };

@@ -15,6 +15,8 @@
 #include <cstring>
 
 #include "core/heap.h"
+#include "core/status.h"
+#include "core/stream_buffers.h"
 #include "core/text_utils.h"
 #include "elements/look_ahead.h"
 #include "markup/action_names.h"
@@ -195,8 +197,12 @@ void EnsureVariables(ProcRecord* rec) {
     VariableTable* t = rec->variables;
     if (t != nullptr && t->cardStart == rec->save.cardStart) return;
     if (t == nullptr) {
+        /* Taken at the document's first need and kept to its close. */
         t = static_cast<VariableTable*>(HeapAllocate(sizeof(VariableTable)));
-        if (t == nullptr) return; /* every variable then shows as unset */
+        if (t == nullptr) {
+            SetOutOfMemory(rec);
+            return;
+        }
         rec->variables = t;
     }
     t->cardStart = rec->save.cardStart;
@@ -218,8 +224,10 @@ void ReleaseVariables(ProcRecord* rec) {
 
 void ExpandVariables(uint8_t* s, uint32_t size, ProcRecord* rec) {
     if (size == 0 || std::strchr(reinterpret_cast<const char*>(s), '$') == nullptr) return;
-    uint8_t* out = static_cast<uint8_t*>(HeapAllocate(size));
-    if (out == nullptr) return; /* the value stays as written */
+    StreamBuffers* buffers = TakeStreamBuffers(rec);
+    if (buffers == nullptr) return; /* the read ends there */
+    uint8_t* out = buffers->expanded;
+    if (size > sizeof buffers->expanded) size = sizeof buffers->expanded;
     uint32_t n = 0;
     auto put = [&](uint8_t c) {
         if (n + 1 < size) out[n++] = c;
@@ -251,7 +259,6 @@ void ExpandVariables(uint8_t* s, uint32_t size, ProcRecord* rec) {
     }
     out[n] = 0;
     std::memcpy(s, out, n + 1);
-    HeapRelease(out);
 }
 
 } // namespace wml

@@ -123,7 +123,7 @@ LookAhead::LookAhead(ProcRecord* rec, uint32_t pos, uint32_t budget, Scope scope
       lastStart_(rec->save.lastStartTagId), mode_(rec->save.parseMode), attrs_(rec->attrs), decoder_(HoldDecoder(rec)) {
     /* Preformatted text would hide every tag but a few. */
     rec->save.parseMode &= ~static_cast<uint32_t>(MODE_PRE);
-    text_ = static_cast<uint8_t*>(HeapAllocate(SCRATCH_SIZE));
+    TakeText();
     if (text_ == nullptr) {
         SetOutOfMemory(rec);
         return;
@@ -197,7 +197,36 @@ LookAhead::~LookAhead() {
     rec_->save.parseMode = mode_;
     rec_->attrs = attrs_;
     if (back_ != NO_POSITION) (void)StreamSetPos(back_, rec_);
-    if (text_ != nullptr) HeapRelease(text_);
+    GiveTextBack();
+}
+
+/* A slot of the document's buffers when one is free, else a block of its
+** own, which can fail. */
+void LookAhead::TakeText() {
+    StreamBuffers* buffers = rec_->buffers;
+    if (buffers != nullptr) {
+        for (uint8_t k = 0; k < LOOK_AHEAD_TEXTS; ++k) {
+            const auto bit = static_cast<uint8_t>(1u << k);
+            if ((buffers->lookAheadTextsInUse & bit) != 0) continue;
+            buffers->lookAheadTextsInUse = static_cast<uint8_t>(buffers->lookAheadTextsInUse | bit);
+            text_ = buffers->lookAheadTexts[k];
+            slot_ = k;
+            return;
+        }
+    }
+    text_ = static_cast<uint8_t*>(HeapAllocate(SCRATCH_SIZE));
+}
+
+void LookAhead::GiveTextBack() {
+    if (text_ == nullptr) return;
+    if (slot_ == kOwnBlock) {
+        HeapRelease(text_);
+    } else {
+        StreamBuffers* buffers = rec_->buffers;
+        if (buffers != nullptr)
+            buffers->lookAheadTextsInUse = static_cast<uint8_t>(buffers->lookAheadTextsInUse & ~(1u << slot_));
+    }
+    text_ = nullptr;
 }
 
 bool LookAhead::NextTag(Token* token) {

@@ -59,9 +59,14 @@ private:
     bool ReplayNextTag(Token* token);
     void Record(const Token& token);
     void Attach();
+    void TakeText();
+    void GiveTextBack();
+
+    static constexpr uint8_t kOwnBlock = 0xFF;
 
     ProcRecord* rec_;
     uint8_t* text_;
+    uint8_t slot_ = kOwnBlock; /* text_'s slot in the document's buffers */
     uint32_t back_;
     uint32_t start_ = 0;
     uint32_t budget_;

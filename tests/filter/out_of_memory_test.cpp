@@ -14,6 +14,7 @@
 #include "core/heap.h"
 #include "core/stream_buffers.h"
 #include "filter/entry_points.h"
+#include "quarnel/quarnel_control.h"
 #include "tests/support/proc_fixture.h"
 
 using namespace wml;
@@ -31,6 +32,17 @@ const char kDeck[] =
     "<pre>x\ty</pre></card><card id=\"two\"><p><small>s</small><big>b</big><u>u</u><em>e</em>"
     "<strong>s</strong></p><table columns=\"1\"><td>e</td></table></card></wml>";
 
+// What the actions mode adds: its look-aheads over a card and the template,
+// the card's variables and the values they are put into.
+const char kActionsDeck[] =
+    "<wml><template><do type=\"prev\" label=\"Back\"><prev/></do></template>"
+    "<card id=\"a\" ontimer=\"#b\"><onevent type=\"onenterforward\"><refresh><setvar name=\"v\" value=\"V\"/>"
+    "</refresh></onevent><timer value=\"20\"/><p>Hi $(v) and $(w)</p><p><input name=\"i\" title=\"$v\" value=\"I\"/>"
+    "<select name=\"s\" title=\"S\"><option value=\"1\" onpick=\"#b?$(i)\">One</option></select>"
+    "<anchor>Go<go href=\"x?v=$(v:e)\" method=\"post\"><postfield name=\"p\" value=\"$(i)\"/></go></anchor></p>"
+    "<do type=\"accept\" label=\"OK $v\"><go href=\"#b\"/></do></card>"
+    "<card id=\"b\"><p><a href=\"#a?$(v)\">$(v)</a></p></card></wml>";
+
 const char kEndOfDocument[] = "SOEmitBreak 2 0";
 
 // The document's reads, to its end or to the first that fails; stopping at
@@ -47,9 +59,11 @@ bool ReadDocument(ProcFixture& f, uint32_t stopEvery) {
 }
 
 // The same record and stream opened on the deck again, as a host opens its
-// next document, and read whole.
+// next document, and read whole. The host's strings are its own new ones
+// too: ids must not hang on what the first document got to.
 std::vector<std::string> ReadAgain(ProcFixture& f, const SeekRecord& start) {
     VwStreamClose(f.stream, f.rec);
+    f.trace.Registry() = StringRegistry{};
     SeekRecord at = start;
     VwStreamSeek(f.stream, &at);
     FileTypeInfo info;
@@ -67,16 +81,27 @@ void BeforeTheFirstRead(ProcFixture& f) { ReleaseStreamBuffers(f.rec); }
 struct Case {
     const char* name;
     uint32_t stopEvery; // 0: one read; else the host stops at every nth break
+    bool actions = false;
 };
 
 class EveryAllocation : public ::testing::TestWithParam<Case> {};
 
+// The actions mode is read at every open, the ones a test makes included.
+struct ActionsModeFor {
+    explicit ActionsModeFor(bool on) { QuarnelSetOption(WML_OPTION_ACTIONS_MODE, on ? 1u : 0u); }
+    ~ActionsModeFor() { QuarnelSetOption(WML_OPTION_ACTIONS_MODE, 0); }
+    ActionsModeFor(const ActionsModeFor&) = delete;
+    ActionsModeFor& operator=(const ActionsModeFor&) = delete;
+};
+
 TEST_P(EveryAllocation, EndsTheReadCleanlyAndLeavesTheRecordSound) {
     const Case& c = GetParam();
+    const ActionsModeFor mode(c.actions);
+    const char* const deck = c.actions ? kActionsDeck : kDeck;
     std::vector<std::string> clean, cleanAgain;
     unsigned long total = 0;
     {
-        ProcFixture f(kDeck);
+        ProcFixture f(deck);
         BeforeTheFirstRead(f);
         SeekRecord start{};
         VwStreamTell(f.stream, &start);
@@ -93,7 +118,7 @@ TEST_P(EveryAllocation, EndsTheReadCleanlyAndLeavesTheRecordSound) {
         SCOPED_TRACE("allocation " + std::to_string(n) + " of " + std::to_string(total));
         const long live = HeapLiveBlocks();
         {
-            ProcFixture f(kDeck);
+            ProcFixture f(deck);
             BeforeTheFirstRead(f);
             SeekRecord start{};
             VwStreamTell(f.stream, &start);
@@ -123,7 +148,9 @@ TEST_P(EveryAllocation, EndsTheReadCleanlyAndLeavesTheRecordSound) {
 }
 
 INSTANTIATE_TEST_SUITE_P(OutOfMemory, EveryAllocation,
-                         ::testing::Values(Case{"OneRead", 0}, Case{"StopsAtEveryBreak", 1}),
+                         ::testing::Values(Case{"OneRead", 0}, Case{"StopsAtEveryBreak", 1},
+                                           Case{"ActionsModeOneRead", 0, true},
+                                           Case{"ActionsModeStopsAtEveryBreak", 1, true}),
                          [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
 
 TEST(OutOfMemory, TagsTakeNoMemoryOfTheirOwn) {
@@ -146,6 +173,21 @@ TEST(OutOfMemory, TagsTakeNoMemoryOfTheirOwn) {
     const unsigned long one = allocations("<wml>" + card + "</wml>");
     EXPECT_GE(one, 1u);
     EXPECT_EQ(allocations("<wml>" + many + "</wml>"), one);
+
+    // Nor do the actions mode's: its readings ahead over each card and the
+    // template, its variables and the values they are put into.
+    const ActionsModeFor mode(true);
+    const std::string template_ = "<template><do type=\"prev\" label=\"Back\"><prev/></do></template>";
+    const std::string acting = "<card ontimer=\"#x\"><timer value=\"5\"/><onevent type=\"onenterforward\"><refresh>"
+                               "<setvar name=\"v\" value=\"V\"/></refresh></onevent><p>$(v) $(w) "
+                               "<anchor>a $v<go href=\"x?$(v:e)\"><postfield name=\"p\" value=\"$v\"/></go></anchor>"
+                               "<input name=\"i\" title=\"$v\"/><select><option onpick=\"#$v\">o</option></select></p>"
+                               "<do type=\"accept\" label=\"$v\"><go href=\"#$v\"/></do></card>";
+    std::string actingMany;
+    for (int i = 0; i < 50; ++i) actingMany += acting;
+    const unsigned long oneActing = allocations("<wml>" + template_ + acting + "</wml>");
+    EXPECT_GE(oneActing, 1u);
+    EXPECT_EQ(allocations("<wml>" + template_ + actingMany + "</wml>"), oneActing);
 }
 
 } // namespace
