@@ -21,23 +21,13 @@ namespace wml {
 namespace {
 constexpr char kInfoName[] = "Internet WML";
 
-/* Whether the host asks for the UTF-8 mode. The option is ours; a host
-** that does not know it fails the call, and the mode stays off. */
-bool HostWantsUtf8() {
+/* Whether the host turns one of our extensions on (the UTF-8 mode, the
+** actions mode, paragraphs' wrap modes), each through an option of its
+** own. A host that does not know the option fails the call, and the
+** extension stays off. */
+uint8_t HostTurnsOn(int32_t option) {
     uint32_t on = 0;
-    return HostOptionWord(WML_OPTION_UTF8_MODE, &on) && on != 0;
-}
-
-/* The actions mode likewise, through its own option. */
-bool HostWantsActions() {
-    uint32_t on = 0;
-    return HostOptionWord(WML_OPTION_ACTIONS_MODE, &on) && on != 0;
-}
-
-/* And whether it wants paragraphs' wrap modes. */
-bool HostWantsWrapModes() {
-    uint32_t on = 0;
-    return HostOptionWord(WML_OPTION_WRAP_MODES, &on) && on != 0;
+    return HostOptionWord(option, &on) && on != 0 ? 1 : 0;
 }
 
 void ReleaseStores(ProcRecord* rec) {
@@ -110,9 +100,9 @@ WML_EXPORT int32_t VwStreamOpen(::InputStream* handle, int16_t fileType, void* /
         CallHost<WML_RTN_ABORT>(rec, WML_ABORT_FILTER_ERROR);
         return 0;
     }
-    rec->utf8Mode = HostWantsUtf8() ? 1 : 0;
-    rec->actionsMode = HostWantsActions() ? 1 : 0;
-    rec->wrapModes = HostWantsWrapModes() ? 1 : 0;
+    rec->utf8Mode = HostTurnsOn(WML_OPTION_UTF8_MODE);
+    rec->actionsMode = HostTurnsOn(WML_OPTION_ACTIONS_MODE);
+    rec->wrapModes = HostTurnsOn(WML_OPTION_WRAP_MODES);
     /* In the UTF-8 mode a plain deck is UTF-8 from its first byte. */
     uint16_t charset = rec->utf8Mode != 0 && fileType == WML_FILE_TYPE_WML ? uint16_t{CHARSET_UTF8_WHOLE}
                                                                            : type->charset;
