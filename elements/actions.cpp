@@ -15,6 +15,7 @@
 
 #include <cstring>
 
+#include "core/charset.h"
 #include "core/host_call.h"
 #include "core/output_helpers.h"
 #include "core/status.h"
@@ -27,6 +28,7 @@
 #include "markup/action_names.h"
 #include "markup/attr_values.h"
 #include "markup/name_tables.h"
+#include "markup/value_chars.h"
 #include "markup/variable_refs.h"
 
 namespace wml {
@@ -75,17 +77,32 @@ uint32_t StringIdOrNone(const uint8_t* s, ProcRecord* rec) { return s[0] != 0 ? 
 
 /* Text as the deck's text is shown: blanks fold to one space, none at the
 ** start of a paragraph. */
-void ShowBytes(const uint8_t* s, ProcRecord* rec) {
+/* A value's text, its blanks run together as the text's are. A
+** double-byte character (lead, trail) goes as the one code it is, as the
+** deck's text gives it: under pairCharset, the charset it was read in (0:
+** the value has none), which the host is told for the value when it is not
+** inForce, the one the host holds. It is told inside a reading ahead too,
+** which keeps quiet only about the switches it reads past. */
+void ShowValue(const uint8_t* s, uint16_t pairCharset, uint16_t inForce, ProcRecord* rec) {
+    const bool tell = pairCharset != 0 && HostCharsetOf(pairCharset) != HostCharsetOf(inForce);
+    if (tell) (void)CallHost<WML_RTN_SET_CHARSET>(rec, HostCharsetOf(pairCharset));
     for (; *s != 0; ++s) {
         uint16_t c = *s;
-        if (IsBlank(c)) {
+        if (pairCharset != 0 && s[1] != 0 && IsValuePairLead(pairCharset, *s)) {
+            c = static_cast<uint16_t>(s[0] << 8 | s[1]);
+            ++s;
+        } else if (IsBlank(c)) {
             if (rec->save.lastChar == 0 || rec->save.lastChar == 0x20) continue;
             c = 0x20;
         }
         (void)CallHost<WML_RTN_EMIT_CHAR>(rec, c);
         rec->save.lastChar = c;
     }
+    if (tell) (void)CallHost<WML_RTN_SET_CHARSET>(rec, HostCharsetOf(inForce));
 }
+
+/* Text of single bytes only. */
+void ShowBytes(const uint8_t* s, ProcRecord* rec) { ShowValue(s, 0, 0, rec); }
 
 bool InCard(const ProcRecord* rec) {
     const uint32_t mode = rec->save.parseMode;
@@ -234,10 +251,13 @@ struct KeyRead {
     bool open = false;
     uint8_t type[kShortSize] = {};
     uint8_t name[kShortSize] = {};
+    uint16_t labelPairs = 0; /* the charset of the label's double-byte characters */
     Task task;
 };
 
-void ShowKey(KeyRead& key, bool fromTemplate, SoftKeys& keys, uint8_t* label, ProcRecord* rec) {
+/* inForce: the charset the host holds, the one in force where the reading
+** ahead began, not the one it has come to. */
+void ShowKey(KeyRead& key, bool fromTemplate, SoftKeys& keys, uint8_t* label, uint16_t inForce, ProcRecord* rec) {
     key.open = false;
     if (fromTemplate && keys.names.Has(key.name)) return;
     keys.names.Add(key.name);
@@ -252,9 +272,10 @@ void ShowKey(KeyRead& key, bool fromTemplate, SoftKeys& keys, uint8_t* label, Pr
         const char* word = WordForType(key.type);
         std::strncpy(reinterpret_cast<char*>(label), word, kShortSize);
         label[kShortSize - 1] = 0;
+        key.labelPairs = 0;
     }
     rec->save.lastChar = 0x20; /* no blank at the label's start */
-    ShowBytes(label, rec);
+    ShowValue(label, key.labelPairs, inForce, rec);
     rec->save.lastChar = 1;
     EndActionLink(rec);
 }
@@ -266,6 +287,7 @@ void ShowKeysFrom(uint32_t pos, uint32_t budget, bool fromTemplate, SoftKeys& ke
     uint8_t* value = buf[0];
     uint8_t* label = buf[1];
     KeyRead key;
+    const uint16_t inForce = rec->save.charset;
     {
         /* Past kKeyNamesMax keys no name could be told apart any more: the
         ** reading stops there, which keeps a template of a thousand keys,
@@ -279,21 +301,22 @@ void ShowKeysFrom(uint32_t pos, uint32_t budget, bool fromTemplate, SoftKeys& ke
             if (id == EL_CARD || (id == EL_TEMPLATE && !start)) break;
             if (id == EL_DO && start) {
                 ++met;
-                if (key.open) ShowKey(key, fromTemplate, keys, label, rec);
+                if (key.open) ShowKey(key, fromTemplate, keys, label, inForce, rec);
                 key = KeyRead{};
                 key.open = true;
                 (void)Fetch(ATTRID_TYPE, key.type, kShortSize, rec);
                 if (!Fetch(ATTRID_NAME, key.name, kShortSize, rec)) std::memcpy(key.name, key.type, kShortSize);
                 (void)FetchExpanded(ATTRID_LABEL, label, kValueSize, rec);
-                if ((tag.flags & TOKEN_EMPTY) != 0) ShowKey(key, fromTemplate, keys, label, rec);
+                key.labelPairs = label[0] != 0 ? rec->valuePairCharset : uint16_t{0};
+                if ((tag.flags & TOKEN_EMPTY) != 0) ShowKey(key, fromTemplate, keys, label, inForce, rec);
             } else if (id == EL_DO) {
-                if (key.open) ShowKey(key, fromTemplate, keys, label, rec);
+                if (key.open) ShowKey(key, fromTemplate, keys, label, inForce, rec);
             } else if (key.open) {
                 FeedTask(tag, &key.task, value, rec);
             }
         }
     }
-    if (key.open) ShowKey(key, fromTemplate, keys, label, rec);
+    if (key.open) ShowKey(key, fromTemplate, keys, label, inForce, rec);
 }
 
 /* ---- a card's events ---- */
@@ -433,16 +456,19 @@ void StartInput(ProcRecord* rec) {
     mark.titleId = FetchExpanded(ATTRID_TITLE, value, kValueSize, rec) ? StringIdOrNone(value, rec) : kNoId;
     mark.nameId = Fetch(ATTRID_NAME, name, kShortSize, rec) ? StringIdOrNone(name, rec) : kNoId;
     /* The field shows its variable's value on entry, else its own. */
+    uint16_t pairs = 0;
     const uint8_t* set = VariableValue(name, static_cast<uint32_t>(std::strlen(reinterpret_cast<const char*>(name))),
-                                       rec);
+                                       rec, &pairs);
     if (set != nullptr)
         std::strncpy(reinterpret_cast<char*>(value), reinterpret_cast<const char*>(set), kValueSize);
-    else if (!FetchExpanded(ATTRID_VALUE, value, kValueSize, rec))
+    else if (FetchExpanded(ATTRID_VALUE, value, kValueSize, rec))
+        pairs = rec->valuePairCharset;
+    else
         value[0] = 0;
     value[kValueSize] = 0;
     (void)CallHost<WML_RTN_MARK_BEGIN>(rec, uint32_t{WML_MARK_FIELD}, uint32_t{WML_FIELD_INPUT},
                                        static_cast<void*>(&mark));
-    ShowBytes(value, rec);
+    ShowValue(value, pairs, rec->save.charset, rec);
     (void)CallHost<WML_RTN_MARK_END>(rec, uint32_t{WML_MARK_FIELD}, uint32_t{WML_FIELD_INPUT});
     rec->save.lastChar = 1; /* the field is content, as an image is */
 }
@@ -556,6 +582,7 @@ void ShowGroupTitle(const Token* token, ProcRecord* rec) {
     if (buf.base == nullptr) return;
     uint8_t* title = buf[0];
     if (!FetchExpanded(ATTRID_TITLE, title, kValueSize, rec) || title[0] == 0) return;
+    const uint16_t pairs = rec->valuePairCharset;
     WmlFieldMarkRecord mark = FieldMark(WML_FIELD_GROUP);
     mark.nameId = kNoId;
     mark.titleId = kNoId;
@@ -567,7 +594,7 @@ void ShowGroupTitle(const Token* token, ProcRecord* rec) {
     EndOpenParagraph(rec);
     (void)CallHost<WML_RTN_MARK_BEGIN>(rec, uint32_t{WML_MARK_FIELD}, uint32_t{WML_FIELD_GROUP},
                                        static_cast<void*>(&mark));
-    ShowBytes(title, rec);
+    ShowValue(title, pairs, rec->save.charset, rec);
     (void)CallHost<WML_RTN_MARK_END>(rec, uint32_t{WML_MARK_FIELD}, uint32_t{WML_FIELD_GROUP});
     (void)ParagraphBreak(rec);
 }
@@ -654,11 +681,19 @@ void StartOption(const Token* token, ProcRecord* rec) {
     if (IsChosen(k, rec)) mark.flags |= WML_FIELD_SELECTED;
     mark.nameId = kNoId;
     mark.titleId = FetchExpanded(ATTRID_VALUE, value, kValueSize, rec) ? StringIdOrNone(value, rec) : kNoId;
+    const uint16_t valuePairs = value[0] != 0 ? rec->valuePairCharset : uint16_t{0};
     /* An option written empty has no text of its own: it shows its title,
     ** else its value, as a browser labels it. */
     shown[0] = 0;
-    if ((token->flags & TOKEN_EMPTY) != 0 && (!FetchExpanded(ATTRID_TITLE, shown, kValueSize, rec) || shown[0] == 0))
-        std::memcpy(shown, value, std::strlen(reinterpret_cast<const char*>(value)) + 1);
+    uint16_t shownPairs = 0;
+    if ((token->flags & TOKEN_EMPTY) != 0) {
+        if (FetchExpanded(ATTRID_TITLE, shown, kValueSize, rec) && shown[0] != 0) {
+            shownPairs = rec->valuePairCharset;
+        } else {
+            std::memcpy(shown, value, std::strlen(reinterpret_cast<const char*>(value)) + 1);
+            shownPairs = valuePairs;
+        }
+    }
     Task pick;
     if (FetchExpanded(ATTRID_ONPICK, value, kValueSize, rec) && value[0] != 0) {
         pick.kind = WML_TASK_GO;
@@ -679,7 +714,7 @@ void StartOption(const Token* token, ProcRecord* rec) {
     ** line pending. */
     if (shown[0] != 0) {
         rec->save.lastChar = 0x20; /* no blank at its start */
-        ShowBytes(shown, rec);
+        ShowValue(shown, shownPairs, rec->save.charset, rec);
     }
     EndOption(rec);
     if (shown[0] != 0) (void)ParagraphBreak(rec);
@@ -742,13 +777,18 @@ void ShowVariable(const uint8_t* text, ProcRecord* rec) {
     const uint32_t length = static_cast<uint32_t>(std::strlen(reinterpret_cast<const char*>(text)));
     if (!ParseVariableRef(text, length, &ref)) return;
     EnsureVariables(rec);
-    const uint8_t* value = VariableValue(text + ref.nameStart, ref.nameLength, rec);
+    uint16_t pairs = 0;
+    const uint8_t* value = VariableValue(text + ref.nameStart, ref.nameLength, rec, &pairs);
     if (value != nullptr) {
-        uint8_t out[2] = {0, 0};
+        /* Escaping makes every byte past ASCII three, the others grow
+        ** not at all. */
+        uint8_t out[3 * VARIABLE_VALUE_MAX + 1];
+        uint32_t n = 0;
         ConvertValue(value, ref.conversion, [&](uint8_t c) {
-            out[0] = c;
-            ShowBytes(out, rec);
+            if (n + 1 < sizeof out) out[n++] = c;
         });
+        out[n] = 0;
+        ShowValue(out, pairs, rec->save.charset, rec);
         return;
     }
     /* Unset: as written, marked so that the host can set it apart. */

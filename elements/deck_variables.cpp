@@ -28,13 +28,14 @@ namespace wml {
 namespace {
 
 constexpr uint32_t kVariablesMax = 32;
-constexpr uint32_t kValueMax = 255;
+constexpr uint32_t kValueMax = VARIABLE_VALUE_MAX;
 constexpr uint32_t kCardBudget = 256 * 1024;
 constexpr uint32_t kTemplateBudget = 64 * 1024;
 
 struct Variable {
     uint8_t nameLength;
-    uint8_t setByTask; /* a setvar's value, which an input's or a list's does not replace */
+    uint8_t setByTask;    /* a setvar's value, which an input's or a list's does not replace */
+    uint16_t pairCharset; /* what the value's double-byte characters were read in, 0: none */
     uint8_t name[VARIABLE_NAME_MAX];
     uint8_t value[kValueMax + 1];
 };
@@ -58,8 +59,9 @@ Variable* Find(VariableTable* t, const uint8_t* name, uint32_t length) {
 }
 
 /* name and value zero-terminated; a name that could not be referred to is
-** left out. */
-void Set(VariableTable* t, const uint8_t* name, const uint8_t* value, bool byTask) {
+** left out. The value is the one read last, whose double-byte characters
+** (if any) were read in rec->valuePairCharset. */
+void Set(VariableTable* t, const uint8_t* name, const uint8_t* value, bool byTask, const ProcRecord* rec) {
     const uint32_t length = static_cast<uint32_t>(std::strlen(reinterpret_cast<const char*>(name)));
     if (length == 0 || length > VARIABLE_NAME_MAX) return;
     Variable* v = Find(t, name, length);
@@ -71,6 +73,7 @@ void Set(VariableTable* t, const uint8_t* name, const uint8_t* value, bool byTas
         std::memcpy(v->name, name, length);
     }
     v->setByTask = byTask ? 1 : 0;
+    v->pairCharset = rec->valuePairCharset;
     uint32_t n = 0;
     for (; n < kValueMax && value[n] != 0; ++n) v->value[n] = value[n];
     v->value[n] = 0;
@@ -114,7 +117,7 @@ void ReadTemplateEntry(VariableTable* t, ProcRecord* rec) {
             onEntry = start && (tag.flags & TOKEN_EMPTY) == 0 && IsEntryEvent(name, kSmall, rec);
         else if (id == EL_SETVAR && start && onEntry && Fetch(ATTRID_NAME, name, kSmall, rec)) {
             (void)Fetch(ATTRID_VALUE, value, sizeof value, rec);
-            Set(t, name, value, true);
+            Set(t, name, value, true, rec);
         }
     }
 }
@@ -148,12 +151,12 @@ void ReadTable(VariableTable* t, ProcRecord* rec) {
             case EL_SETVAR:
                 if (onEntry && Fetch(ATTRID_NAME, name, kSmall, rec)) {
                     (void)Fetch(ATTRID_VALUE, value, sizeof value, rec);
-                    Set(t, name, value, true);
+                    Set(t, name, value, true, rec);
                 }
                 break;
             case EL_INPUT:
                 if (Fetch(ATTRID_NAME, name, kSmall, rec) && Fetch(ATTRID_VALUE, value, sizeof value, rec))
-                    Set(t, name, value, false);
+                    Set(t, name, value, false, rec);
                 break;
             case EL_SELECT:
                 listName[0] = 0;
@@ -161,12 +164,12 @@ void ReadTable(VariableTable* t, ProcRecord* rec) {
                 wanted = 0;
                 if (Fetch(ATTRID_INAME, name, kSmall, rec) && Fetch(ATTRID_IVALUE, other, kSmall, rec)) {
                     FirstItem(other);
-                    Set(t, name, other, false);
+                    Set(t, name, other, false, rec);
                 }
                 if (!Fetch(ATTRID_NAME, name, kSmall, rec)) break;
                 if (Fetch(ATTRID_VALUE, value, sizeof value, rec)) {
                     FirstItem(value);
-                    Set(t, name, value, false);
+                    Set(t, name, value, false, rec);
                     break;
                 }
                 /* Without a value the default is the option ivalue names, else
@@ -182,7 +185,7 @@ void ReadTable(VariableTable* t, ProcRecord* rec) {
                 break;
             case EL_OPTION:
                 if (listName[0] != 0 && ++options == wanted && Fetch(ATTRID_VALUE, value, sizeof value, rec))
-                    Set(t, listName, value, false);
+                    Set(t, listName, value, false, rec);
                 break;
             default: break;
             }
@@ -210,11 +213,13 @@ void EnsureVariables(ProcRecord* rec) {
     ReadTable(t, rec);
 }
 
-const uint8_t* VariableValue(const uint8_t* name, uint32_t length, const ProcRecord* rec) {
+const uint8_t* VariableValue(const uint8_t* name, uint32_t length, const ProcRecord* rec, uint16_t* pairCharset) {
     VariableTable* t = rec->variables;
     if (t == nullptr || t->cardStart != rec->save.cardStart) return nullptr;
     const Variable* v = Find(t, name, length);
-    return v != nullptr ? v->value : nullptr;
+    if (v == nullptr) return nullptr;
+    if (pairCharset != nullptr) *pairCharset = v->pairCharset;
+    return v->value;
 }
 
 void ReleaseVariables(ProcRecord* rec) {
@@ -245,8 +250,9 @@ void ExpandVariables(uint8_t* s, uint32_t size, ProcRecord* rec) {
         }
         VariableRef ref{};
         const uint8_t* value = nullptr;
+        uint16_t pairs = 0;
         if (ParseVariableRef(s + i, length - i, &ref))
-            value = VariableValue(s + i + ref.nameStart, ref.nameLength, rec);
+            value = VariableValue(s + i + ref.nameStart, ref.nameLength, rec, &pairs);
         if (value == nullptr) {
             /* Unset, or no reference at all: as written. */
             const uint32_t keep = ref.length != 0 ? ref.length : 1;
@@ -255,6 +261,8 @@ void ExpandVariables(uint8_t* s, uint32_t size, ProcRecord* rec) {
             continue;
         }
         ConvertValue(value, ref.conversion, put);
+        /* The value read last now holds these pairs too. */
+        if (rec->valuePairCharset == 0) rec->valuePairCharset = pairs;
         i += ref.length;
     }
     out[n] = 0;

@@ -522,3 +522,57 @@ TEST(ActionsMode, AVariablesNameIsToldUnderTheDocumentsCharset) {
     ASSERT_TRUE(sd.Ok());
     for (size_t k = 0; k < sd.Stops().size(); ++k) EXPECT_EQ(sd.RestFrom(k), sd.StraightFrom(k)) << "stop " << k;
 }
+
+// What the mode shows of a value (a field's value, a variable's, a group's
+// title, an empty option's title, a soft key's label) keeps its double-byte
+// characters whole: each reaches the host as the one code it is, under the
+// charset it was read in, as the deck's own text does.
+TEST(ActionsMode, ValuesShownKeepTheirDoubleByteCharacters) {
+    const struct {
+        const char* what;
+        int16_t fileType;
+        std::string body;
+        Lines want; // in this order, with the calls between them
+    } cases[] = {
+        {"Shift-JIS",
+         1160,
+         "<p><input name=\"u\" value=\"\x93\x56\"/>[$(u)]<select title=\"t\"><optgroup title=\"\x93\x56\">"
+         "<option>a</option><option title=\"\x93\x56\" value=\"v\"/></optgroup></select></p>"
+         "<do type=\"accept\" label=\"\x93\x56$(u)\"><go href=\"x\"/></do>",
+         {"SOEmitChar 0x9356", "SOEmitChar 0x005b", "SOEmitChar 0x9356", "SOEmitChar 0x005d", "SOEmitChar 0x9356",
+          "SOEmitChar 0x9356", "SOEmitChar 0x9356", "SOEmitChar 0x9356"}},
+        {"ISO-2022-JP, told under the charset of the escape",
+         1159,
+         "<p><input name=\"u\" value=\"\x1b$BE7\x1b(B\"/>$(u)</p><do type=\"accept\" label=\"\x1b$BE7\x1b(B\">"
+         "<go href=\"x\"/></do>",
+         // The reader's own switches in each tag, then the field's value,
+         // the variable's and (read ahead at the card's end) the label.
+         {"SOSetCharset 0x13a40000", "SOSetCharset 0x0f0c0000", "SOSetCharset 0x13a40000", "SOEmitChar 0x9356",
+          "SOSetCharset 0x0f0c0000", "SOSetCharset 0x13a40000", "SOEmitChar 0x9356", "SOSetCharset 0x0f0c0000",
+          "SOSetCharset 0x13a40000", "SOSetCharset 0x0f0c0000", "SOSetCharset 0x13a40000", "SOEmitChar 0x9356",
+          "SOSetCharset 0x0f0c0000"}},
+    };
+    for (const auto& c : cases) {
+        DriveOptions o = Actions();
+        o.fileType = c.fileType;
+        const std::string deck = "<wml><card><p>a</p>" + c.body + "</card></wml>";
+        const Lines straight = StraightCalls(deck, o);
+        // The charset calls and the characters past ASCII, with the
+        // brackets that show where a variable's value went.
+        Lines shown;
+        for (const std::string& l : straight) {
+            unsigned code = 0;
+            const bool isChar = std::sscanf(l.c_str(), "SOEmitChar 0x%x", &code) == 1;
+            if (l.rfind("SOSetCharset", 0) == 0 || (isChar && (code >= 0x80 || code == '[' || code == ']')))
+                shown.push_back(l);
+        }
+        // The deck's own first announcement aside.
+        if (!shown.empty() && shown.front().rfind("SOSetCharset", 0) == 0) shown.erase(shown.begin());
+        EXPECT_EQ(shown, c.want) << c.what << "\n" << Joined(straight);
+        EXPECT_EQ(StoppedCalls(deck, o), straight) << c.what;
+        StoppedDeck sd(deck, o);
+        ASSERT_TRUE(sd.Ok()) << c.what;
+        for (size_t k = 0; k < sd.Stops().size(); ++k)
+            EXPECT_EQ(sd.RestFrom(k), sd.StraightFrom(k)) << c.what << ", stop " << k;
+    }
+}
