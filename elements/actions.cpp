@@ -354,7 +354,7 @@ void CardTitleWithVariables(uint32_t cardPos, ProcRecord* rec) {
     EnsureVariables(rec);
     /* What the title's output does, from a buffer: its text, then a break. */
     if (!FetchExpanded(ATTRID_TITLE, buf[0], kValueSize, rec)) return;
-    EmitRawText(buf[0], rec);
+    EmitValueText(buf[0], rec->valuePairCharset, rec);
     (void)ParagraphBreak(rec);
 }
 

@@ -536,11 +536,14 @@ TEST(ActionsMode, ValuesShownKeepTheirDoubleByteCharacters) {
     } cases[] = {
         {"Shift-JIS",
          1160,
-         "<p><input name=\"u\" value=\"\x93\x56\"/>[$(u)]<select title=\"t\"><optgroup title=\"\x93\x56\">"
+         "</card><card title=\"\x93\x56$(u)\"><p><input name=\"u\" value=\"\x93\x56\"/>[$(u)]<select title=\"t\">"
+         "<optgroup title=\"\x93\x56\">"
          "<option>a</option><option title=\"\x93\x56\" value=\"v\"/></optgroup></select></p>"
          "<do type=\"accept\" label=\"\x93\x56$(u)\"><go href=\"x\"/></do>",
-         {"SOEmitChar 0x9356", "SOEmitChar 0x005b", "SOEmitChar 0x9356", "SOEmitChar 0x005d", "SOEmitChar 0x9356",
-          "SOEmitChar 0x9356", "SOEmitChar 0x9356", "SOEmitChar 0x9356"}},
+         // A card's title, a field's value, a variable's, a group's title,
+         // an empty option's title and a soft key's label.
+         {"SOEmitChar 0x9356", "SOEmitChar 0x9356", "SOEmitChar 0x9356", "SOEmitChar 0x005b", "SOEmitChar 0x9356",
+          "SOEmitChar 0x005d", "SOEmitChar 0x9356", "SOEmitChar 0x9356", "SOEmitChar 0x9356", "SOEmitChar 0x9356"}},
         {"ISO-2022-JP, told under the charset of the escape",
          1159,
          "<p><input name=\"u\" value=\"\x1b$BE7\x1b(B\"/>$(u)</p><do type=\"accept\" label=\"\x1b$BE7\x1b(B\">"
