@@ -36,7 +36,7 @@ enum : uint16_t {
     WIDE_BUFFER_CHARS = 1024, /* a string for the host, 16-bit, with its zero */
     TAG_INDEX_BYTES = 4096,   /* the look-ahead's index, laid out by its owner */
     ACTION_VALUE_BUFFERS = 3, /* the most values one element of the actions mode holds at once */
-    LOOK_AHEAD_TEXTS = 2,     /* look-aheads open at once that need no block of their own */
+    LOOK_AHEAD_TEXTS = 1,     /* look-aheads open at once that need no block of their own */
 };
 
 struct StreamBuffers {
@@ -48,9 +48,9 @@ struct StreamBuffers {
     uint16_t wide[WIDE_BUFFER_CHARS];
     uint8_t actionValues[ACTION_VALUE_BUFFERS][SCRATCH_SIZE];
     uint8_t expanded[SCRATCH_SIZE]; /* a value with its variables put in, before it is copied back */
-    /* The token text of a look-ahead. One reading can open another (a
-    ** card's variables are read on a handler's first need), so there are
-    ** slots for two open at once; a deeper one takes a block of its own.
+    /* The token text of a look-ahead. Readings ahead do not nest: each
+    ** handler has its card's variables read before it reads ahead itself.
+    ** One that did would take a block of its own rather than share a slot.
     ** lookAheadTextsInUse has a bit per slot, set while its reading is
     ** open: working state, back to 0 when every reading has closed. */
     uint8_t lookAheadTexts[LOOK_AHEAD_TEXTS][SCRATCH_SIZE];
