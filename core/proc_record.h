@@ -339,7 +339,10 @@ struct ProcRecord : ::ProcRecord {
     uint8_t actionsMode;
     /* 1 when the host asked for paragraphs' wrap modes (at the open). */
     uint8_t wrapModes;
-    uint8_t reservedWork[6];
+    /* While charsetQuiet is set, the charset the host holds: the one in
+    ** force where the look-ahead began. */
+    uint16_t heldCharset;
+    uint8_t reservedWork[4];
     WmlSoProc routines[ROUTINE_SLOTS];    /* 1216 */
     uint64_t user1;                    /* 2416 */
     uint64_t user2;                    /* 2424 */

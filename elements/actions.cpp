@@ -80,12 +80,10 @@ uint32_t StringIdOrNone(const uint8_t* s, ProcRecord* rec) { return s[0] != 0 ? 
 /* A value's text, its blanks run together as the text's are. A
 ** double-byte character (lead, trail) goes as the one code it is, as the
 ** deck's text gives it: under pairCharset, the charset it was read in (0:
-** the value has none), which the host is told for the value when it is not
-** inForce, the one the host holds. It is told inside a reading ahead too,
-** which keeps quiet only about the switches it reads past. */
-void ShowValue(const uint8_t* s, uint16_t pairCharset, uint16_t inForce, ProcRecord* rec) {
-    const bool tell = pairCharset != 0 && HostCharsetOf(pairCharset) != HostCharsetOf(inForce);
-    if (tell) (void)CallHost<WML_RTN_SET_CHARSET>(rec, HostCharsetOf(pairCharset));
+** the value has none), told the host around the value when it holds
+** another. */
+void ShowValue(const uint8_t* s, uint16_t pairCharset, ProcRecord* rec) {
+    const bool told = AnnouncePairCharset(pairCharset, rec);
     for (; *s != 0; ++s) {
         uint16_t c = *s;
         if (pairCharset != 0 && s[1] != 0 && IsValuePairLead(pairCharset, *s)) {
@@ -98,11 +96,11 @@ void ShowValue(const uint8_t* s, uint16_t pairCharset, uint16_t inForce, ProcRec
         (void)CallHost<WML_RTN_EMIT_CHAR>(rec, c);
         rec->save.lastChar = c;
     }
-    if (tell) (void)CallHost<WML_RTN_SET_CHARSET>(rec, HostCharsetOf(inForce));
+    if (told) EndPairCharset(rec);
 }
 
 /* Text of single bytes only. */
-void ShowBytes(const uint8_t* s, ProcRecord* rec) { ShowValue(s, 0, 0, rec); }
+void ShowBytes(const uint8_t* s, ProcRecord* rec) { ShowValue(s, 0, rec); }
 
 bool InCard(const ProcRecord* rec) {
     const uint32_t mode = rec->save.parseMode;
@@ -255,9 +253,7 @@ struct KeyRead {
     Task task;
 };
 
-/* inForce: the charset the host holds, the one in force where the reading
-** ahead began, not the one it has come to. */
-void ShowKey(KeyRead& key, bool fromTemplate, SoftKeys& keys, uint8_t* label, uint16_t inForce, ProcRecord* rec) {
+void ShowKey(KeyRead& key, bool fromTemplate, SoftKeys& keys, uint8_t* label, ProcRecord* rec) {
     key.open = false;
     if (fromTemplate && keys.names.Has(key.name)) return;
     keys.names.Add(key.name);
@@ -275,7 +271,7 @@ void ShowKey(KeyRead& key, bool fromTemplate, SoftKeys& keys, uint8_t* label, ui
         key.labelPairs = 0;
     }
     rec->save.lastChar = 0x20; /* no blank at the label's start */
-    ShowValue(label, key.labelPairs, inForce, rec);
+    ShowValue(label, key.labelPairs, rec);
     rec->save.lastChar = 1;
     EndActionLink(rec);
 }
@@ -287,7 +283,6 @@ void ShowKeysFrom(uint32_t pos, uint32_t budget, bool fromTemplate, SoftKeys& ke
     uint8_t* value = buf[0];
     uint8_t* label = buf[1];
     KeyRead key;
-    const uint16_t inForce = rec->save.charset;
     {
         /* Past kKeyNamesMax keys no name could be told apart any more: the
         ** reading stops there, which keeps a template of a thousand keys,
@@ -301,22 +296,22 @@ void ShowKeysFrom(uint32_t pos, uint32_t budget, bool fromTemplate, SoftKeys& ke
             if (id == EL_CARD || (id == EL_TEMPLATE && !start)) break;
             if (id == EL_DO && start) {
                 ++met;
-                if (key.open) ShowKey(key, fromTemplate, keys, label, inForce, rec);
+                if (key.open) ShowKey(key, fromTemplate, keys, label, rec);
                 key = KeyRead{};
                 key.open = true;
                 (void)Fetch(ATTRID_TYPE, key.type, kShortSize, rec);
                 if (!Fetch(ATTRID_NAME, key.name, kShortSize, rec)) std::memcpy(key.name, key.type, kShortSize);
                 (void)FetchExpanded(ATTRID_LABEL, label, kValueSize, rec);
                 key.labelPairs = label[0] != 0 ? rec->valuePairCharset : uint16_t{0};
-                if ((tag.flags & TOKEN_EMPTY) != 0) ShowKey(key, fromTemplate, keys, label, inForce, rec);
+                if ((tag.flags & TOKEN_EMPTY) != 0) ShowKey(key, fromTemplate, keys, label, rec);
             } else if (id == EL_DO) {
-                if (key.open) ShowKey(key, fromTemplate, keys, label, inForce, rec);
+                if (key.open) ShowKey(key, fromTemplate, keys, label, rec);
             } else if (key.open) {
                 FeedTask(tag, &key.task, value, rec);
             }
         }
     }
-    if (key.open) ShowKey(key, fromTemplate, keys, label, inForce, rec);
+    if (key.open) ShowKey(key, fromTemplate, keys, label, rec);
 }
 
 /* ---- a card's events ---- */
@@ -468,7 +463,7 @@ void StartInput(ProcRecord* rec) {
     value[kValueSize] = 0;
     (void)CallHost<WML_RTN_MARK_BEGIN>(rec, uint32_t{WML_MARK_FIELD}, uint32_t{WML_FIELD_INPUT},
                                        static_cast<void*>(&mark));
-    ShowValue(value, pairs, rec->save.charset, rec);
+    ShowValue(value, pairs, rec);
     (void)CallHost<WML_RTN_MARK_END>(rec, uint32_t{WML_MARK_FIELD}, uint32_t{WML_FIELD_INPUT});
     rec->save.lastChar = 1; /* the field is content, as an image is */
 }
@@ -594,7 +589,7 @@ void ShowGroupTitle(const Token* token, ProcRecord* rec) {
     EndOpenParagraph(rec);
     (void)CallHost<WML_RTN_MARK_BEGIN>(rec, uint32_t{WML_MARK_FIELD}, uint32_t{WML_FIELD_GROUP},
                                        static_cast<void*>(&mark));
-    ShowValue(title, pairs, rec->save.charset, rec);
+    ShowValue(title, pairs, rec);
     (void)CallHost<WML_RTN_MARK_END>(rec, uint32_t{WML_MARK_FIELD}, uint32_t{WML_FIELD_GROUP});
     (void)ParagraphBreak(rec);
 }
@@ -714,7 +709,7 @@ void StartOption(const Token* token, ProcRecord* rec) {
     ** line pending. */
     if (shown[0] != 0) {
         rec->save.lastChar = 0x20; /* no blank at its start */
-        ShowValue(shown, shownPairs, rec->save.charset, rec);
+        ShowValue(shown, shownPairs, rec);
     }
     EndOption(rec);
     if (shown[0] != 0) (void)ParagraphBreak(rec);
@@ -788,7 +783,7 @@ void ShowVariable(const uint8_t* text, ProcRecord* rec) {
             if (n + 1 < sizeof out) out[n++] = c;
         });
         out[n] = 0;
-        ShowValue(out, pairs, rec->save.charset, rec);
+        ShowValue(out, pairs, rec);
         return;
     }
     /* Unset: as written, marked so that the host can set it apart. */

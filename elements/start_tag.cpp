@@ -245,7 +245,7 @@ uint32_t HostStringId(const uint8_t* s, ProcRecord* rec) {
     const bool announced = AnnouncePairCharset(rec->valuePairCharset, rec);
     (void)CallHost<WML_RTN_STRING_TO_ID>(rec, static_cast<const uint16_t*>(wide), uint32_t{WML_STRING_FLAGS},
                                          static_cast<uint16_t>(n), &id);
-    if (announced) AnnounceCharset(rec);
+    if (announced) EndPairCharset(rec);
     return id;
 }
 

@@ -105,6 +105,7 @@ DecoderState HoldDecoder(ProcRecord* rec) {
                       s.g1Charset, s.g2Charset,
                       s.g3Charset, static_cast<uint16_t>(s.flags & (FLAG_SINGLE_SHIFT | FLAG_BASE_AT_BREAK))};
     rec->charsetQuiet = 1;
+    rec->heldCharset = s.charset;
     return kept;
 }
 

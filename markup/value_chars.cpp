@@ -60,12 +60,14 @@ bool IsValuePairLead(uint16_t charset, uint8_t b) {
 }
 
 bool AnnouncePairCharset(uint16_t pairCharset, ProcRecord* rec) {
-    if (pairCharset == 0 || rec->charsetQuiet != 0) return false;
+    if (pairCharset == 0) return false;
     const uint32_t pairs = HostCharsetOf(pairCharset);
-    if (pairs == HostCharsetOf(rec->save.charset)) return false;
+    if (pairs == HostCharsetOf(CharsetHeld(rec))) return false;
     (void)CallHost<WML_RTN_SET_CHARSET>(rec, pairs);
     return true;
 }
+
+void EndPairCharset(ProcRecord* rec) { (void)CallHost<WML_RTN_SET_CHARSET>(rec, HostCharsetOf(CharsetHeld(rec))); }
 
 void EmitValueText(const uint8_t* value, uint16_t pairCharset, ProcRecord* rec) {
     const bool announced = AnnouncePairCharset(pairCharset, rec);
@@ -81,7 +83,7 @@ void EmitValueText(const uint8_t* value, uint16_t pairCharset, ProcRecord* rec) 
         }
     }
     rec->save.lastChar = 0;
-    if (announced) AnnounceCharset(rec);
+    if (announced) EndPairCharset(rec);
 }
 
 } // namespace wml

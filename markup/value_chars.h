@@ -38,9 +38,19 @@ bool IsValuePairLead(uint16_t charset, uint8_t b);
 ** apart from it; every other byte as itself, a LF as a line break. */
 void EmitValueText(const uint8_t* value, uint16_t pairCharset, ProcRecord* rec);
 
+/* The charset the host holds: the one in force, or, while a look-ahead
+** reads past switches it does not tell, the one in force where it began. */
+inline uint16_t CharsetHeld(const ProcRecord* rec) {
+    return rec->charsetQuiet != 0 ? rec->heldCharset : rec->save.charset;
+}
+
 /* Tells the host pairCharset for a moment, when the value's pairs need it
-** and the charset in force is another to the host: true when it did. */
+** and the charset it holds is another to it: true when it did, and then
+** EndPairCharset tells it the one it held again. Inside a look-ahead too:
+** what it keeps quiet about is the switches it reads past, not a value
+** handed on. */
 bool AnnouncePairCharset(uint16_t pairCharset, ProcRecord* rec);
+void EndPairCharset(ProcRecord* rec);
 
 } // namespace wml
 

@@ -547,13 +547,15 @@ TEST(ActionsMode, ValuesShownKeepTheirDoubleByteCharacters) {
         {"ISO-2022-JP, told under the charset of the escape",
          1159,
          "<p><input name=\"u\" value=\"\x1b$BE7\x1b(B\"/>$(u)</p><do type=\"accept\" label=\"\x1b$BE7\x1b(B\">"
-         "<go href=\"x\"/></do>",
+         "<go href=\"\x1b$BE7\x1b(B\"/></do>",
          // The reader's own switches in each tag, then the field's value,
-         // the variable's and (read ahead at the card's end) the label.
+         // the variable's and, read ahead at the card's end, the key's
+         // target and label.
          {"SOSetCharset 0x13a40000", "SOSetCharset 0x0f0c0000", "SOSetCharset 0x13a40000", "SOEmitChar 0x9356",
           "SOSetCharset 0x0f0c0000", "SOSetCharset 0x13a40000", "SOEmitChar 0x9356", "SOSetCharset 0x0f0c0000",
-          "SOSetCharset 0x13a40000", "SOSetCharset 0x0f0c0000", "SOSetCharset 0x13a40000", "SOEmitChar 0x9356",
-          "SOSetCharset 0x0f0c0000"}},
+          "SOSetCharset 0x13a40000", "SOSetCharset 0x0f0c0000", "SOSetCharset 0x13a40000", "SOSetCharset 0x0f0c0000",
+          "SOSetCharset 0x13a40000", "SOStringToId \"\\u0093V\" 0x00030100 2 -> 2", "SOSetCharset 0x0f0c0000",
+          "SOSetCharset 0x13a40000", "SOEmitChar 0x9356", "SOSetCharset 0x0f0c0000"}},
     };
     for (const auto& c : cases) {
         DriveOptions o = Actions();
@@ -566,7 +568,8 @@ TEST(ActionsMode, ValuesShownKeepTheirDoubleByteCharacters) {
         for (const std::string& l : straight) {
             unsigned code = 0;
             const bool isChar = std::sscanf(l.c_str(), "SOEmitChar 0x%x", &code) == 1;
-            if (l.rfind("SOSetCharset", 0) == 0 || (isChar && (code >= 0x80 || code == '[' || code == ']')))
+            if (l.rfind("SOSetCharset", 0) == 0 || (isChar && (code >= 0x80 || code == '[' || code == ']')) ||
+                (l.rfind("SOStringToId", 0) == 0 && l.find("\\u00") != std::string::npos))
                 shown.push_back(l);
         }
         // The deck's own first announcement aside.
