@@ -17,6 +17,7 @@ StreamBuffers* TakeStreamBuffersFirst(ProcRecord* rec) {
         return nullptr;
     }
     std::memset(b->tagIndex, 0, sizeof b->tagIndex);
+    std::memset(b->classSteps, 0, sizeof b->classSteps);
     b->lookAheadTextsInUse = 0;
     rec->buffers = b;
     return b;

@@ -13,8 +13,10 @@
 ** None of them carries anything from one use to the next but the
 ** look-ahead's index of a card's tags (elements/look_ahead.h), working
 ** state that its user checks against the reading it would answer before
-** trusting it: each other user writes what it reads, exactly as it did
-** with a fresh block. Running out
+** trusting it, and the format steps taken (format/element_stack.cpp),
+** which stay true as long as the format store they name, and the block is
+** taken after the store and released with it: each other user writes what
+** it reads, exactly as it did with a fresh block. Running out
 ** of memory therefore happens at most once per document, at its first
 ** read, before anything reaches the host; no allocation per tag is left
 ** to fail. No two users of one buffer are ever active at once: the
@@ -35,9 +37,18 @@ enum : uint16_t {
     VALUE_BUFFER_SIZE = 1024, /* an attribute value shown as text */
     WIDE_BUFFER_CHARS = 1024, /* a string for the host, 16-bit, with its zero */
     TAG_INDEX_BYTES = 4096,   /* the look-ahead's index, laid out by its owner */
+    CLASS_STEP_SLOTS = 32,    /* remembered format steps per format class */
     ACTION_VALUE_BUFFERS = 3, /* the most values one element of the actions mode holds at once */
     LOOK_AHEAD_TEXTS = 1,     /* look-aheads open at once that need no block of their own */
 };
+
+/* A format step remembered: inside the format at index from - 1 (0: an
+** empty slot), the class opens the format at index to. */
+struct ClassStep {
+    uint16_t from;
+    uint16_t to;
+};
+enum : uint16_t { FORMAT_CLASSES = 16 }; /* as many as the format store's templates */
 
 struct StreamBuffers {
     uint8_t text[SCRATCH_SIZE];    /* the read loop's token text */
@@ -57,6 +68,9 @@ struct StreamBuffers {
     uint8_t lookAheadTextsInUse;
     /* Zero when the block is taken: an index that holds nothing. */
     alignas(8) uint8_t tagIndex[TAG_INDEX_BYTES];
+    /* The format steps taken, by class and by the format they were taken
+    ** in (format/element_stack.cpp); zero when the block is taken. */
+    ClassStep classSteps[FORMAT_CLASSES][CLASS_STEP_SLOTS];
 };
 
 /* Takes the block the first time; null, with READ_OUT_OF_MEMORY set, when

@@ -16,6 +16,7 @@
 
 #include "core/short_routes.h"
 #include "core/stack_view.h"
+#include "core/stream_buffers.h"
 #include "format/format_change.h"
 #include "format/format_store.h"
 #include "markup/name_tables.h"
@@ -37,19 +38,39 @@ FormatRecord* TopFormat(ProcRecord* rec) {
 }
 
 namespace {
+static_assert(int{FORMAT_CLASSES} == FORMAT_CLASS_COUNT, "a remembered step per class and format");
+
 /* The format step inside the format at index cur (none: the default
 ** format), the format in force. */
 uint16_t ClassFormatIn(uint16_t cur, uint8_t k, ProcRecord* rec) {
     if (k < 1 || k >= FORMAT_CLASS_COUNT) return NO_INDEX;
     /* Work on a copy: interning may move the store's block. */
     const FormatRecord* top = FormatAt(cur, rec);
+    /* A step from a stored format comes to the same index every time: the
+    ** stored formats never change, the template is fixed, and the store
+    ** never holds two equal formats, so the search finds the one it found
+    ** before (and needs no memory to). So each step is taken once and then
+    ** remembered, in the document's buffers, which go with the store. A
+    ** step taken in the default format (no stored one) is not. */
+    ClassStep* step = nullptr;
+    if (kShortRoutes && top != nullptr && rec->buffers != nullptr) {
+        const uint16_t from = static_cast<uint16_t>(cur + 1u); /* cur is below the count, below NO_INDEX */
+        step = &rec->buffers->classSteps[k][cur % CLASS_STEP_SLOTS];
+        if (step->from == from) {
+            rec->formatGuess[k] = step->to; /* as the step itself would leave it */
+            return step->to;
+        }
+    }
     FormatRecord f = top ? *top : rec->defaultFormat;
     MergeFormat(&kFormatClassTable[k], &f);
     /* Elements of a class mostly open in the format the last one opened
     ** in (bold after bold in the same paragraph): its result is tried
     ** before the store is searched. */
     uint16_t index = InternFormatGuessed(&f, rec->formatGuess[k], rec);
-    if (index != NO_INDEX) rec->formatGuess[k] = index;
+    if (index != NO_INDEX) {
+        rec->formatGuess[k] = index;
+        if (step != nullptr) *step = ClassStep{static_cast<uint16_t>(cur + 1u), index};
+    }
     return index;
 }
 } // namespace

@@ -13,6 +13,8 @@
 
 #include "core/heap.h"
 #include "core/proc_record.h"
+#include "core/short_routes.h"
+#include "core/stream_buffers.h"
 #include "format/element_stack.h"
 #include "format/format_store.h"
 #include "markup/name_tables.h"
@@ -506,6 +508,112 @@ TEST(PushClassElement, LeavesWhatTheFormatStepAndThePushLeave) {
     EXPECT_EQ(OpenByRoute(cases[12], true).depth, -1);
     EXPECT_EQ(OpenByRoute(cases[15], true).readStatus & READ_OUT_OF_MEMORY, READ_OUT_OF_MEMORY);
     EXPECT_EQ(OpenByRoute(cases[11], true).depth, 39);
+}
+
+} // namespace
+
+namespace {
+
+/* The format step of a class is taken once in each format and then
+** remembered in the document's buffers. A record with the buffers and one
+** without (which takes every step afresh) go through the same opens,
+** closes, alignments and failed allocations, past more formats than the
+** steps have slots per class; after each, everything either can touch and
+** what the host got must be the same. */
+struct StepRecord {
+    std::vector<uint8_t> save;
+    std::vector<uint16_t> guesses;
+    std::vector<uint8_t> store;
+    uint16_t readStatus;
+    Lines lines;
+    bool operator==(const StepRecord&) const = default;
+};
+
+StepRecord Record(ProcFixture& fx) {
+    const uint8_t* save = reinterpret_cast<const uint8_t*>(&fx.rec->save);
+    const uint8_t* store = static_cast<const uint8_t*>(fx.rec->formatStore.data);
+    return StepRecord{std::vector<uint8_t>(save, save + sizeof(SaveData)),
+                      std::vector<uint16_t>(std::begin(fx.rec->formatGuess), std::end(fx.rec->formatGuess)),
+                      std::vector<uint8_t>(store, store + fx.rec->formatStore.count * sizeof(FormatRecord)),
+                      fx.rec->readStatus, fx.TakeLines()};
+}
+
+struct StepOp {
+    uint32_t what;
+    uint8_t id, cls, align;
+    unsigned fail;
+};
+
+/* The operations in turn on a fresh record, with the buffers or without;
+** what each left. */
+std::vector<StepRecord> RunSteps(const std::vector<StepOp>& ops, bool remembering, size_t* remembered) {
+    ProcFixture fx("<wml/>");
+    /* Without the buffers no step is remembered. */
+    if (!remembering) ReleaseStreamBuffers(fx.rec);
+    EXPECT_EQ(fx.rec->buffers != nullptr, remembering);
+    FormatRecord f = fx.rec->defaultFormat;
+    Token bottom{EL_NONE, 0, InternFormat(&f, fx.rec), 0, 0};
+    PushElement(&bottom, fx.rec);
+    fx.TakeLines();
+    std::vector<StepRecord> after;
+    for (const StepOp& op : ops) {
+        fx.rec->readStatus = 0;
+        HeapFailNth(op.fail);
+        if (op.what < 8 && fx.rec->save.stackTop < 30) {
+            Token t{op.id, TOKEN_START, NO_INDEX, op.cls, 0};
+            if (op.what < 4) {
+                FormatForClass(&t, fx.rec);
+                PushElement(&t, fx.rec);
+            } else {
+                PushClassElement(&t, op.cls, fx.rec);
+            }
+        } else if (op.what < 14 && fx.rec->save.stackTop > 0) {
+            Token t{fx.rec->save.stack[fx.rec->save.stackTop].elementId, TOKEN_END, NO_INDEX, 0, 0};
+            PopElement(&t, fx.rec);
+        } else {
+            SpreadAlignment(op.align, fx.rec);
+        }
+        HeapFailNth(0);
+        after.push_back(Record(fx));
+    }
+    EXPECT_EQ(fx.rec->buffers != nullptr, remembering);
+    *remembered = 0;
+    if (remembering)
+        for (const auto& row : fx.rec->buffers->classSteps)
+            for (const ClassStep& step : row) *remembered += step.from != 0 ? 1u : 0u;
+    /* More formats were stored than a class has slots: slots were taken
+    ** over by other formats' steps. */
+    EXPECT_GT(fx.rec->formatStore.count, uint16_t{CLASS_STEP_SLOTS});
+    return after;
+}
+
+TEST(RememberedFormatSteps, ComeToWhatEachStepTakenAfreshComesTo) {
+    struct Kind {
+        uint8_t id, cls;
+    };
+    /* Every class with a template, one without, none, one past the table,
+    ** and the same class under two elements. */
+    const Kind kinds[] = {{EL_B, 6},    {EL_STRONG, 6}, {EL_I, 7},  {EL_U, 8}, {EL_SMALL, 9}, {EL_BIG, 15},
+                          {EL_PRE, 14}, {EL_TD, 5},     {EL_B, 10}, {EL_I, 0}, {EL_EM, 200}};
+    const uint8_t aligns[] = {ALIGN_LEFT, ALIGN_CENTER, ALIGN_RIGHT, ALIGN_JUSTIFY};
+    std::mt19937 rng(20270102);
+    std::vector<StepOp> ops;
+    for (int n = 0; n < 6000; ++n) {
+        const Kind k = kinds[rng() % std::size(kinds)];
+        const uint32_t what = rng() % 16;
+        const uint8_t align = aligns[rng() % std::size(aligns)];
+        ops.push_back(StepOp{what, k.id, k.cls, align, rng() % 40 == 0 ? 1u : 0u});
+    }
+    size_t remembered = 0, none = 0;
+    const std::vector<StepRecord> a = RunSteps(ops, true, &remembered);
+    const std::vector<StepRecord> b = RunSteps(ops, false, &none);
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t n = 0; n < a.size(); ++n) ASSERT_TRUE(a[n] == b[n]) << "operation " << n;
+    /* The general paths alone remember nothing. */
+    if (kShortRoutes)
+        EXPECT_GT(remembered, size_t{CLASS_STEP_SLOTS});
+    else
+        EXPECT_EQ(remembered, 0u);
 }
 
 } // namespace
