@@ -37,16 +37,17 @@ bool IsLinkTarget(uint16_t attrId) { return attrId == ATTRID_HREF || attrId == A
 ** the value starts inside the buffer. False, with only value written,
 ** where the general route must run. */
 bool ReadValueInBuffer(uint16_t attrId, uint32_t valuePos, uint8_t* value, uint16_t limit, const ProcRecord* rec) {
-    /* Link targets decode references and keep quoted '=' and '!': the
-    ** machine reads them. */
-    if (IsLinkTarget(attrId) || valuePos == NO_POSITION || !PlainReadPossible(rec)) return false;
+    if (valuePos == NO_POSITION || !PlainReadPossible(rec)) return false;
     const InputStream* s = rec->stream;
     const uint32_t offset = valuePos - static_cast<uint32_t>(static_cast<uint64_t>(s->bufStart));
     if (offset >= s->filled) return false;
     const uint8_t* p = s->buffer + offset;
     const uint32_t n = s->filled - offset;
     uint16_t result = 0;
-    const uint32_t used = ReadBufferedTagWord(p, n, value, limit, &result);
+    /* Link targets keep quoted '=' and '!' and end at other bytes: they
+    ** have a reader of their own. */
+    const uint32_t used = IsLinkTarget(attrId) ? ReadBufferedLinkValue(p, n, value, limit, &result)
+                                               : ReadBufferedTagWord(p, n, value, limit, &result);
     return used != 0;
 }
 

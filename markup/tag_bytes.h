@@ -66,7 +66,22 @@ enum : uint8_t {
     TAG_BYTE_IN_SINGLE = 0x04,  /* kept inside '...': itself, no '\'' and no '&' */
     TAG_BYTE_RAW_QUOTED = 0x08, /* kept in a link value inside quotes: itself, no '"' or terminator */
     TAG_BYTE_RAW = 0x10,        /* the same outside quotes, where a space ends it too */
+    /* Kept in a link target as ReadLinkValue reads one: outside quotes
+    ** itself, no '"', '&', raw terminator or space; inside "..." itself, no
+    ** '"', '&', '<', '>' or line control; inside '...' the same with '\''
+    ** for '"'. */
+    TAG_BYTE_LINK = 0x20,
+    TAG_BYTE_LINK_IN_DOUBLE = 0x40,
+    TAG_BYTE_LINK_IN_SINGLE = 0x80,
 };
+
+/* What ends a link value: outside quotes the raw terminators and a space;
+** inside quotes only what cannot stand in a tag's value at all, '<' and
+** '>', and the line controls. A query string's '=' and '!' are its own. */
+constexpr bool EndsLinkValue(uint16_t c, bool quoted) {
+    if (!quoted) return IsRawTerminator(c) || c == ' ';
+    return c == '<' || c == '>' || c == '\t' || c == '\n' || c == '\r';
+}
 
 namespace tag_bytes_detail {
 constexpr uint8_t KindOf(uint8_t b) {
@@ -76,6 +91,9 @@ constexpr uint8_t KindOf(uint8_t b) {
     if (b != '"' && b != '&') k |= TAG_BYTE_IN_DOUBLE;
     if (b != '\'' && b != '&') k |= TAG_BYTE_IN_SINGLE;
     if (b != '"' && !IsRawTerminator(b)) k |= b == ' ' ? TAG_BYTE_RAW_QUOTED : TAG_BYTE_RAW_QUOTED | TAG_BYTE_RAW;
+    if (b != '&' && b != '"' && !EndsLinkValue(b, false)) k |= TAG_BYTE_LINK;
+    if (b != '&' && b != '"' && !EndsLinkValue(b, true)) k |= TAG_BYTE_LINK_IN_DOUBLE;
+    if (b != '&' && b != '\'' && !EndsLinkValue(b, true)) k |= TAG_BYTE_LINK_IN_SINGLE;
     return k;
 }
 constexpr std::array<uint8_t, 256> MakeKinds() {

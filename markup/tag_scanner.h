@@ -49,6 +49,9 @@ uint16_t ReadLinkValue(uint8_t* value, uint16_t valueMax, ProcRecord* rec);
 ** itself, a word that would not fit, the end of the bytes). */
 uint32_t ReadBufferedTagWord(const uint8_t* p, uint32_t n, uint8_t* word, uint32_t wordMax, uint16_t* result);
 uint32_t ReadBufferedRawValue(const uint8_t* p, uint32_t n, uint8_t* value, uint32_t valueMax, uint16_t* result);
+/* ReadLinkValue the same way, for a value standing whole in the n bytes at
+** p: without references, and fitting valueMax. */
+uint32_t ReadBufferedLinkValue(const uint8_t* p, uint32_t n, uint8_t* value, uint32_t valueMax, uint16_t* result);
 
 /* Called right after '<' with a reset token: fills elementId and flags,
 ** rewrites the attribute list, and may switch the encoding (META). */

@@ -403,17 +403,61 @@ finish:
     return len == 1 ? value[0] : 0;
 }
 
-namespace {
+namespace {} // namespace
 
-/* What ends a link value: outside quotes the raw terminators and a space;
-** inside quotes only what cannot stand in a tag's value at all, '<' and
-** '>', and the line controls. A query string's '=' and '!' are its own. */
-bool EndsLinkValue(uint16_t c, bool quoted) {
-    if (!quoted) return IsRawTerminator(c) || c == ' ';
-    return c == '<' || c == '>' || c == '\t' || c == '\n' || c == '\r';
+/* A link value of bytes that are themselves, without references, ended
+** inside the range, read as ReadLinkValue reads it; a value that would not
+** fit is left to the machine, which cuts it. Cost as for
+** ReadBufferedTagWord. */
+uint32_t ReadBufferedLinkValue(const uint8_t* p, uint32_t n, uint8_t* value, uint32_t valueMax, uint16_t* result) {
+    enum Quote { OUTSIDE, SINGLE, DOUBLE } quote = OUTSIDE;
+    uint32_t j = BlankRun(p, 0, n);
+    if (j < n && p[j] == '\'') {
+        quote = SINGLE;
+        ++j;
+    }
+    uint32_t len = 0;
+    uint32_t used;
+    for (;;) {
+        /* The ordinary characters up to the next byte that means more. */
+        const uint8_t kind = quote == OUTSIDE  ? TAG_BYTE_LINK
+                             : quote == DOUBLE ? TAG_BYTE_LINK_IN_DOUBLE
+                                               : TAG_BYTE_LINK_IN_SINGLE;
+        const uint32_t end = RunOf(kind, p, j, n);
+        if (len + (end - j) > valueMax) return 0;
+        for (; j < end; ++j) value[len++] = p[j];
+        if (j >= n || !IsSelfByte(p[j])) return 0;
+        const uint8_t c = p[j];
+        if (c == '&') return 0;
+        if (c == '"' && quote != SINGLE) {
+            if (quote == DOUBLE) {
+                used = j + 1;
+                break;
+            }
+            /* What came before a '"' is not the value; the quoted part is. */
+            quote = DOUBLE;
+            len = 0;
+            ++j;
+            continue;
+        }
+        if (c == '\'' && quote == SINGLE) {
+            used = j + 1;
+            break;
+        }
+        /* A terminator. Nothing before it: the terminator is the value. */
+        if (len == 0) {
+            if (valueMax == 0) return 0;
+            value[len++] = c;
+            used = j + 1;
+        } else {
+            used = j; /* left for what follows */
+        }
+        break;
+    }
+    value[len] = 0;
+    *result = len == 1 ? value[0] : 0;
+    return used;
 }
-
-} // namespace
 
 uint16_t ReadLinkValue(uint8_t* value, uint16_t valueMax, ProcRecord* rec) {
     enum Quote { OUTSIDE, SINGLE, DOUBLE } quote = OUTSIDE;

@@ -5,8 +5,12 @@
 // handed to SOStringToId are compared in order.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 
+#include "markup/tag_scanner.h"
+#include "tests/markup/markup_rig.h"
 #include "tests/support/three_ways.h"
 
 namespace {
@@ -66,6 +70,68 @@ TEST(LinkValues, ReferencesAreDecoded) {
         {"a Latin-1 character in the plain type", "<a href=\"caf&eacute;&#233;\">t</a>", {"\"caf\\u00e9\\u00e9\""}},
     };
     for (const LinkCase& c : cases) Check(c);
+}
+
+/* A link value standing whole in the input buffer is read there, as the
+** machine would read it byte by byte: the same value, the same result and
+** the same bytes taken. Each value here is followed by what comes after it
+** in its tag; plain says whether the buffer's reader takes it or leaves it
+** to the machine. */
+TEST(LinkValues, ReadInTheBufferAsTheMachineReadsThem) {
+    struct Shape {
+        const char* bytes;
+        bool plain;
+    };
+    const Shape shapes[] = {
+        {"\"#c12\">", true},
+        {"  \"#c12\" title=\"x\">", true},
+        {"\"x.wml?a=1!b=2\">", true}, /* '=' and '!' kept inside quotes */
+        {"'x.wml?a=\"1\"'>", true},   /* a double quote inside single ones */
+        {"\"it's.wml\">", true},      /* an apostrophe inside double ones */
+        {"x.wml?a=1>", true},         /* unquoted: ends at '=' */
+        {"x.wml >", true},            /* and at a space */
+        {"abc\"def\">", true},        /* what comes before a '"' is dropped */
+        {"\"a?b=1\tc\">", true},      /* a tab ends a quoted value */
+        {"'a?b>c'>", true},           /* so does '>' in single quotes */
+        {"=x>", true},                /* a terminator alone is the value */
+        {">", true},
+        {"\"\">", true}, /* empty */
+        {"''>", true},
+        {"\"a&amp;b\">", false}, /* references go to the machine */
+        {"\"caf\xe9\">", false}, /* so do bytes that are not themselves */
+        {"\"a\x01b\">", false},
+        {"\"#c12", false}, /* and a value the buffer cuts */
+        {"   ", false},
+        {"'", false},
+    };
+    for (const Shape& c : shapes) {
+        SCOPED_TRACE(c.bytes);
+        const std::string deck = c.bytes;
+        uint8_t fromBuffer[64];
+        std::memset(fromBuffer, 0xAA, sizeof fromBuffer);
+        uint16_t bufferResult = 0xBEEF;
+        const uint32_t used = wml::ReadBufferedLinkValue(reinterpret_cast<const uint8_t*>(deck.data()),
+                                                         static_cast<uint32_t>(deck.size()), fromBuffer, 63,
+                                                         &bufferResult);
+        EXPECT_EQ(used != 0, c.plain);
+        if (used == 0) {
+            EXPECT_EQ(bufferResult, 0xBEEF); /* untouched */
+            continue;
+        }
+        ProcFixture f(deck);
+        uint8_t fromMachine[64];
+        const uint32_t before = Pos(f);
+        const uint16_t machineResult = wml::ReadLinkValue(fromMachine, 63, f.rec);
+        EXPECT_STREQ(reinterpret_cast<const char*>(fromBuffer), reinterpret_cast<const char*>(fromMachine));
+        EXPECT_EQ(bufferResult, machineResult);
+        EXPECT_EQ(used, Pos(f) - before);
+    }
+    /* A value longer than the room is left to the machine, which cuts it. */
+    uint8_t small[4];
+    uint16_t result = 0;
+    EXPECT_EQ(wml::ReadBufferedLinkValue(reinterpret_cast<const uint8_t*>("\"abcd\">"), 7, small, 3, &result), 0u);
+    EXPECT_EQ(wml::ReadBufferedLinkValue(reinterpret_cast<const uint8_t*>("\"abc\">"), 6, small, 3, &result), 5u);
+    EXPECT_STREQ(reinterpret_cast<const char*>(small), "abc");
 }
 
 } // namespace
