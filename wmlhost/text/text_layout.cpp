@@ -197,10 +197,63 @@ void BreakAtBlanks(std::u32string_view text, size_t width, Alignment alignment, 
     }
 }
 
-} // namespace
+/* Whether every character of text is printable ASCII, one column each:
+** no tab, no line feed, nothing wide or of no width. Kept to a minimum and
+** a maximum so that the compiler can take the text several characters at
+** a time. */
+bool PrintableAscii(std::u32string_view text) {
+    char32_t low = U'~', high = U' ';
+    for (char32_t c : text) {
+        low = std::min(low, c);
+        high = std::max(high, c);
+    }
+    return low >= U' ' && high <= U'~';
+}
 
-void LayoutParagraph(std::u32string_view text, size_t width, Alignment alignment, std::vector<LaidLine>& lines,
-                     bool wrap) {
+/* BreakAtBlanks for a paragraph of printable ASCII, the common case: every
+** character takes one column, so a line's width is its length, and the
+** words that fit on a line starting at lineStart are those that end by
+** lineStart + width. Each line is found from that point, stepping back
+** over the word it cuts and the blanks before it, instead of measuring
+** every word on the way. Gives exactly the lines BreakAtBlanks gives. */
+void BreakAsciiAtBlanks(std::u32string_view text, size_t width, Alignment alignment, std::vector<LaidLine>& out) {
+    const size_t n = text.size();
+    auto blank = [&](size_t k) { return text[k] == U' '; };
+    size_t word = 0;
+    while (word < n && blank(word)) ++word;
+    if (word == n) {
+        out.push_back({n, 0, 0, false});
+        return;
+    }
+    /* Flush left, the blanks before the first word stay in front of it. */
+    size_t lineStart = alignment == Alignment::LEFT ? 0 : word;
+    for (;;) {
+        size_t firstEnd = word;
+        while (firstEnd < n && !blank(firstEnd)) ++firstEnd;
+        size_t lineEnd;
+        if (firstEnd - lineStart > width) {
+            lineEnd = firstEnd; /* a word wider than the line, on its own */
+        } else if (n - lineStart <= width) {
+            lineEnd = n; /* the rest fits: up to its last word */
+            while (blank(lineEnd - 1)) --lineEnd;
+        } else {
+            /* text[firstEnd] is a blank at or before the limit, so neither
+            ** step goes back past the first word's end. */
+            lineEnd = lineStart + width;
+            if (!blank(lineEnd))
+                while (!blank(lineEnd - 1)) --lineEnd;
+            while (blank(lineEnd - 1)) --lineEnd;
+        }
+        out.push_back({lineStart, lineEnd - lineStart, PadFor(lineEnd - lineStart, width, alignment), false});
+        word = lineEnd;
+        while (word < n && blank(word)) ++word;
+        if (word == n) return;
+        lineStart = word;
+    }
+}
+
+void LayOut(std::u32string_view text, size_t width, Alignment alignment, std::vector<LaidLine>& lines, bool wrap,
+            bool shortWay) {
     lines.clear();
     if (width == 0) {
         size_t start = 0;
@@ -209,6 +262,17 @@ void LayoutParagraph(std::u32string_view text, size_t width, Alignment alignment
             lines.push_back({start, (nl == std::u32string_view::npos ? text.size() : nl) - start, 0, false});
             if (nl == std::u32string_view::npos) break;
             start = nl + 1;
+        }
+    } else if (shortWay && PrintableAscii(text)) {
+        /* One piece (there is no line feed) whose width is its length. */
+        if (alignment == Alignment::LEFT && text.size() <= width) {
+            lines.push_back({0, text.size(), 0, false});
+        } else {
+            BreakAsciiAtBlanks(text, width, alignment, lines);
+            if (!wrap && lines.size() > 1) {
+                size_t b = lines.front().start, e = lines.back().start + lines.back().length;
+                lines.assign(1, {b, e - b, 0, true});
+            }
         }
     } else if (alignment == Alignment::LEFT && OneLineFits(text, width)) {
         lines.push_back({0, text.size(), 0, false});
@@ -233,6 +297,18 @@ void LayoutParagraph(std::u32string_view text, size_t width, Alignment alignment
     } else {
         BreakAtBlanks(text, width, alignment, lines);
     }
+}
+
+} // namespace
+
+void LayoutParagraph(std::u32string_view text, size_t width, Alignment alignment, std::vector<LaidLine>& lines,
+                     bool wrap) {
+    LayOut(text, width, alignment, lines, wrap, true);
+}
+
+void LayoutParagraphMeasured(std::u32string_view text, size_t width, Alignment alignment, std::vector<LaidLine>& lines,
+                             bool wrap) {
+    LayOut(text, width, alignment, lines, wrap, false);
 }
 
 void LineText(std::u32string_view text, const LaidLine& line, std::u32string& out) {

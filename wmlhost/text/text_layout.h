@@ -46,6 +46,10 @@ struct LaidLine {
 };
 void LayoutParagraph(std::u32string_view text, size_t width, Alignment alignment, std::vector<LaidLine>& lines,
                      bool wrap = true);
+/* The same, every character measured: the way any text takes, which the
+** short way for printable ASCII must match (the tests hold them together). */
+void LayoutParagraphMeasured(std::u32string_view text, size_t width, Alignment alignment, std::vector<LaidLine>& lines,
+                             bool wrap = true);
 /* The line as it shows, into out. */
 void LineText(std::u32string_view text, const LaidLine& line, std::u32string& out);
 

@@ -1,6 +1,7 @@
 // Widths, wrapping and table columns of the text layout.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,64 @@ TEST(TextLayout, NowrapLinesAreAlignedWhenTheyFitAndOtherwiseWhole) {
             {"empty", U"", 4, L, {U""}},
         },
         false);
+}
+
+/* The short way for printable ASCII against the way every character is
+** measured: the same lines, place for place, on a paragraph laid out in
+** every alignment, wrapping and not, in widths around its words. */
+void ExpectSameAsMeasured(const std::u32string& text, size_t width) {
+    std::vector<LaidLine> fast, measured;
+    for (Alignment a : {L, C, R})
+        for (bool wrap : {true, false}) {
+            LayoutParagraph(text, width, a, fast, wrap);
+            LayoutParagraphMeasured(text, width, a, measured, wrap);
+            ASSERT_EQ(fast.size(), measured.size()) << "width " << width << " wrap " << wrap;
+            for (size_t k = 0; k < fast.size(); ++k) {
+                const LaidLine &f = fast[k], &m = measured[k];
+                EXPECT_TRUE(f.start == m.start && f.length == m.length && f.pad == m.pad && f.blankTabs == m.blankTabs)
+                    << "line " << k << " width " << width << " wrap " << wrap << ": {" << f.start << "," << f.length
+                    << "," << f.pad << "," << f.blankTabs << "} against {" << m.start << "," << m.length << "," << m.pad
+                    << "," << m.blankTabs << "}";
+            }
+        }
+}
+
+TEST(TextLayout, PrintableAsciiTakesTheShortWayToTheSameLines) {
+    const std::u32string cases[] = {
+        U"",
+        U" ",
+        U"   ",
+        U"a",
+        U"one two three",
+        U"  indented words here",
+        U"trailing blanks   ",
+        U"a  b   c    d",
+        U"http://example.com/a/long/address then more",
+        U"ab cd ef gh ij kl mn",
+        U"~!@#$%^&*() {}|:<>? `-=[]\\;',./",
+        // Just outside printable ASCII: each must take the measured way.
+        U"one\ttwo three four",
+        U"one two\nthree four",
+        U"del\x7F here and there",
+        U"\x1F control here",
+        U"wide \u65E5\u672C\u8A9E here",
+        U"cafe\u0301 cafe\u0301 cafe\u0301",
+        U"\u00A0no break space here",
+    };
+    for (const auto& text : cases)
+        for (size_t width = 1; width <= text.size() + 2; ++width) ExpectSameAsMeasured(text, width);
+
+    // Paragraphs of words and runs of blanks at random, in random widths.
+    std::mt19937 rng(24);
+    for (int round = 0; round < 3000; ++round) {
+        std::u32string text;
+        size_t pieces = rng() % 12, blankFirst = rng() % 2;
+        for (size_t k = 0; k < pieces; ++k) {
+            bool blank = (k + blankFirst) % 2 == 0;
+            text.append(1 + rng() % (blank ? 3 : 9), blank ? U' ' : static_cast<char32_t>(U'a' + k));
+        }
+        ExpectSameAsMeasured(text, 1 + rng() % 24);
+    }
 }
 
 TEST(TextLayout, WrappingAtSpacesAndCuttingLongWords) {
