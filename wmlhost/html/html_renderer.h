@@ -55,6 +55,7 @@ public:
     static constexpr bool kWantsCharHeight = true;          /* big and small text */
     /* A link's anchor ends with its card. */
     static constexpr bool kCardEndsLink = true;
+    static constexpr bool kDirectChars = false; /* every character goes into the page model with its style */
 
     /* Hands the deck to sink. deck: the deck's bytes, where the cards' ids
     ** are read; null gives every card none. Both must outlive the renderer. */

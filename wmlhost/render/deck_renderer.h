@@ -46,6 +46,11 @@
 **   TableEnded()          a table ends; twips_ has the widest measure per column
 **   AfterFinish()         the document ended, or the host keeps what came
 ** and says with kCardEndsLink whether a card's bookmark ends an open link.
+** With kDirectChars it lets the characters that need nothing but their
+** place take the short way (PutDirect), and gives for it:
+**   DirectSink()          where Put(c) would append c now, when all it would do
+**                         is append Shown(c); null when it does more (markers, masking)
+**   Shown(c)              the character Put shows for c
 ** The routines reach a renderer through render/renderer_routines.h.
 */
 #ifndef WMLHOST_RENDER_DECK_RENDERER_H
@@ -79,6 +84,25 @@ public:
     void TableEnd();
     void TableRowDescribe(const WmlRowRecord* record);
     void TableCellDescribe(const WmlCellRecord* record);
+
+    /* The short way for a character, the most frequent call by far: a code
+    ** that stands for one character the converter would give straight away
+    ** (a code of the Unicode set outside the surrogates, ASCII between UTF-8
+    ** sequences, a byte or pair of a byte set met before), where the
+    ** renderer only appends it, is added to a run of such characters, which
+    ** goes onto the end of the text there before anything else is done
+    ** (FlushDirect). True when it was taken; false leaves it to EmitChar,
+    ** which does the same and everything else. Allocates nothing. */
+    bool PutDirect(uint16_t code);
+    /* Appends the run to the text: done first by every other call of the
+    ** filter's (render/renderer_routines.h) and by Finish, so that nothing
+    ** ever sees the text without it. */
+    void FlushDirect();
+    /* Chooses where the short way puts characters, or that there is none,
+    ** from the state now: called after every call of the filter's but those
+    ** PutDirect took, since any other call may change what a character must
+    ** go through, or where text goes. */
+    void UpdateDirect() noexcept;
 
     /* Ends what is still open (a link, a title, a table, the text): the end
     ** of the document does this, and a host whose document did not end (the
@@ -122,6 +146,15 @@ protected:
 
 private:
     bool done_ = false; /* Finish has run */
+    /* The short way's state: where characters go (null: no short way) and
+    ** how codes stand for characters now, set by UpdateDirect when no run
+    ** is held; the run of characters not yet appended there. */
+    enum class Direct : uint8_t { NONE, UNICODE, UTF8, BYTES };
+    enum : uint32_t { RUN_LENGTH = 128 };
+    std::u32string* directSink_ = nullptr;
+    Direct direct_ = Direct::NONE;
+    uint32_t runLength_ = 0;
+    char32_t run_[RUN_LENGTH];
 };
 
 /* A row's cells after its last column joined into that column: merge(last,
@@ -159,6 +192,53 @@ template <typename R, typename Cell> void DeckRenderer<R, Cell>::EmitChar(uint16
     std::u32string chars;
     conv_.Convert(code, chars);
     PutConverted(chars);
+}
+
+template <typename R, typename Cell> inline bool DeckRenderer<R, Cell>::PutDirect(uint16_t code) {
+    if constexpr (!R::kDirectChars) {
+        (void)code;
+        return false;
+    } else {
+        if (directSink_ == nullptr || runLength_ == RUN_LENGTH) return false;
+        char32_t c;
+        if (direct_ == Direct::UNICODE)
+            c = code - 0xD800u < 0x800u ? 0 : code;
+        else if (direct_ == Direct::UTF8)
+            c = code < 0x80 ? code : 0;
+        else
+            c = conv_.Known(code);
+        /* Code 0 is nothing: EmitChar drops it. */
+        if (c == 0) return false;
+        run_[runLength_++] = Self().Shown(c);
+        return true;
+    }
+}
+
+template <typename R, typename Cell> inline void DeckRenderer<R, Cell>::FlushDirect() {
+    if constexpr (R::kDirectChars) {
+        if (runLength_ == 0) return;
+        /* Taken first, so that a failure to append leaves no run behind. */
+        uint32_t n = runLength_;
+        runLength_ = 0;
+        directSink_->append(run_, n);
+    }
+}
+
+template <typename R, typename Cell> void DeckRenderer<R, Cell>::UpdateDirect() noexcept {
+    directSink_ = nullptr;
+    direct_ = Direct::NONE;
+    if constexpr (R::kDirectChars) {
+        /* A failed renderer takes nothing more; before the first character
+        ** a byte order mark may still have to be dropped. */
+        if (Failed() || !anyChar_ || conv_.SurrogatePending()) return;
+        if (conv_.Charset() == HOST_UNICODE)
+            direct_ = Direct::UNICODE;
+        else if (conv_.Charset() == HOST_UTF8)
+            direct_ = conv_.Utf8Pending() ? Direct::NONE : Direct::UTF8;
+        else
+            direct_ = Direct::BYTES; /* Known says which codes may go */
+        if (direct_ != Direct::NONE) directSink_ = Self().DirectSink();
+    }
 }
 
 template <typename R, typename Cell> void DeckRenderer<R, Cell>::SetCharset(uint32_t hostCharset) {
@@ -241,6 +321,11 @@ template <typename R, typename Cell> uint32_t DeckRenderer<R, Cell>::EmitBreak(u
 }
 
 template <typename R, typename Cell> void DeckRenderer<R, Cell>::Finish() {
+    /* Called by the host as well as from a routine: the short way's run
+    ** goes in first, and the short way waits for the next call to be chosen
+    ** again. */
+    FlushDirect();
+    directSink_ = nullptr;
     if (done_) return;
     done_ = true;
     FlushRun();

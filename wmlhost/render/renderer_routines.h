@@ -31,13 +31,24 @@ template <typename R> struct RendererRoutines {
     template <typename Work> static uint32_t On(uint64_t u1, uint64_t u2, Work&& work) noexcept {
         R* r = Self(u1, u2);
         if (r == nullptr || r->Failed()) return 0;
-        return Shielded(*r, uint32_t{0}, [&] {
+        uint32_t answer = Shielded(*r, uint32_t{0}, [&] {
+            r->FlushDirect();
             work(*r);
             return 0u;
         });
+        r->UpdateDirect();
+        return answer;
     }
 
+    /* Most characters take the renderer's short way, in a few instructions;
+    ** the long way is a function of its own, so that the short one saves no
+    ** registers for it. */
     static uint32_t EmitChar(uint16_t ch, uint64_t u1, uint64_t u2) {
+        R* self = Self(u1, u2);
+        if (self != nullptr && self->PutDirect(ch)) return 0;
+        return EmitCharLongWay(ch, u1, u2);
+    }
+    [[gnu::noinline]] static uint32_t EmitCharLongWay(uint16_t ch, uint64_t u1, uint64_t u2) {
         return On(u1, u2, [&](R& r) { r.EmitChar(ch); });
     }
     static uint32_t EmitSpecialChar(uint32_t code, uint64_t u1, uint64_t u2) {
@@ -51,7 +62,12 @@ template <typename R> struct RendererRoutines {
         if (r == nullptr) return 0;
         /* A renderer that failed still answers, so that the read stops. */
         if (r->Failed()) return r->AnswerBreak(kind);
-        return Shielded(*r, uint32_t{0}, [&] { return r->EmitBreak(kind); });
+        uint32_t answer = Shielded(*r, uint32_t{0}, [&] {
+            r->FlushDirect();
+            return r->EmitBreak(kind);
+        });
+        r->UpdateDirect();
+        return answer;
     }
     static uint32_t Abort(uint32_t, uint64_t u1, uint64_t u2) {
         if (R* r = Self(u1, u2)) r->NoteAbort();

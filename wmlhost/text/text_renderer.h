@@ -53,6 +53,7 @@ public:
     static constexpr bool kWantsCharHeight = false;         /* sizes are not shown */
     /* A link's target follows its text, wherever the text ended. */
     static constexpr bool kCardEndsLink = false;
+    static constexpr bool kDirectChars = true;
 
     /* Keeps the text. */
     explicit TextRenderer(TextOptions options = {});
@@ -83,7 +84,9 @@ private:
 
     /* text_lines.cpp */
     std::u32string& Sink();
+    static char32_t Shown(char32_t c);
     void Put(char32_t c);
+    std::u32string* DirectSink() { return masked_ || options_.style ? nullptr : &Sink(); }
     void PutPlain(const std::u32string& text);
     void EndLine();
     void EndLineIfOpen();
@@ -169,9 +172,13 @@ inline std::u32string& TextRenderer::Sink() {
     return line_;
 }
 
-inline void TextRenderer::Put(char32_t c) {
+inline char32_t TextRenderer::Shown(char32_t c) {
     /* Control codes would upset a terminal; they are blanks in text. */
-    if ((c < 0x20 && c != U'\t' && c != U'\n') || c == 0x7F) c = U' ';
+    return (c < 0x20 && c != U'\t' && c != U'\n') || c == 0x7F ? U' ' : c;
+}
+
+inline void TextRenderer::Put(char32_t c) {
+    c = Shown(c);
     if (masked_ && c != U' ') c = U'*';
     if (options_.style) UpdateMarkers(c != U' ' && c != U'\t');
     Sink() += c;
