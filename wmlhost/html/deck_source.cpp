@@ -20,9 +20,7 @@ bool MemoryDeck::Read(uint64_t from, size_t n, std::string* out) {
 }
 
 HostStream* FileDeck::Rewound() {
-    std::FILE* f = file_.File();
-    std::clearerr(f);
-    std::rewind(f);
+    file_.Rewind();
     return file_.Host();
 }
 

@@ -5,9 +5,11 @@
 */
 #include "wmlhost/streams/file_stream.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <sys/stat.h>
 #include <type_traits>
 
@@ -20,34 +22,17 @@ static_assert(std::is_standard_layout_v<FileStream>);
 namespace {
 
 FileStream* StreamOf(HostStream* h) { return reinterpret_cast<FileStream*>(h); }
-std::FILE* FileOf(HostStream* h) { return StreamOf(h)->File(); }
 
 int32_t Read(HostStream* h, uint8_t* buffer, uint32_t count, uint32_t* got) {
-    std::FILE* f = FileOf(h);
-    errno = 0;
-    size_t n = std::fread(buffer, 1, count, f);
-    *got = static_cast<uint32_t>(n);
-    if (n < count && std::ferror(f) != 0) {
-        StreamOf(h)->NoteReadError(errno);
-        std::clearerr(f);
-        return -1;
-    }
-    /* An end of file is not an error: the next read after an append must
-    ** see the new bytes, so the end flag is not kept. */
-    std::clearerr(f);
-    return 0;
+    return StreamOf(h)->ReadBytes(buffer, count, got);
 }
 
 int32_t Seek64(HostStream* h, int32_t whence, int64_t offset) {
-    int origin;
-    if (whence == 0)
-        origin = SEEK_SET;
-    else if (whence == 2)
-        origin = SEEK_END;
-    else
-        return -1;
-    if (whence == 0 && offset < 0) return -1;
-    return platform::SeekFile(FileOf(h), offset, origin) == 0 ? 0 : -1;
+    if (whence == 0) return StreamOf(h)->SeekTo(offset);
+    if (whence != 2) return -1;
+    int64_t size = StreamOf(h)->FileSize();
+    if (size < 0 || (offset < 0 && -offset > size)) return -1;
+    return StreamOf(h)->SeekTo(size + offset);
 }
 
 int32_t Seek(HostStream* h, int32_t whence, uint32_t offset) {
@@ -57,15 +42,13 @@ int32_t Seek(HostStream* h, int32_t whence, uint32_t offset) {
 }
 
 int32_t Tell64(HostStream* h, int64_t* pos) {
-    int64_t p = platform::TellFile(FileOf(h));
-    if (p < 0) return -1;
-    *pos = p;
+    *pos = StreamOf(h)->Position();
     return 0;
 }
 
 int32_t Tell(HostStream* h, uint32_t* pos) {
-    int64_t p = 0;
-    if (Tell64(h, &p) != 0 || p > static_cast<int64_t>(UINT32_MAX)) return -1;
+    int64_t p = StreamOf(h)->Position();
+    if (p > static_cast<int64_t>(UINT32_MAX)) return -1;
     *pos = static_cast<uint32_t>(p);
     return 0;
 }
@@ -89,6 +72,8 @@ FileStream::~FileStream() { Close(); }
 void FileStream::Close() {
     if (file_ != nullptr && owned_) std::fclose(file_);
     file_ = nullptr;
+    for (Window& w : windows_) w.length = 0;
+    position_ = 0;
     owned_ = false;
     readError_ = 0;
 }
@@ -221,5 +206,78 @@ std::string FileStream::Head(size_t n) {
     if (got < n && std::ferror(file_) != 0) NoteReadError(errno);
     std::clearerr(file_);
     platform::SeekFile(file_, 0, SEEK_SET);
+    position_ = 0;
     return bytes;
+}
+
+void FileStream::Rewind() {
+    if (file_ == nullptr) return;
+    std::clearerr(file_);
+    std::rewind(file_);
+    position_ = 0;
+}
+
+int32_t FileStream::SeekTo(int64_t position) {
+    if (position < 0) return -1;
+    position_ = position;
+    return 0;
+}
+
+int64_t FileStream::FileSize() {
+    if (platform::SeekFile(file_, 0, SEEK_END) != 0) return -1;
+    return platform::TellFile(file_);
+}
+
+const FileStream::Window* FileStream::WindowAt(int64_t position) {
+    for (Window& w : windows_)
+        if (w.length != 0 && position >= w.start && position - w.start < static_cast<int64_t>(w.length)) {
+            w.used = ++uses_;
+            return &w;
+        }
+    /* The one used longer ago takes the piece of the file that holds the
+    ** position, on a grid of whole windows. */
+    Window& w = windows_[windows_[0].used <= windows_[1].used ? 0 : 1];
+    w.length = 0;
+    if (w.bytes == nullptr) {
+        w.bytes.reset(new (std::nothrow) uint8_t[kWindow]);
+        if (w.bytes == nullptr) {
+            NoteReadError(ENOMEM);
+            failed_ = true;
+            return nullptr;
+        }
+    }
+    int64_t start = position - position % static_cast<int64_t>(kWindow);
+    errno = 0;
+    size_t n = 0;
+    if (platform::SeekFile(file_, start, SEEK_SET) == 0) {
+        n = std::fread(w.bytes.get(), 1, kWindow, file_);
+        if (std::ferror(file_) != 0) {
+            NoteReadError(errno);
+            failed_ = true;
+            n = 0;
+        }
+    }
+    /* An end of file is not kept: bytes appended since are read next time. */
+    std::clearerr(file_);
+    w.start = start;
+    w.length = n;
+    w.used = ++uses_;
+    if (n == 0 || position - start >= static_cast<int64_t>(n)) return nullptr;
+    return &w;
+}
+
+int32_t FileStream::ReadBytes(uint8_t* buffer, uint32_t count, uint32_t* got) {
+    uint32_t done = 0;
+    failed_ = false;
+    while (done < count) {
+        const Window* w = WindowAt(position_);
+        if (w == nullptr) break;
+        size_t at = static_cast<size_t>(position_ - w->start);
+        size_t n = std::min<size_t>(count - done, w->length - at);
+        std::memcpy(buffer + done, w->bytes.get() + at, n);
+        done += static_cast<uint32_t>(n);
+        position_ += static_cast<int64_t>(n);
+    }
+    *got = done;
+    return failed_ ? -1 : 0;
 }

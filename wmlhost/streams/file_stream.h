@@ -33,6 +33,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "host/host_stream.h"
@@ -66,10 +67,18 @@ public:
     ** while none did. */
     int ReadError() const { return readError_; }
 
+    /* Back to the start, for another read of the deck. */
+    void Rewind();
+
     /* ---- used by the stream's operations ---- */
     void NoteReadError(int error) {
         if (readError_ == 0) readError_ = error != 0 ? error : EIO;
     }
+    int32_t ReadBytes(uint8_t* buffer, uint32_t count, uint32_t* got);
+    int32_t SeekTo(int64_t position);
+    int64_t Position() const { return position_; }
+    /* -1 when the system cannot say. */
+    int64_t FileSize();
 
 private:
     /* Reads from in place, or copies what is left of it; owned: in is this
@@ -81,6 +90,27 @@ private:
     std::FILE* file_ = nullptr;
     bool owned_ = false; /* closed with the stream (standard input is not) */
     int readError_ = 0;
+    /* What the filter reads goes through two windows on the file, each a
+    ** piece of kWindow bytes at a multiple of kWindow, read whole when
+    ** first needed: the filter seeks back to where a card or a table began
+    ** to read it again, often across the edge of a window, and finds both
+    ** sides still there. The position is the stream's own, so that a look
+    ** at the file by anyone else (Head, the encoding guess, an image read
+    ** from the deck) does not move it. */
+    static constexpr size_t kWindow = 1 << 16;
+    struct Window {
+        int64_t start = 0;
+        size_t length = 0; /* 0: holds nothing */
+        uint64_t used = 0; /* when it was last read from */
+        std::unique_ptr<uint8_t[]> bytes;
+    };
+    /* The window holding position, read in when it is not there; null at
+    ** or past the end, or when the read failed (failed_). */
+    const Window* WindowAt(int64_t position);
+    Window windows_[2];
+    uint64_t uses_ = 0;
+    int64_t position_ = 0;
+    bool failed_ = false;
 };
 
 #endif

@@ -3,8 +3,11 @@
 // grows after its end was read.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "tests/wmlhost/program_runner.h"
 #include "wmlhost/streams/file_stream.h"
@@ -69,6 +72,48 @@ TEST(FileStream, BytesAppendedAfterTheEndAreRead) {
     std::fclose(w);
     EXPECT_EQ(h->Read(h, buf, 8, &got), 0);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(buf), got), "cd");
+}
+
+TEST(FileStream, ReadsAcrossItsWindowsWhereverTheFilterSeeks) {
+    // Three windows and a piece of a fourth, read as the filter reads:
+    // through the edges, back across them, several windows back, past the
+    // end, larger than a window; and the file moved by others in between.
+    std::string bytes;
+    std::mt19937 rng(7);
+    for (size_t k = 0; k < 3 * 65536 + 123; ++k) bytes += static_cast<char>(rng() & 0xFF);
+    std::string path = TempFile("windows.bin", bytes);
+    FileStream f;
+    std::string error;
+    ASSERT_TRUE(f.Open(path, &error)) << error;
+    HostStream* h = f.Host();
+    const struct {
+        int64_t at; /* -1: go on from where the last read ended */
+        uint32_t count;
+    } reads[] = {
+        {0, 2048},      {-1, 65536},   {65535, 2},    {65000, 2048},  {-1, 2048},   {60000, 10000},
+        {131071, 1},    {131072, 1},   {10, 100},     {196600, 2048}, {-1, 2048},   {0, 200000},
+        {65536, 70000}, {196608, 123}, {196608, 124}, {196731, 10},   {300000, 10}, {131000, 65536},
+    };
+    std::vector<uint8_t> buf(200000);
+    int64_t pos = 0;
+    for (const auto& r : reads) {
+        if (r.at >= 0) {
+            ASSERT_EQ(h->Seek64(h, 0, r.at), 0);
+            pos = r.at;
+        }
+        uint32_t got = 0;
+        EXPECT_EQ(h->Read(h, buf.data(), r.count, &got), 0);
+        size_t from = std::min<size_t>(static_cast<size_t>(pos), bytes.size());
+        std::string expected = bytes.substr(from, r.count);
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(buf.data()), got), expected) << "at " << pos;
+        pos += got;
+        int64_t told = -1;
+        EXPECT_EQ(h->Tell64(h, &told), 0);
+        EXPECT_EQ(told, pos);
+        // Someone else reads the file elsewhere: the stream's place stays.
+        std::fseek(f.File(), static_cast<long>(rng() % bytes.size()), SEEK_SET);
+        std::fgetc(f.File());
+    }
 }
 
 TEST(FileStream, OpenFailsForMissingFilesAndDirectories) {
