@@ -67,7 +67,10 @@ FileStream::FileStream() {
     ops_.Tell64 = &Tell64;
 }
 
-FileStream::~FileStream() { Close(); }
+FileStream::~FileStream() {
+    Close();
+    for (Window& w : windows_) delete[] w.bytes;
+}
 
 void FileStream::Close() {
     if (file_ != nullptr && owned_) std::fclose(file_);
@@ -239,7 +242,7 @@ const FileStream::Window* FileStream::WindowAt(int64_t position) {
     Window& w = windows_[windows_[0].used <= windows_[1].used ? 0 : 1];
     w.length = 0;
     if (w.bytes == nullptr) {
-        w.bytes.reset(new (std::nothrow) uint8_t[kWindow]);
+        w.bytes = new (std::nothrow) uint8_t[kWindow];
         if (w.bytes == nullptr) {
             NoteReadError(ENOMEM);
             failed_ = true;
@@ -250,7 +253,7 @@ const FileStream::Window* FileStream::WindowAt(int64_t position) {
     errno = 0;
     size_t n = 0;
     if (platform::SeekFile(file_, start, SEEK_SET) == 0) {
-        n = std::fread(w.bytes.get(), 1, kWindow, file_);
+        n = std::fread(w.bytes, 1, kWindow, file_);
         if (std::ferror(file_) != 0) {
             NoteReadError(errno);
             failed_ = true;
@@ -274,7 +277,7 @@ int32_t FileStream::ReadBytes(uint8_t* buffer, uint32_t count, uint32_t* got) {
         if (w == nullptr) break;
         size_t at = static_cast<size_t>(position_ - w->start);
         size_t n = std::min<size_t>(count - done, w->length - at);
-        std::memcpy(buffer + done, w->bytes.get() + at, n);
+        std::memcpy(buffer + done, w->bytes + at, n);
         done += static_cast<uint32_t>(n);
         position_ += static_cast<int64_t>(n);
     }

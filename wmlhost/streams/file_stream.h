@@ -33,7 +33,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <memory>
 #include <string>
 
 #include "host/host_stream.h"
@@ -102,7 +101,10 @@ private:
         int64_t start = 0;
         size_t length = 0; /* 0: holds nothing */
         uint64_t used = 0; /* when it was last read from */
-        std::unique_ptr<uint8_t[]> bytes;
+        /* kWindow bytes, taken at the first need and freed with the
+        ** stream: a plain pointer keeps the stream a standard-layout
+        ** class, whose HostStream the operations find at its start. */
+        uint8_t* bytes = nullptr;
     };
     /* The window holding position, read in when it is not there; null at
     ** or past the end, or when the read failed (failed_). */
