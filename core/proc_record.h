@@ -323,7 +323,8 @@ struct ProcRecord : ::ProcRecord {
     ** stands for when it carries none (a block kept by an earlier version
     ** of the filter, which left the base out of SaveData as zero). */
     uint16_t openCharset;
-    /* The charset code under which the attribute value read last got a
+    /* The charset code under which the attribute value read last (by
+    ** GetAttrValue, which sets it even when it finds none) got a
     ** double-byte character, 0 when it got none: its bytes are that
     ** charset's, which may not be the one in force once the value has
     ** been read (an ISO 2022 escape inside it switched back). */

@@ -75,9 +75,8 @@ bool Is(const uint8_t* value, const char* word) {
 
 uint32_t StringIdOrNone(const uint8_t* s, ProcRecord* rec) { return s[0] != 0 ? HostStringId(s, rec) : kNoId; }
 
-/* Text as the deck's text is shown: blanks fold to one space, none at the
-** start of a paragraph. */
-/* A value's text, its blanks run together as the text's are. A
+/* A value's text, its blanks run together as the text's are (one space,
+** none at the start of a paragraph). A
 ** double-byte character (lead, trail) goes as the one code it is, as the
 ** deck's text gives it: under pairCharset, the charset it was read in (0:
 ** the value has none), told the host around the value when it holds
@@ -302,7 +301,7 @@ void ShowKeysFrom(uint32_t pos, uint32_t budget, bool fromTemplate, SoftKeys& ke
                 (void)Fetch(ATTRID_TYPE, key.type, kShortSize, rec);
                 if (!Fetch(ATTRID_NAME, key.name, kShortSize, rec)) std::memcpy(key.name, key.type, kShortSize);
                 (void)FetchExpanded(ATTRID_LABEL, label, kValueSize, rec);
-                key.labelPairs = label[0] != 0 ? rec->valuePairCharset : uint16_t{0};
+                key.labelPairs = rec->valuePairCharset;
                 if ((tag.flags & TOKEN_EMPTY) != 0) ShowKey(key, fromTemplate, keys, label, rec);
             } else if (id == EL_DO) {
                 if (key.open) ShowKey(key, fromTemplate, keys, label, rec);
@@ -676,7 +675,7 @@ void StartOption(const Token* token, ProcRecord* rec) {
     if (IsChosen(k, rec)) mark.flags |= WML_FIELD_SELECTED;
     mark.nameId = kNoId;
     mark.titleId = FetchExpanded(ATTRID_VALUE, value, kValueSize, rec) ? StringIdOrNone(value, rec) : kNoId;
-    const uint16_t valuePairs = value[0] != 0 ? rec->valuePairCharset : uint16_t{0};
+    const uint16_t valuePairs = rec->valuePairCharset;
     /* An option written empty has no text of its own: it shows its title,
     ** else its value, as a browser labels it. */
     shown[0] = 0;

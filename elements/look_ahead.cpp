@@ -68,29 +68,6 @@ struct TagIndexes {
 static_assert(sizeof(TagIndexes) <= TAG_INDEX_BYTES);
 static_assert(alignof(TagIndexes) <= 8);
 
-DecoderState DecoderNow(const ProcRecord* rec) {
-    const SaveData& s = rec->save;
-    return DecoderState{s.charset,   s.baseCharset,
-                        s.g1Charset, s.g2Charset,
-                        s.g3Charset, static_cast<uint16_t>(s.flags & (FLAG_SINGLE_SHIFT | FLAG_BASE_AT_BREAK))};
-}
-
-/* The decoder as it stood at a tag; its announcements stay silenced. */
-void SetDecoder(ProcRecord* rec, const DecoderState& d) {
-    SaveData& s = rec->save;
-    s.charset = d.charset;
-    s.baseCharset = d.baseCharset;
-    s.g1Charset = d.g1Charset;
-    s.g2Charset = d.g2Charset;
-    s.g3Charset = d.g3Charset;
-    s.flags = static_cast<uint16_t>((s.flags & ~(FLAG_SINGLE_SHIFT | FLAG_BASE_AT_BREAK)) | d.shiftFlags);
-}
-
-bool Same(const DecoderState& a, const DecoderState& b) {
-    return a.charset == b.charset && a.baseCharset == b.baseCharset && a.g1Charset == b.g1Charset &&
-           a.g2Charset == b.g2Charset && a.g3Charset == b.g3Charset && a.shiftFlags == b.shiftFlags;
-}
-
 uint8_t TopId(const ProcRecord* rec) {
     const Token* top = TopEntry(rec);
     return top != nullptr ? top->elementId : 0;
@@ -154,7 +131,7 @@ void LookAhead::Attach() {
     for (TagIndex& t : all->slots) {
         const bool lastStartSeen = t.prefix != kNoPrefix && t.firstStart == t.lastStart;
         if (t.state == kComplete && t.start == start_ && t.budget == budget_ &&
-            (t.lastStart == lastStart || !lastStartSeen) && t.top == top && Same(t.decoder, decoder)) {
+            (t.lastStart == lastStart || !lastStartSeen) && t.top == top && SameDecoder(t.decoder, decoder)) {
             t.age = clock;
             index_ = &t;
             replaying_ = true;
@@ -234,7 +211,7 @@ bool LookAhead::NextTag(Token* token) {
     /* A caller that moved the decoder or the element stack since the last
     ** tag (an attribute value it read switched the code) would have the
     ** text after that tag read otherwise than the index was made with. */
-    if (index_ != nullptr && (!Same(DecoderNow(rec_), lastDecoder_) || TopId(rec_) != index_->top ||
+    if (index_ != nullptr && (!SameDecoder(DecoderNow(rec_), lastDecoder_) || TopId(rec_) != index_->top ||
                               (rec_->save.parseMode & MODE_PRE) != 0)) {
         if (replaying_) {
             /* On as a plain reading from the end of the last tag. */

@@ -100,23 +100,13 @@ void HandleEscape(ProcRecord* rec) {
 } // namespace
 
 DecoderState HoldDecoder(ProcRecord* rec) {
-    const SaveData& s = rec->save;
-    DecoderState kept{s.charset,   s.baseCharset,
-                      s.g1Charset, s.g2Charset,
-                      s.g3Charset, static_cast<uint16_t>(s.flags & (FLAG_SINGLE_SHIFT | FLAG_BASE_AT_BREAK))};
     rec->charsetQuiet = 1;
-    rec->heldCharset = s.charset;
-    return kept;
+    rec->heldCharset = rec->save.charset;
+    return DecoderNow(rec);
 }
 
 void ReleaseDecoder(ProcRecord* rec, const DecoderState& kept) {
-    SaveData& s = rec->save;
-    s.charset = kept.charset;
-    s.baseCharset = kept.baseCharset;
-    s.g1Charset = kept.g1Charset;
-    s.g2Charset = kept.g2Charset;
-    s.g3Charset = kept.g3Charset;
-    s.flags = static_cast<uint16_t>((s.flags & ~(FLAG_SINGLE_SHIFT | FLAG_BASE_AT_BREAK)) | kept.shiftFlags);
+    SetDecoder(rec, kept);
     rec->charsetQuiet = 0;
 }
 

@@ -55,6 +55,28 @@ struct DecoderState {
     uint16_t shiftFlags; /* FLAG_SINGLE_SHIFT and FLAG_BASE_AT_BREAK only */
 };
 
+/* The decoder's state as it stands, and put back as it stood; nothing is
+** announced. */
+inline DecoderState DecoderNow(const ProcRecord* rec) {
+    const SaveData& s = rec->save;
+    return DecoderState{s.charset,   s.baseCharset,
+                        s.g1Charset, s.g2Charset,
+                        s.g3Charset, static_cast<uint16_t>(s.flags & (FLAG_SINGLE_SHIFT | FLAG_BASE_AT_BREAK))};
+}
+inline void SetDecoder(ProcRecord* rec, const DecoderState& d) {
+    SaveData& s = rec->save;
+    s.charset = d.charset;
+    s.baseCharset = d.baseCharset;
+    s.g1Charset = d.g1Charset;
+    s.g2Charset = d.g2Charset;
+    s.g3Charset = d.g3Charset;
+    s.flags = static_cast<uint16_t>((s.flags & ~(FLAG_SINGLE_SHIFT | FLAG_BASE_AT_BREAK)) | d.shiftFlags);
+}
+inline bool SameDecoder(const DecoderState& a, const DecoderState& b) {
+    return a.charset == b.charset && a.baseCharset == b.baseCharset && a.g1Charset == b.g1Charset &&
+           a.g2Charset == b.g2Charset && a.g3Charset == b.g3Charset && a.shiftFlags == b.shiftFlags;
+}
+
 /* For a look-ahead over text that will be read again: keeps the decoder's
 ** state and silences its announcements. Whatever the text ahead switches
 ** (escape sequences, SO and SI, a META declaration) then changes the

@@ -54,6 +54,8 @@ bool ReadValueInBuffer(uint16_t attrId, uint32_t valuePos, uint8_t* value, uint1
 } // namespace
 
 uint16_t GetAttrValue(uint16_t attrId, uint8_t* buf, uint16_t bufSize, ProcRecord* rec) {
+    /* Whatever this gives, nothing included, is the value read last. */
+    rec->valuePairCharset = 0;
     uint8_t* value = buf;
     uint16_t limit;
     if (buf != nullptr) {
@@ -76,7 +78,6 @@ uint16_t GetAttrValue(uint16_t attrId, uint8_t* buf, uint16_t bufSize, ProcRecor
     }
     if (found == nullptr || found->valuePos == 0) return 0;
 
-    rec->valuePairCharset = 0;
     if (!kShortRoutes || !ReadValueInBuffer(attrId, found->valuePos, value, limit, rec)) {
         uint32_t back = StreamPosOrNone(rec);
         (void)StreamSetPos(found->valuePos, rec);

@@ -228,6 +228,20 @@ uint32_t ReadBufferedTagWord(const uint8_t* p, uint32_t n, uint8_t* word, uint32
     return used;
 }
 
+/* Where a value read in place ends at the terminator c, found at j, with
+** len bytes before it: a terminator with nothing before it is the value
+** itself, else it is left for what follows. 0 where the machine must read
+** it (no room). */
+namespace {
+uint32_t EndAtTerminator(uint8_t c, uint32_t j, uint8_t* value, uint32_t valueMax, uint32_t* len) {
+    if (*len != 0) return j; /* j > 0: the value's bytes came before it */
+    if (valueMax == 0) return 0;
+    value[0] = c;
+    *len = 1;
+    return j + 1;
+}
+} // namespace
+
 /* A value of bytes that are themselves, ended inside the range. Cost as
 ** for ReadBufferedTagWord. */
 uint32_t ReadBufferedRawValue(const uint8_t* p, uint32_t n, uint8_t* value, uint32_t valueMax, uint16_t* result) {
@@ -253,15 +267,8 @@ uint32_t ReadBufferedRawValue(const uint8_t* p, uint32_t n, uint8_t* value, uint
             continue;
         }
         /* A terminator, or a space outside quotes. */
-        if (len == 0) {
-            /* Nothing before it: the terminator is the value. */
-            if (valueMax == 0) return 0;
-            value[0] = c;
-            len = 1;
-            used = j + 1;
-        } else {
-            used = j; /* left for what follows */
-        }
+        used = EndAtTerminator(c, j, value, valueMax, &len);
+        if (used == 0) return 0;
         break;
     }
     value[len] = 0;
@@ -403,8 +410,6 @@ finish:
     return len == 1 ? value[0] : 0;
 }
 
-namespace {} // namespace
-
 /* A link value of bytes that are themselves, without references, ended
 ** inside the range, read as ReadLinkValue reads it; a value that would not
 ** fit is left to the machine, which cuts it. Cost as for
@@ -444,14 +449,8 @@ uint32_t ReadBufferedLinkValue(const uint8_t* p, uint32_t n, uint8_t* value, uin
             used = j + 1;
             break;
         }
-        /* A terminator. Nothing before it: the terminator is the value. */
-        if (len == 0) {
-            if (valueMax == 0) return 0;
-            value[len++] = c;
-            used = j + 1;
-        } else {
-            used = j; /* left for what follows */
-        }
+        used = EndAtTerminator(c, j, value, valueMax, &len);
+        if (used == 0) return 0;
         break;
     }
     value[len] = 0;
