@@ -27,7 +27,9 @@
 #include "format/format_change.h"
 #include "format/format_store.h"
 #include "markup/name_tables.h"
+#include "markup/plain_tag.h"
 #include "markup/references.h"
+#include "markup/tag_scanner.h"
 #include "markup/token_reader.h"
 
 namespace wml {
@@ -204,6 +206,52 @@ void HandleTag(Token* token, ProcRecord* rec) {
     PopElement(token, rec);
 }
 
+/* A plain tag ("<b>", "</p>", "<br/>": a name and no attributes) at the
+** input, read and handled in one go, the character formats' start and end
+** tags in a card in one step. Those are the commonest tags of all and do
+** the least: this does what ReadTagToken, the tag scanner and HandleTag
+** would do with one (the input after it, the attribute list emptied, the
+** last start tag, the element pushed with its format's step, or its entry
+** on top popped) without a token, its raw text or its tests for everything
+** else a token may be. Nothing reads a format tag's raw text; an end tag
+** whose element is not on top closes what stands above it, the long way.
+** Any other plain tag becomes the token the tag scanner makes of it, from
+** the one reading, and goes to HandleTag. False, having touched nothing,
+** for anything else and wherever ReadTagToken would not read the tag. */
+inline bool PlainTagStraight(uint8_t* text, ProcRecord* rec) {
+    if (rec->readStatus != 0 || rec->save.charset == CHARSET_JIS_X0208) return false;
+    InputStream* s = rec->stream;
+    if (s->remaining < 2 || s->next[0] != '<') return false;
+    PlainTag tag;
+    if (!MatchPlainTag(s->next + 1, static_cast<uint32_t>(s->remaining - 1), &tag)) return false;
+    s->next += 1; /* the '<' */
+    s->remaining -= 1;
+
+    const uint32_t mode = rec->save.parseMode;
+    const ElementInfo& info = ElementById(tag.elementId);
+    const bool endTag = (tag.flags & TOKEN_END) != 0;
+    const int16_t top = StackTop(rec);
+    if (tag.elementId < ELEMENT_COUNT && (info.flags & ELEM_CHAR_FORMAT) != 0 && (mode & (MODE_PRE | MODE_HEAD)) == 0 &&
+        (mode & MODE_CARD) != 0 && (!endTag || (top >= 0 && rec->save.stack[top].elementId == tag.elementId))) {
+        s->next += tag.length;
+        s->remaining -= static_cast<int32_t>(tag.length);
+        rec->attrs.attrCount = 0;
+        Token token{tag.elementId, tag.flags, NO_INDEX, 0, 0};
+        if (endTag) {
+            (void)EndFormatOnTop(&token, rec);
+        } else {
+            token.flags = static_cast<uint8_t>(token.flags | TOKEN_START);
+            rec->save.lastStartTagId = tag.elementId;
+            (void)PushClassElement(&token, info.formatClass, rec);
+        }
+        return true;
+    }
+    Token token{0, 0, NO_INDEX, 0, 0};
+    TakePlainTag(tag, &token, text, TEXT_SIZE, rec);
+    HandleTag(&token, rec);
+    return true;
+}
+
 /* Announces the format in force: the bottom entry with the default format
 ** on an empty stack, else the top entry's format in full. */
 void AnnounceFormat(ProcRecord* rec) {
@@ -281,6 +329,7 @@ extern "C" WML_EXPORT int32_t VwStreamRead(::InputStream* handle, ::ProcRecord* 
         if (kShortRoutes) {
             HandlePlainText(rec);
             if (rec->readStatus != 0) break; /* a stop asked at a break in the text */
+            if (PlainTagStraight(text, rec)) continue;
         }
         Token token{};
         uint16_t ch = 0;

@@ -31,6 +31,7 @@
 #include "markup/attribute_tag.h"
 #include "markup/meta_declaration.h"
 #include "markup/name_tables.h"
+#include "markup/plain_tag.h"
 
 namespace wml {
 
@@ -165,96 +166,6 @@ void FinishToken(Token* token, ProcRecord* rec) {
     }
 }
 
-/* A byte that a tag word keeps as an ordinary character, outside quotes,
-** and that decodes to itself (printable ASCII; the caller has ruled out
-** JIS X 0208, where it would not): no blank, delimiter, quote or '&'. */
-constexpr bool IsPlainNameByte(uint8_t b) {
-    switch (b) {
-    case '!':
-    case '/':
-    case '<':
-    case '=':
-    case '>':
-    case '"':
-    case '\'':
-    case '&': return false;
-    default: return b > 0x20 && b < 0x7F;
-    }
-}
-
-/* The same as a table: the name loop below is run for nearly every tag,
-** and one load a byte beats the compares the switch becomes. */
-constexpr std::array<bool, 256> MakePlainNameBytes() {
-    std::array<bool, 256> t{};
-    for (int b = 0; b < 256; ++b) t[static_cast<size_t>(b)] = IsPlainNameByte(static_cast<uint8_t>(b));
-    return t;
-}
-constexpr std::array<bool, 256> kPlainNameBytes = MakePlainNameBytes();
-
-enum : uint32_t { PLAIN_NAME_MAX = 32 };
-
-/* Appends n bytes to the tag's raw text as the words would, one by one
-** while there is room, and keeps it zero-terminated. readable bytes may
-** be read at bytes. */
-void AppendRaw(TagScan& scan, const uint8_t* bytes, uint32_t n, uint32_t readable) {
-    const uint32_t room = static_cast<uint32_t>(scan.textSize - scan.textLen);
-    if (kShortRoutes && n <= 8 && readable >= 8 && room >= 8) {
-        /* Eight bytes at once, whatever the tag's length (a copy of a
-        ** varying length branches on it): the bytes past the terminator
-        ** are no part of the text, as after any shorter token. */
-        std::memcpy(scan.text + scan.textLen, bytes, 8);
-        scan.textLen = static_cast<uint16_t>(scan.textLen + n);
-        scan.text[scan.textLen] = 0;
-        return;
-    }
-    const uint32_t kept = n < room ? n : room;
-    std::memcpy(scan.text + scan.textLen, bytes, kept);
-    scan.textLen = static_cast<uint16_t>(scan.textLen + kept);
-    scan.text[scan.textLen] = 0;
-}
-
-/* The tags most of a deck is made of, "<name>", "</name>" and "<name/>"
-** with a name of plain bytes, read straight from the buffer when the whole
-** tag stands in it. Their words would come out as the name and the closing
-** delimiters, so the token, the raw text and the input position are set
-** here as the words would set them, without reading them one by one.
-** "<meta>", whose flags differ, goes the long way. False, with nothing read,
-** for any other tag. */
-bool ScanPlainTag(TagScan& scan, Token* token) {
-    ProcRecord* rec = scan.rec;
-    InputStream* s = rec->stream;
-    if (rec->save.charset == CHARSET_JIS_X0208 || ScanningMustStop(rec)) return false;
-    const uint8_t* p = s->next;
-    const uint32_t avail = s->remaining > 0 ? static_cast<uint32_t>(s->remaining) : 0u;
-    const uint32_t limit = avail < PLAIN_NAME_MAX + 3 ? avail : PLAIN_NAME_MAX + 3;
-    const bool endTag = limit > 0 && p[0] == '/';
-    uint32_t i = endTag ? 1 : 0;
-    const uint32_t nameStart = i;
-    while (i < limit && kPlainNameBytes[p[i]]) ++i;
-    const uint32_t nameLen = i - nameStart;
-    if (nameLen == 0 || nameLen > PLAIN_NAME_MAX || i >= limit) return false;
-    bool empty = false;
-    if (p[i] == '/' && !endTag && i + 1 < limit && p[i + 1] == '>') {
-        empty = true;
-        ++i;
-    } else if (p[i] != '>') {
-        return false;
-    }
-    const uint32_t used = i + 1; /* through the '>' */
-
-    const uint8_t id = LookupElementBytes(p + nameStart, nameLen);
-    if (id == EL_META) return false;
-
-    AppendRaw(scan, p, used, avail);
-    s->next += used;
-    s->remaining -= static_cast<int32_t>(used);
-
-    token->elementId = id;
-    if (endTag) token->flags = static_cast<uint8_t>(token->flags | TOKEN_END);
-    if (empty) token->flags = static_cast<uint8_t>(token->flags | TOKEN_EMPTY);
-    return true;
-}
-
 /* Right after the '<': when "!--" follows, reads the comment through to
 ** its "-->" and returns true, with the token left without an element. The
 ** characters in between go through the decoder, so that an escape sequence
@@ -334,9 +245,22 @@ bool ScanComment(TagScan& scan) {
     FinishTag(scan, r, token);
 }
 
-} // namespace
+/* ScanTag for the tags most of a deck is made of, "<name>", "</name>" and
+** "<name/>" with a name of plain bytes, when the whole tag stands in the
+** buffer and the document has its buffers. False, with nothing touched,
+** for any other tag. Apart from the long way, so that the commonest tag
+** costs no more than it needs. */
+inline bool ScanPlainTag(Token* token, uint8_t* text, uint16_t textSize, ProcRecord* rec) {
+    InputStream* s = rec->stream;
+    if (rec->save.charset == CHARSET_JIS_X0208 || ScanningMustStop(rec) || rec->buffers == nullptr) return false;
+    PlainTag tag;
+    if (!MatchPlainTag(s->next, s->remaining > 0 ? static_cast<uint32_t>(s->remaining) : 0u, &tag)) return false;
+    TakePlainTag(tag, token, text, textSize, rec);
+    return true;
+}
 
-void ScanTag(Token* token, uint8_t* text, uint16_t textSize, ProcRecord* rec) {
+/* Every tag but the plain ones. */
+[[gnu::noinline]] void ScanTagTheLongWay(Token* token, uint8_t* text, uint16_t textSize, ProcRecord* rec) {
     TagScan scan{rec, nullptr, text, 0, textSize};
     if (scan.textLen < textSize) text[scan.textLen++] = '<';
     text[scan.textLen] = 0;
@@ -346,11 +270,51 @@ void ScanTag(Token* token, uint8_t* text, uint16_t textSize, ProcRecord* rec) {
     if (buffers == nullptr) return;
     scan.word = buffers->word;
 
-    if (!kShortRoutes || !ScanPlainTag(scan, token)) ScanOtherTag(scan, token);
+    ScanOtherTag(scan, token);
     /* The actions mode knows more elements, named by the tag's raw text. */
     if (rec->actionsMode != 0 && token->elementId == EL_NONE && text[0] == '<')
         token->elementId = ActionElementOfTag(text, &token->pad);
     FinishToken(token, rec);
+}
+
+} // namespace
+
+void TakePlainTag(const PlainTag& tag, Token* token, uint8_t* text, uint16_t textSize, ProcRecord* rec) {
+    InputStream* s = rec->stream;
+    const uint32_t avail = static_cast<uint32_t>(s->remaining);
+    /* The raw text: the '<' and the tag's bytes as far as there is room. */
+    uint32_t len = 0;
+    if (textSize > 0) text[len++] = '<';
+    const uint32_t room = textSize - len;
+    if (tag.length <= 8 && avail >= 8 && room >= 8) {
+        /* Eight bytes at once, whatever the tag's length (a copy of a
+        ** varying length branches on it): the bytes past the terminator
+        ** are no part of the text, as after any shorter token. */
+        std::memcpy(text + len, s->next, 8);
+        len += tag.length;
+    } else {
+        const uint32_t kept = tag.length < room ? tag.length : room;
+        std::memcpy(text + len, s->next, kept);
+        len += kept;
+    }
+    text[len] = 0;
+    s->next += tag.length;
+    s->remaining -= static_cast<int32_t>(tag.length);
+    rec->attrs.attrCount = 0;
+
+    /* Their words would come out as the name and the closing delimiters:
+    ** what they would set follows from the tag's bytes. */
+    token->elementId = tag.elementId;
+    token->flags = static_cast<uint8_t>(token->flags | tag.flags);
+    /* The actions mode knows more elements, named by the tag's raw text. */
+    if (rec->actionsMode != 0 && token->elementId == EL_NONE && text[0] == '<')
+        token->elementId = ActionElementOfTag(text, &token->pad);
+    FinishToken(token, rec);
+}
+
+void ScanTag(Token* token, uint8_t* text, uint16_t textSize, ProcRecord* rec) {
+    if (kShortRoutes && ScanPlainTag(token, text, textSize, rec)) return;
+    ScanTagTheLongWay(token, text, textSize, rec);
 }
 
 } // namespace wml

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/proc_record.h"
+#include "markup/plain_tag.h"
 
 namespace wml {
 
@@ -52,6 +53,14 @@ uint32_t ReadBufferedRawValue(const uint8_t* p, uint32_t n, uint8_t* value, uint
 /* ReadLinkValue the same way, for a value standing whole in the n bytes at
 ** p: without references, and fitting valueMax. */
 uint32_t ReadBufferedLinkValue(const uint8_t* p, uint32_t n, uint8_t* value, uint32_t valueMax, uint16_t* result);
+
+/* What ScanTag does with the plain tag that MatchPlainTag found right
+** after the '<' (markup/plain_tag.h), for a caller that has checked what
+** the scanner's straight way for it checks: ReadStatus holds no more than
+** a stop request, the code is not JIS X 0208 and the document has its
+** buffers. Sets the token (reset before), the raw text, the attribute list
+** and the last start tag, and moves the input past the tag. */
+void TakePlainTag(const PlainTag& tag, Token* token, uint8_t* text, uint16_t textSize, ProcRecord* rec);
 
 /* Called right after '<' with a reset token: fills elementId and flags,
 ** rewrites the attribute list, and may switch the encoding (META). */
