@@ -143,9 +143,4 @@ void MergeFormat(const FormatRecord* templ, FormatRecord* target) {
     if (templ->fontSlot != 0) target->fontSlot = templ->fontSlot;
 }
 
-FormatRecord* FormatAt(uint16_t index, ProcRecord* rec) {
-    if (index == NO_INDEX) return nullptr;
-    return static_cast<FormatRecord*>(RecordArrayAt(&rec->formatStore, index));
-}
-
 } // namespace wml

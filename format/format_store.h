@@ -21,8 +21,15 @@ uint16_t InternFormat(const FormatRecord* format, ProcRecord* rec);
 uint16_t InternFormatGuessed(const FormatRecord* format, uint16_t guess, ProcRecord* rec);
 /* Applies a template to a format in place. */
 void MergeFormat(const FormatRecord* templ, FormatRecord* target);
-/* The format at index, or null for NO_INDEX or an index not in the store. */
-FormatRecord* FormatAt(uint16_t index, ProcRecord* rec);
+/* The format at index, or null for NO_INDEX or an index not in the store.
+** Inline: every format step and announcement looks formats up, several
+** per tag. The store holds FormatRecords (it is set up so at open), and no
+** count reaches NO_INDEX, so that one test rejects both. */
+inline FormatRecord* FormatAt(uint16_t index, ProcRecord* rec) {
+    const RecordArray& store = rec->formatStore;
+    if (index >= store.count || store.data == nullptr) return nullptr;
+    return static_cast<FormatRecord*>(store.data) + index;
+}
 
 } // namespace wml
 
