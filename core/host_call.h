@@ -73,6 +73,30 @@ template <uint16_t Id, typename... A> inline uint32_t CallHost(ProcRecord* rec, 
     return reinterpret_cast<Fn>(p)(args..., rec->user1, rec->user2);
 }
 
+/* One routine looked up once, for a loop that calls it many times (the
+** characters of a run of text): the same call as CallHost, without the slot
+** load and the tests each time. The host sets its routines before the
+** document opens and not during a read, so a routine held for a loop is
+** the one CallHost would find. */
+template <uint16_t Id> class HeldRoutine {
+public:
+    using Fn = typename RoutineSig<Id>::Fn;
+    explicit HeldRoutine(const ProcRecord* rec) : user1_(rec->user1), user2_(rec->user2) {
+        constexpr int slot = routine_map::SlotOf(Id);
+        static_assert(slot >= 0 && slot < ROUTINE_SLOTS, "routine id without a slot");
+        WmlSoProc p = rec->routines[slot];
+        fn_ = (p == nullptr || p == reinterpret_cast<WmlSoProc>(&SODummy)) ? nullptr : reinterpret_cast<Fn>(p);
+    }
+    template <typename... A> uint32_t operator()(A... args) const {
+        return fn_ != nullptr ? fn_(args..., user1_, user2_) : 0u;
+    }
+
+private:
+    Fn fn_;
+    uint64_t user1_;
+    uint64_t user2_;
+};
+
 } // namespace wml
 
 #endif

@@ -122,9 +122,9 @@ constexpr uint64_t kCellBlankBits = (1ull << 0x0A) | (1ull << 0x0D) | (1ull << 0
 ** writes back when it ends: no stop can come inside a run, so nothing
 ** outside it looks at lastChar before then, and a store per character
 ** shown cost some six per cent of reading the text. */
-inline void ShowInRun(uint16_t out, uint16_t& last, ProcRecord* rec) {
+inline void ShowInRun(uint16_t out, uint16_t& last, const HeldRoutine<WML_RTN_EMIT_CHAR>& emit) {
     if (out == 0) return;
-    CallHost<WML_RTN_EMIT_CHAR>(rec, out);
+    (void)emit(out);
     last = out;
 }
 
@@ -142,8 +142,9 @@ void HandlePlainText(ProcRecord* rec) {
         /* Outside a card only the blanks can show (as a folded space). */
         const uint32_t card = (mode & MODE_CARD) != 0 ? 0xFFFFFFFFu : 0u;
         uint16_t last = rec->save.lastChar;
-        ReadTextRun(rec, [rec, card, &last](uint16_t ch) {
-            ShowInRun(RunOutput(ch, last, card, kBlankBits), last, rec);
+        const HeldRoutine<WML_RTN_EMIT_CHAR> emit(rec);
+        ReadTextRun(rec, [&emit, card, &last](uint16_t ch) {
+            ShowInRun(RunOutput(ch, last, card, kBlankBits), last, emit);
             return true;
         });
         rec->save.lastChar = last;
@@ -152,8 +153,9 @@ void HandlePlainText(ProcRecord* rec) {
     if (plainPlace) {
         /* A table cell. */
         uint16_t last = rec->save.lastChar;
-        ReadTextRun(rec, [rec, &last](uint16_t ch) {
-            ShowInRun(RunOutput(ch, last, 0xFFFFFFFFu, kCellBlankBits), last, rec);
+        const HeldRoutine<WML_RTN_EMIT_CHAR> emit(rec);
+        ReadTextRun(rec, [&emit, &last](uint16_t ch) {
+            ShowInRun(RunOutput(ch, last, 0xFFFFFFFFu, kCellBlankBits), last, emit);
             return true;
         });
         rec->save.lastChar = last;
