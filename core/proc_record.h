@@ -187,9 +187,14 @@ struct InputStream : ::InputStream {
 /* The attributes of the tag scanned last. */
 struct AttrPos {
     uint16_t attrId;
+    /* 0, or where the value's bytes stand when the scanner saw that every
+    ** reader of the value takes exactly those bytes (markup/attr_values.h
+    ** packs it): working state, filled only by the whole-tag reader. */
+    uint16_t plainSpan;
     uint32_t valuePos; /* just after '='; 0 without '='; NO_POSITION after end of input */
 };
 static_assert(sizeof(AttrPos) == 8);
+static_assert(offsetof(AttrPos, valuePos) == 4);
 
 struct AttrPosList {
     uint16_t attrCount;

@@ -29,11 +29,16 @@
 ** (the loop looks it up as one), a '=' without a value, a word that would
 ** not fit the word buffer, the attribute list filling up (the scan stops
 ** there, in the middle of the tag), and a tag not closed inside the buffer.
+**
+** Each value it records carries its plain span when the fetch of the value
+** would read exactly its bytes (attr_values.h), so that the fetch needs no
+** second pass over them.
 */
 #include "markup/attribute_tag.h"
 
 #include "core/text_utils.h"
 #include "input/input_stream.h"
+#include "markup/attr_values.h"
 #include "markup/name_tables.h"
 #include "markup/tag_bytes.h"
 
@@ -62,15 +67,26 @@ struct TagBytes {
 
 /* A value after '=' and its blanks: a quoted text (the quotes read, not
 ** part of it) or an unquoted word, as ReadPlainTagWord reads them. Sets
-** start and length; false where the plain reader would give up or the
-** value is not one (a delimiter stands there). */
-bool ReadValue(TagBytes& t, uint32_t* start, uint32_t* len) {
+** start and length, and plain when the fetch of the value reads exactly
+** those bytes: always for a tag word; for a link target (link), which
+** ends at more bytes inside quotes and at fewer outside them, when none of
+** those stands inside and an unquoted one ends at a blank or '>'. False
+** where the plain reader would give up or the value is not one (a
+** delimiter stands there). */
+bool ReadValue(TagBytes& t, bool link, uint32_t* start, uint32_t* len, bool* plain) {
     if (!t.More()) return false;
     const uint8_t q = t.Here();
     if (q == '"' || q == '\'') {
         if (t.at + 1 >= t.n || (q == '"' && t.p[t.at + 1] == '>')) return false;
         ++t.at;
         *start = t.at;
+        *plain = true;
+        if (link) {
+            /* The link's own run first: the tag word's run goes on from
+            ** where it stops, past what only a link value ends at. */
+            t.at = RunOf(q == '"' ? TAG_BYTE_LINK_IN_DOUBLE : TAG_BYTE_LINK_IN_SINGLE, t.p, t.at, t.n);
+            *plain = t.at < t.n && t.p[t.at] == q;
+        }
         t.at = QuotedRun(q, t.p, t.at, t.n);
         if (t.at >= t.n || t.p[t.at] != q) return false;
         *len = t.at - *start;
@@ -79,14 +95,10 @@ bool ReadValue(TagBytes& t, uint32_t* start, uint32_t* len) {
     }
     *start = t.at;
     *len = t.SkipWord();
+    /* A link value runs on over '/' (the "/>" after it would be its own). */
+    *plain = !link || (t.More() && (IsBlank(t.Here()) || t.Here() == '>'));
     return *len > 0;
 }
-
-/* What ScanAttributes records, kept apart until the whole tag is known. */
-struct FoundAttributes {
-    AttrPos entries[ATTR_POS_MAX];
-    uint16_t count = 0;
-};
 
 /* The attributes from t.at (just after the element name) to the tag's end,
 ** as ScanAttributes walks them: each known name is recorded with the
@@ -94,21 +106,26 @@ struct FoundAttributes {
 ** word after a value as the next name, except after a link value, where it
 ** first looks the value itself up as a name; a value that is no attribute
 ** name records nothing, and the walk goes on alike. pos is the input
-** position of t.p[0]. Sets *empty for "/>" and leaves t.at after the tag;
-** false for anything outside the form above. */
-bool ReadAttributes(TagBytes& t, uint32_t pos, uint32_t wordMax, FoundAttributes& found, bool* empty) {
+** position of t.p[0]. The entries are written into list as they are met,
+** and their count is left in *count: the list's own count is the caller's
+** to set once the whole tag is known. Sets *empty for "/>" and leaves t.at
+** after the tag; false for anything outside the form above. */
+bool ReadAttributes(TagBytes& t, uint32_t pos, uint32_t wordMax, AttrPosList& list, uint16_t* count, bool* empty) {
+    uint16_t found = 0;
     for (;;) {
         t.SkipBlanks();
         if (!t.More()) return false;
         if (t.Here() == '>') {
             ++t.at;
             *empty = false;
+            *count = found;
             return true;
         }
         if (t.Here() == '/') {
             if (t.at + 1 >= t.n || t.p[t.at + 1] != '>') return false;
             t.at += 2;
             *empty = true;
+            *count = found;
             return true;
         }
 
@@ -116,30 +133,34 @@ bool ReadAttributes(TagBytes& t, uint32_t pos, uint32_t wordMax, FoundAttributes
         const uint32_t nameLen = t.SkipWord();
         if (nameLen == 0 || nameLen >= wordMax) return false;
         const uint16_t attrId = LookupAttributeBytes(t.p + nameStart, nameLen);
+        const bool link = attrId == ATTRID_HREF || attrId == ATTRID_SRC;
 
         uint32_t valuePos = 0;
+        uint16_t span = 0;
         const uint32_t afterName = t.at;
         t.SkipBlanks();
         if (t.More() && t.Here() == '=') {
             ++t.at;
-            valuePos = pos + t.at;
+            const uint32_t afterEquals = t.at;
+            valuePos = pos + afterEquals;
             t.SkipBlanks();
             uint32_t valueStart = 0, valueLen = 0;
-            if (!ReadValue(t, &valueStart, &valueLen) || valueLen >= wordMax) return false;
-            if (attrId == ATTRID_HREF || attrId == ATTRID_SRC) {
+            bool plain = false;
+            if (!ReadValue(t, link, &valueStart, &valueLen, &plain) || valueLen >= wordMax) return false;
+            if (link) {
                 if (valueLen == 1) return false;
                 if (LookupAttributeBytes(t.p + valueStart, valueLen) != 0) return false;
             }
+            if (plain) span = PlainSpan(valueStart - afterEquals, valueLen);
         } else {
             t.at = afterName; /* the next word starts after the blanks, read again above */
         }
 
         if (attrId != 0) {
             /* The scan stops at a full list, perhaps inside the tag. */
-            if (found.count + 1u >= ATTR_POS_MAX) return false;
-            found.entries[found.count].attrId = attrId;
-            found.entries[found.count].valuePos = valuePos;
-            found.count++;
+            if (found + 1u >= ATTR_POS_MAX) return false;
+            list.entries[found] = AttrPos{attrId, span, valuePos};
+            found++;
         }
     }
 }
@@ -158,24 +179,18 @@ bool ReadAttributeTag(Token* token, uint8_t* raw, uint16_t* rawLen, uint16_t raw
     ** without attributes, and anything else goes the general way. */
     const uint32_t nameLen = t.SkipWord();
     if (nameLen == 0 || nameLen > ELEMENT_NAME_MAX || !t.More() || !IsBlank(t.Here())) return false;
-    /* Looked up as the word the general scan reads; LookupElementBytes is
-    ** left to the plain tags' reader, whose hot path it is inlined into. */
-    char name[ELEMENT_NAME_MAX + 1];
-    for (uint32_t k = 0; k < nameLen; ++k) name[k] = static_cast<char>(t.p[k]);
-    name[nameLen] = 0;
-    const uint8_t id = LookupElement(name);
+    const uint8_t id = LookupElementBytes(t.p, nameLen);
     if (id == EL_META) return false;
 
-    FoundAttributes found;
+    uint16_t count = 0;
     bool empty = false;
-    if (!ReadAttributes(t, StreamPos(s), wordMax, found, &empty)) return false;
+    if (!ReadAttributes(t, StreamPos(s), wordMax, rec->attrs, &count, &empty)) return false;
 
     BoundedText sink{raw, *rawLen, rawMax};
     TakePlain(t.at, sink, s);
     sink.Terminate();
     *rawLen = sink.len;
-    for (uint16_t k = 0; k < found.count; ++k) rec->attrs.entries[k] = found.entries[k];
-    rec->attrs.attrCount = found.count;
+    rec->attrs.attrCount = count;
     token->elementId = id;
     if (empty) token->flags = static_cast<uint8_t>(token->flags | TOKEN_EMPTY);
     return true;

@@ -17,7 +17,10 @@ namespace wml {
 ** (see attribute_tag.cpp), reads it: sets the token's element and its
 ** empty flag, the attribute list, the raw text and the input position
 ** exactly as the word-by-word scan would with a word buffer of wordMax + 1
-** bytes, and returns true. Otherwise returns false having changed nothing. */
+** bytes, and returns true; a value whose fetch reads exactly its bytes is
+** recorded with its plain span. Otherwise returns false having changed
+** nothing but list entries past the list's count, which no reader of the
+** list looks at. */
 bool ReadAttributeTag(Token* token, uint8_t* raw, uint16_t* rawLen, uint16_t rawMax, uint16_t wordMax, ProcRecord* rec);
 
 } // namespace wml

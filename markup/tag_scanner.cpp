@@ -69,8 +69,9 @@ uint16_t WalkLinkValue(uint16_t v, TagScan& scan) {
 void RecordAttribute(ProcRecord* rec, uint16_t attrId, uint32_t valuePos) {
     AttrPosList& list = rec->attrs;
     if (list.attrCount < ATTR_POS_MAX) {
-        list.entries[list.attrCount].attrId = attrId;
-        list.entries[list.attrCount].valuePos = valuePos;
+        /* No plain span: the word-by-word scan does not note where values
+        ** end, and a whole-tag read given up may have left one here. */
+        list.entries[list.attrCount] = AttrPos{attrId, 0, valuePos};
         list.attrCount++;
     }
 }
@@ -216,8 +217,9 @@ bool ScanComment(TagScan& scan) {
 ** of a deck, carries one call in place of all of this. */
 [[gnu::noinline]] void ScanOtherTag(TagScan& scan, Token* token) {
     ProcRecord* rec = scan.rec;
-    if (ScanComment(scan)) return;
+    /* A comment's "!" is no name: the whole-tag reader gives it up at once. */
     if (kShortRoutes && ReadAttributeTag(token, scan.text, &scan.textLen, scan.textSize, TAG_WORD_MAX, rec)) return;
+    if (ScanComment(scan)) return;
 
     uint16_t r = scan.NextWord();
     uint8_t named = EL_NONE;

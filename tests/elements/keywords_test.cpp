@@ -192,8 +192,8 @@ protected:
             size_t at = std::string::npos;
             for (int i = 0; i < (nth < 0 ? 1 : nth); ++i) at = deck.find("align=", at + 1);
             fx.rec->attrs.attrCount = 2;
-            fx.rec->attrs.entries[0] = {ATTRID_ID, 0};
-            fx.rec->attrs.entries[1] = {ATTRID_ALIGN, nth < 0 ? 0u : static_cast<uint32_t>(at + 6)};
+            fx.rec->attrs.entries[0] = {ATTRID_ID, 0, 0};
+            fx.rec->attrs.entries[1] = {ATTRID_ALIGN, 0, nth < 0 ? 0u : static_cast<uint32_t>(at + 6)};
         }
         return AlignKeyword(fx.rec);
     }

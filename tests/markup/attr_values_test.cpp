@@ -97,7 +97,7 @@ TEST(Values, NoPositionAfterTheEndMeansAnEmptyValue) {
     ProcFixture f("x");
     Peek(f, 5); /* reach the end */
     f.rec->attrs.attrCount = 1;
-    f.rec->attrs.entries[0] = AttrPos{ATTRID_TITLE, NO_POSITION};
+    f.rec->attrs.entries[0] = AttrPos{ATTRID_TITLE, 0, NO_POSITION};
     uint8_t buf[32];
     std::memset(buf, 0xAB, sizeof buf);
     EXPECT_EQ(GetAttrValue(ATTRID_TITLE, buf, 32, f.rec), 1);

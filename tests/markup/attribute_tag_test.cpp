@@ -64,6 +64,20 @@ std::vector<TagCase> Cases() {
         {"<a href=\"ab\" title=t>", true},
         {"<a href=ab title=t>", true},
         {"<a href=\"\">", true},
+        /* values a link target reads otherwise than a tag word: the fetch
+        ** must not take the tag word's bytes for them */
+        {"<a href=\"a>b\" title=\"x>y\">", true},
+        {"<a href=\"a<b\">", true},
+        {"<a href=\"a\tb\">", true},
+        {"<a href='a\"b' title='c\"d'>", true},
+        {"<a href='a>b'>", true},
+        {"<img src=ab/>", true},
+        {"<img src=ab >", true},
+        {"<img src=ab\n>", true},
+        {"<a href=\"x=1!\">", true},
+        /* blanks between '=' and the value, more than a span notes */
+        {"<p align=  \"x\" title= \t'y'>", true},
+        {"<p align=" + std::string(40, ' ') + "\"x\">", true},
         /* the general way: references, bytes that are not themselves */
         {"<p title=\"a&amp;b\">", false},
         {"<a href=\"a&amp;b\">", false},
@@ -136,10 +150,14 @@ Scanned ScanAt(const std::string& tag, size_t at) {
     for (uint16_t i = 0; i < f.rec->attrs.attrCount; ++i) {
         const AttrPos& a = f.rec->attrs.entries[i];
         s.attrs += std::to_string(a.attrId) + "@" + (a.valuePos == 0 ? "0"s : std::to_string(a.valuePos - start)) + " ";
-        uint8_t value[1024];
-        std::memset(value, 0xAB, sizeof value);
-        const uint16_t got = GetAttrValue(a.attrId, value, sizeof value, f.rec);
-        s.values += std::to_string(got) + ":" + reinterpret_cast<const char*>(value) + "|";
+        /* in full, and cut at a few sizes of the caller's buffer */
+        for (const uint16_t size : {uint16_t{1024}, uint16_t{1}, uint16_t{2}, uint16_t{4}}) {
+            uint8_t value[1024];
+            std::memset(value, 0xAB, sizeof value);
+            const uint16_t got = GetAttrValue(a.attrId, value, size, f.rec);
+            s.values += std::to_string(got) + ":" + reinterpret_cast<const char*>(value) + "|";
+            s.values += std::to_string(f.rec->valuePairCharset) + "," + std::to_string(Pos(f) - start) + "|";
+        }
     }
     s.next = Joined(AllTokens(f));
     return s;
