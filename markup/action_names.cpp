@@ -78,8 +78,12 @@ uint16_t LookupActionAttribute(const char* name) {
     uint32_t n = 0;
     while (n < 32 && name[n] != 0) ++n;
     if (name[n] != 0) return 0;
+    return LookupActionAttributeBytes(reinterpret_cast<const uint8_t*>(name), n);
+}
+
+uint16_t LookupActionAttributeBytes(const uint8_t* name, uint32_t length) {
     for (const NameCode& a : kAttributes)
-        if (SameFolded(reinterpret_cast<const uint8_t*>(name), n, a.name)) return a.code;
+        if (SameFolded(name, length, a.name)) return a.code;
     return 0;
 }
 

@@ -53,6 +53,8 @@ enum ActionAttributeId : uint16_t {
 uint8_t ActionElementOfTag(const uint8_t* text, uint8_t* pad);
 /* An attribute name only the actions mode records, 0 for any other. */
 uint16_t LookupActionAttribute(const char* name);
+/* The same for a name given as length bytes, none of them zero. */
+uint16_t LookupActionAttributeBytes(const uint8_t* name, uint32_t length);
 
 } // namespace wml
 

@@ -26,7 +26,9 @@
 ** an end tag, META (its declaration is acted on), a reference, a byte that
 ** is not itself, a '"' right before '>', a link value of one character
 ** (read on raw by WalkLinkValue) or one that is itself an attribute name
-** (the loop looks it up as one), a '=' without a value, a word that would
+** (the loop looks it up as one; in the actions mode the names that mode
+** adds count too, as they do for every word the loop looks up), a '='
+** without a value, a word that would
 ** not fit the word buffer, the attribute list filling up (the scan stops
 ** there, in the middle of the tag), and a tag not closed inside the buffer.
 **
@@ -38,6 +40,7 @@
 
 #include "core/text_utils.h"
 #include "input/input_stream.h"
+#include "markup/action_names.h"
 #include "markup/attr_values.h"
 #include "markup/name_tables.h"
 #include "markup/tag_bytes.h"
@@ -100,6 +103,13 @@ bool ReadValue(TagBytes& t, bool link, uint32_t* start, uint32_t* len, bool* pla
     return *len > 0;
 }
 
+/* A word as the attribute walk looks it up: an attribute name, or in the
+** actions mode one of the names that mode adds. */
+uint16_t LookupName(const uint8_t* word, uint32_t length, bool actions) {
+    const uint16_t id = LookupAttributeBytes(word, length);
+    return id == 0 && actions ? LookupActionAttributeBytes(word, length) : id;
+}
+
 /* The attributes from t.at (just after the element name) to the tag's end,
 ** as ScanAttributes walks them: each known name is recorded with the
 ** position just after its '=' (0 without one). The loop there reads the
@@ -110,7 +120,8 @@ bool ReadValue(TagBytes& t, bool link, uint32_t* start, uint32_t* len, bool* pla
 ** and their count is left in *count: the list's own count is the caller's
 ** to set once the whole tag is known. Sets *empty for "/>" and leaves t.at
 ** after the tag; false for anything outside the form above. */
-bool ReadAttributes(TagBytes& t, uint32_t pos, uint32_t wordMax, AttrPosList& list, uint16_t* count, bool* empty) {
+bool ReadAttributes(TagBytes& t, uint32_t pos, uint32_t wordMax, bool actions, AttrPosList& list, uint16_t* count,
+                    bool* empty) {
     uint16_t found = 0;
     for (;;) {
         t.SkipBlanks();
@@ -132,7 +143,7 @@ bool ReadAttributes(TagBytes& t, uint32_t pos, uint32_t wordMax, AttrPosList& li
         const uint32_t nameStart = t.at;
         const uint32_t nameLen = t.SkipWord();
         if (nameLen == 0 || nameLen >= wordMax) return false;
-        const uint16_t attrId = LookupAttributeBytes(t.p + nameStart, nameLen);
+        const uint16_t attrId = LookupName(t.p + nameStart, nameLen, actions);
         const bool link = attrId == ATTRID_HREF || attrId == ATTRID_SRC;
 
         uint32_t valuePos = 0;
@@ -149,7 +160,7 @@ bool ReadAttributes(TagBytes& t, uint32_t pos, uint32_t wordMax, AttrPosList& li
             if (!ReadValue(t, link, &valueStart, &valueLen, &plain) || valueLen >= wordMax) return false;
             if (link) {
                 if (valueLen == 1) return false;
-                if (LookupAttributeBytes(t.p + valueStart, valueLen) != 0) return false;
+                if (LookupName(t.p + valueStart, valueLen, actions) != 0) return false;
             }
             if (plain) span = PlainSpan(valueStart - afterEquals, valueLen);
         } else {
@@ -169,9 +180,7 @@ bool ReadAttributes(TagBytes& t, uint32_t pos, uint32_t wordMax, AttrPosList& li
 
 bool ReadAttributeTag(Token* token, uint8_t* raw, uint16_t* rawLen, uint16_t rawMax, uint16_t wordMax,
                       ProcRecord* rec) {
-    /* The actions mode records attributes this reader does not know: the
-    ** word-by-word scan reads its tags. */
-    if (!PlainReadPossible(rec) || rec->actionsMode != 0) return false;
+    if (!PlainReadPossible(rec)) return false;
     InputStream* s = rec->stream;
     TagBytes t{s->next, static_cast<uint32_t>(s->remaining), 0};
 
@@ -184,7 +193,7 @@ bool ReadAttributeTag(Token* token, uint8_t* raw, uint16_t* rawLen, uint16_t raw
 
     uint16_t count = 0;
     bool empty = false;
-    if (!ReadAttributes(t, StreamPos(s), wordMax, rec->attrs, &count, &empty)) return false;
+    if (!ReadAttributes(t, StreamPos(s), wordMax, rec->actionsMode != 0, rec->attrs, &count, &empty)) return false;
 
     BoundedText sink{raw, *rawLen, rawMax};
     TakePlain(t.at, sink, s);

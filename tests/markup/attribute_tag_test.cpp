@@ -32,6 +32,9 @@ using namespace std::string_literals;
 struct TagCase {
     std::string tag; /* from its '<' */
     bool whole;      /* whether the whole-tag reader takes it */
+    /* whether it does in the actions mode, whose names the attribute walk
+    ** looks up as well: the same unless a link value is one of them */
+    bool wholeWithActions = whole;
 };
 
 /* Tags of every form the reader covers, and tags it must leave alone. */
@@ -101,6 +104,16 @@ std::vector<TagCase> Cases() {
         {"<p align=\"x\" / >", false},
         {"<p 'x'>", false},
         {"<p align=x=y>", false},
+        /* the actions mode's elements and attributes */
+        {"<do type=\"accept\" label=\"OK\">", true},
+        {"<go href=\"#c2\" method=post/>", true},
+        {"<option onpick=\"#x\" value=\"1\">", true},
+        {"<anchor title=\"t\">", true},
+        {"<card id=\"c\" ontimer=\"#t\" onenterforward=\"#f\" onenterbackward='#b'>", true},
+        {"<input name=\"n\" iname=\"i\" ivalue=\"1\" emptyok=\"true\"/>", true},
+        {"<setvar name=\"x\" value=\"y\"/>", true},
+        {"<go href=\"label\" title=\"t\">", true, false},
+        {"<go href=ONPICK>", true, false},
         /* end tags, META, comments */
         {"</p align=\"x\">", false},
         {"<meta http-equiv=\"Content-Type\" content=\"text/html\">", false},
@@ -137,8 +150,9 @@ constexpr size_t kBufferBytes = kBufferKb * 1024;
 /* The tag (with text after it) read at offset at of a deck whose bytes
 ** before are plain text: at = kBufferBytes - n leaves n bytes of it in the
 ** first buffer. */
-Scanned ScanAt(const std::string& tag, size_t at) {
+Scanned ScanAt(const std::string& tag, size_t at, bool actions) {
     ProcFixture f(std::string(at, 'x') + tag + "z<b>", 1151, kBufferKb);
+    f.rec->actionsMode = actions ? 1 : 0;
     for (size_t i = 0; i < at; ++i) (void)NextChar(f.rec);
     const uint32_t start = static_cast<uint32_t>(at);
     Scanned s;
@@ -165,44 +179,54 @@ Scanned ScanAt(const std::string& tag, size_t at) {
 
 TEST(AttributeTags, TakenWhereTheyStandWholeInTheBuffer) {
     for (const TagCase& c : Cases()) {
-        ProcFixture f(c.tag + "z");
-        ASSERT_EQ(NextChar(f.rec), '<');
-        Token token{0, 0, NO_INDEX, 0, 0};
-        uint8_t raw[1024] = {'<', 0};
-        uint16_t rawLen = 1;
-        f.rec->attrs.attrCount = 0;
-        EXPECT_EQ(ReadAttributeTag(&token, raw, &rawLen, 1023, 1023, f.rec), c.whole) << c.tag;
-        if (!c.whole) {
-            /* given up with nothing changed */
-            EXPECT_EQ(Pos(f), 1u) << c.tag;
-            EXPECT_EQ(rawLen, 1u) << c.tag;
-            EXPECT_EQ(f.rec->attrs.attrCount, 0u) << c.tag;
-            EXPECT_EQ(token.elementId, 0u) << c.tag;
+        for (const bool actions : {false, true}) {
+            ProcFixture f(c.tag + "z");
+            f.rec->actionsMode = actions ? 1 : 0;
+            ASSERT_EQ(NextChar(f.rec), '<');
+            Token token{0, 0, NO_INDEX, 0, 0};
+            uint8_t raw[1024] = {'<', 0};
+            uint16_t rawLen = 1;
+            f.rec->attrs.attrCount = 0;
+            const bool whole = actions ? c.wholeWithActions : c.whole;
+            EXPECT_EQ(ReadAttributeTag(&token, raw, &rawLen, 1023, 1023, f.rec), whole)
+                << c.tag << " actions " << actions;
+            if (!whole) {
+                /* given up with nothing changed */
+                EXPECT_EQ(Pos(f), 1u) << c.tag;
+                EXPECT_EQ(rawLen, 1u) << c.tag;
+                EXPECT_EQ(f.rec->attrs.attrCount, 0u) << c.tag;
+                EXPECT_EQ(token.elementId, 0u) << c.tag;
+            }
         }
     }
 }
 
 TEST(AttributeTags, WholeOrCutByTheBufferEndTheSame) {
     for (const TagCase& c : Cases()) {
-        const Scanned whole = ScanAt(c.tag, 1);
-        /* n bytes of the tag in the first buffer, up to all of it and the
+        for (const bool actions : {false, true}) {
+            const Scanned whole = ScanAt(c.tag, 1, actions);
+            /* n bytes of the tag in the first buffer, up to all of it and the
         ** text after it */
-        for (size_t n = 1; n <= c.tag.size() + 1; ++n) {
-            const Scanned cut = ScanAt(c.tag, kBufferBytes - n);
-            const std::string what = c.tag.substr(0, 60) + " cut after " + std::to_string(n);
-            EXPECT_EQ(cut.token, whole.token) << what;
-            EXPECT_EQ(cut.text, whole.text) << what;
-            EXPECT_EQ(cut.attrs, whole.attrs) << what;
-            EXPECT_EQ(cut.pos, whole.pos) << what;
-            EXPECT_EQ(cut.status, whole.status) << what;
-            EXPECT_EQ(cut.values, whole.values) << what;
-            EXPECT_EQ(cut.next, whole.next) << what;
+            for (size_t n = 1; n <= c.tag.size() + 1; ++n) {
+                const Scanned cut = ScanAt(c.tag, kBufferBytes - n, actions);
+                const std::string what = c.tag.substr(0, 60) + " cut after " + std::to_string(n) +
+                                         (actions ? " with actions" : "");
+                EXPECT_EQ(cut.token, whole.token) << what;
+                EXPECT_EQ(cut.text, whole.text) << what;
+                EXPECT_EQ(cut.attrs, whole.attrs) << what;
+                EXPECT_EQ(cut.pos, whole.pos) << what;
+                EXPECT_EQ(cut.status, whole.status) << what;
+                EXPECT_EQ(cut.values, whole.values) << what;
+                EXPECT_EQ(cut.next, whole.next) << what;
+            }
         }
     }
 }
 
 /* A deck of the handlers' tags (cards, links with titles, images with
-** sizes, aligned paragraphs, tables), read with a buffer that holds all of
+** sizes, aligned paragraphs, tables, and the actions mode's soft keys,
+** tasks, anchors, lists, fields and events), with the mode and without,
+** read with a buffer that holds all of
 ** it and with one whose ends fall inside its tags all over: the host sees
 ** the same calls, read straight or stopped at every break. */
 TEST(AttributeTags, DeckReadsTheSameWhereverTheBufferEnds) {
@@ -216,17 +240,29 @@ TEST(AttributeTags, DeckReadsTheSameWhereverTheBufferEnds) {
                 std::to_string(i) +
                 ".gif\" alt=\"pic\" width=\"10\" height=20 align=right/>"
                 "<br/></p><p ALIGN=Right nowrap>u<A HREF='#c0'>top</A></p>"
-                "<table columns=\"2\"><tr><td align=\"left\">a</td><td>b</td></tr></table></card>";
+                "<table columns=\"2\"><tr><td align=\"left\">a</td><td>b</td></tr></table>"
+                /* what the actions mode reads */
+                "<do type=\"accept\" label=\"Go\"><go href=\"#c" +
+                std::to_string((i + 2) % 60) +
+                "\" method=\"get\"><postfield name=\"a\" value=\"$(v)\"/></go></do>"
+                "<p><anchor title=\"back\">b<prev/></anchor><select name=\"v\" iname=\"k\" ivalue=\"1\">"
+                "<option value=\"1\" onpick=\"#c0\">one</option><option value='2'>two</option></select>"
+                "<input name=\"q\" emptyok=\"true\" maxlength=\"8\"/></p>"
+                "<onevent type=\"onenterforward\"><refresh><setvar name=\"v\" value=\"2\"/></refresh></onevent>"
+                "</card>";
     }
     deck += "</wml>";
-    DriveOptions wide;
-    wide.bufferKb = 64;
-    DriveOptions narrow;
-    narrow.bufferKb = 1;
-    const Lines straight = StraightCalls(deck, wide);
-    ASSERT_GT(straight.size(), 1000u);
-    EXPECT_EQ(StraightCalls(deck, narrow), straight);
-    EXPECT_EQ(StoppedCalls(deck, narrow), straight);
+    for (const bool actions : {false, true}) {
+        DriveOptions wide;
+        wide.bufferKb = 64;
+        wide.actions = actions;
+        DriveOptions narrow = wide;
+        narrow.bufferKb = 1;
+        const Lines straight = StraightCalls(deck, wide);
+        ASSERT_GT(straight.size(), 1000u);
+        EXPECT_EQ(StraightCalls(deck, narrow), straight) << "actions " << actions;
+        EXPECT_EQ(StoppedCalls(deck, narrow), straight) << "actions " << actions;
+    }
 }
 
 } // namespace
