@@ -38,6 +38,8 @@
 */
 #include "markup/attribute_tag.h"
 
+#include <cstring>
+
 #include "core/text_utils.h"
 #include "input/input_stream.h"
 #include "markup/action_names.h"
@@ -176,6 +178,31 @@ bool ReadAttributes(TagBytes& t, uint32_t pos, uint32_t wordMax, bool actions, A
     }
 }
 
+enum : uint32_t { RAW_COPY = 32 };
+
+/* Takes the tag's used bytes from the buffer into its raw text, cut at
+** rawMax and zero-terminated, as the words' appends would. Most such tags
+** are shorter than RAW_COPY bytes: where that many can be read and stored,
+** they are copied at once whatever the tag's length, as a copy of a
+** varying length branches on it; the bytes past the terminator are no part
+** of the text, as after any shorter token. */
+void TakeRaw(uint32_t used, uint8_t* raw, uint16_t* rawLen, uint16_t rawMax, InputStream* s) {
+    const uint32_t len = *rawLen;
+    if (used <= RAW_COPY && static_cast<uint32_t>(s->remaining) >= RAW_COPY && len <= rawMax &&
+        rawMax - len >= RAW_COPY) {
+        std::memcpy(raw + len, s->next, RAW_COPY);
+        *rawLen = static_cast<uint16_t>(len + used);
+        raw[*rawLen] = 0;
+        s->next += used;
+        s->remaining -= static_cast<int32_t>(used);
+        return;
+    }
+    BoundedText sink{raw, *rawLen, rawMax};
+    TakePlain(used, sink, s);
+    sink.Terminate();
+    *rawLen = sink.len;
+}
+
 } // namespace
 
 bool ReadAttributeTag(Token* token, uint8_t* raw, uint16_t* rawLen, uint16_t rawMax, uint16_t wordMax,
@@ -195,10 +222,7 @@ bool ReadAttributeTag(Token* token, uint8_t* raw, uint16_t* rawLen, uint16_t raw
     bool empty = false;
     if (!ReadAttributes(t, StreamPos(s), wordMax, rec->actionsMode != 0, rec->attrs, &count, &empty)) return false;
 
-    BoundedText sink{raw, *rawLen, rawMax};
-    TakePlain(t.at, sink, s);
-    sink.Terminate();
-    *rawLen = sink.len;
+    TakeRaw(t.at, raw, rawLen, rawMax, s);
     rec->attrs.attrCount = count;
     token->elementId = id;
     if (empty) token->flags = static_cast<uint8_t>(token->flags | TOKEN_EMPTY);

@@ -20,6 +20,7 @@
 #include "input/decoder.h"
 #include "markup/attr_values.h"
 #include "markup/attribute_tag.h"
+#include "markup/token_reader.h"
 #include "tests/markup/markup_rig.h"
 #include "tests/support/resume_rig.h"
 
@@ -147,16 +148,28 @@ struct Scanned {
 constexpr uint32_t kBufferKb = 4;
 constexpr size_t kBufferBytes = kBufferKb * 1024;
 
+/* How a tag is read: with the actions mode or without, and the size of the
+** token's text buffer (a tag's raw text is cut to it). */
+struct Reading {
+    bool actions;
+    uint16_t textSize;
+};
+
 /* The tag (with text after it) read at offset at of a deck whose bytes
 ** before are plain text: at = kBufferBytes - n leaves n bytes of it in the
 ** first buffer. */
-Scanned ScanAt(const std::string& tag, size_t at, bool actions) {
-    ProcFixture f(std::string(at, 'x') + tag + "z<b>", 1151, kBufferKb);
-    f.rec->actionsMode = actions ? 1 : 0;
+Scanned ScanAt(const std::string& tag, size_t at, Reading how) {
+    ProcFixture f(std::string(at, 'x') + tag + "z<b>" + std::string(40, 'y'), 1151, kBufferKb);
+    f.rec->actionsMode = how.actions ? 1 : 0;
     for (size_t i = 0; i < at; ++i) (void)NextChar(f.rec);
     const uint32_t start = static_cast<uint32_t>(at);
     Scanned s;
-    ReadResult r = ReadOne(f);
+    uint8_t text[1024];
+    std::memset(text, 0xAB, sizeof text);
+    ReadResult r{};
+    ReadToken(&r.token, &r.ch, text, how.textSize, f.rec);
+    r.text.assign(reinterpret_cast<const char*>(text),
+                  strnlen(reinterpret_cast<const char*>(text), how.textSize + size_t{1}));
     s.token = Describe(r);
     s.text = r.text;
     s.pos = Pos(f) - start;
@@ -202,15 +215,19 @@ TEST(AttributeTags, TakenWhereTheyStandWholeInTheBuffer) {
 }
 
 TEST(AttributeTags, WholeOrCutByTheBufferEndTheSame) {
+    /* the raw text in a buffer that holds it all, and in buffers about as
+    ** long as a short tag, which cut it */
+    const Reading readings[] = {{false, 1023}, {true, 1023}, {false, 33}, {false, 32},
+                                {false, 31},   {false, 12},  {false, 1},  {false, 0}};
     for (const TagCase& c : Cases()) {
-        for (const bool actions : {false, true}) {
-            const Scanned whole = ScanAt(c.tag, 1, actions);
-            /* n bytes of the tag in the first buffer, up to all of it and the
-        ** text after it */
+        for (const Reading how : readings) {
+            const Scanned whole = ScanAt(c.tag, 1, how);
+            /* n bytes of the tag in the first buffer, up to all of it and
+            ** the text after it */
             for (size_t n = 1; n <= c.tag.size() + 1; ++n) {
-                const Scanned cut = ScanAt(c.tag, kBufferBytes - n, actions);
+                const Scanned cut = ScanAt(c.tag, kBufferBytes - n, how);
                 const std::string what = c.tag.substr(0, 60) + " cut after " + std::to_string(n) +
-                                         (actions ? " with actions" : "");
+                                         (how.actions ? " with actions" : "") + " text " + std::to_string(how.textSize);
                 EXPECT_EQ(cut.token, whole.token) << what;
                 EXPECT_EQ(cut.text, whole.text) << what;
                 EXPECT_EQ(cut.attrs, whole.attrs) << what;
