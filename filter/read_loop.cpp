@@ -219,13 +219,17 @@ void HandleTag(Token* token, ProcRecord* rec) {
 ** whose element is not on top closes what stands above it, the long way.
 ** Any other plain tag becomes the token the tag scanner makes of it, from
 ** the one reading, and goes to HandleTag. False, having touched nothing,
-** for anything else and wherever ReadTagToken would not read the tag. */
-inline bool PlainTagStraight(uint8_t* text, ProcRecord* rec) {
+** for anything else and wherever ReadTagToken would not read the tag;
+** *notPlain set when a tag stands there that is not a plain one. */
+inline bool PlainTagStraight(uint8_t* text, ProcRecord* rec, bool* notPlain) {
     if (rec->readStatus != 0 || rec->save.charset == CHARSET_JIS_X0208) return false;
     InputStream* s = rec->stream;
     if (s->remaining < 2 || s->next[0] != '<') return false;
     PlainTag tag;
-    if (!MatchPlainTag(s->next + 1, static_cast<uint32_t>(s->remaining - 1), &tag)) return false;
+    if (!MatchPlainTag(s->next + 1, static_cast<uint32_t>(s->remaining - 1), &tag)) {
+        *notPlain = true; /* the tag scanner need not look for one again */
+        return false;
+    }
     s->next += 1; /* the '<' */
     s->remaining -= 1;
 
@@ -328,16 +332,17 @@ extern "C" WML_EXPORT int32_t VwStreamRead(::InputStream* handle, ::ProcRecord* 
     while (rec->readStatus == 0) {
         /* Without the short routes every character is a token of its own,
         ** as the runs read them. */
+        bool notPlain = false;
         if (kShortRoutes) {
             HandlePlainText(rec);
             if (rec->readStatus != 0) break; /* a stop asked at a break in the text */
-            if (PlainTagStraight(text, rec)) continue;
+            if (PlainTagStraight(text, rec, &notPlain)) continue;
         }
         Token token{};
         uint16_t ch = 0;
         /* Text runs end at a tag more often than at anything else: a tag
         ** goes to the tag scanner straight. */
-        if (!kShortRoutes || !ReadTagToken(&token, &ch, text, TEXT_SIZE, rec))
+        if (!kShortRoutes || !ReadTagToken(&token, &ch, text, TEXT_SIZE, rec, notPlain))
             ReadToken(&token, &ch, text, TEXT_SIZE, rec);
         if (rec->readStatus != 0) break; /* end of input or no memory: the token is dropped */
         if ((token.flags & TOKEN_CHAR) != 0)

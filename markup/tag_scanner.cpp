@@ -261,8 +261,9 @@ inline bool ScanPlainTag(Token* token, uint8_t* text, uint16_t textSize, ProcRec
     return true;
 }
 
-/* Every tag but the plain ones. */
-[[gnu::noinline]] void ScanTagTheLongWay(Token* token, uint8_t* text, uint16_t textSize, ProcRecord* rec) {
+} // namespace
+
+void ScanTagTheLongWay(Token* token, uint8_t* text, uint16_t textSize, ProcRecord* rec) {
     TagScan scan{rec, nullptr, text, 0, textSize};
     if (scan.textLen < textSize) text[scan.textLen++] = '<';
     text[scan.textLen] = 0;
@@ -278,8 +279,6 @@ inline bool ScanPlainTag(Token* token, uint8_t* text, uint16_t textSize, ProcRec
         token->elementId = ActionElementOfTag(text, &token->pad);
     FinishToken(token, rec);
 }
-
-} // namespace
 
 void TakePlainTag(const PlainTag& tag, Token* token, uint8_t* text, uint16_t textSize, ProcRecord* rec) {
     InputStream* s = rec->stream;

@@ -62,6 +62,11 @@ uint32_t ReadBufferedLinkValue(const uint8_t* p, uint32_t n, uint8_t* value, uin
 ** and the last start tag, and moves the input past the tag. */
 void TakePlainTag(const PlainTag& tag, Token* token, uint8_t* text, uint16_t textSize, ProcRecord* rec);
 
+/* ScanTag without its straight way for a plain tag, for a caller that has
+** just seen MatchPlainTag find none at the input: the long way at once,
+** which reads any tag, plain ones included. */
+void ScanTagTheLongWay(Token* token, uint8_t* text, uint16_t textSize, ProcRecord* rec);
+
 /* Called right after '<' with a reset token: fills elementId and flags,
 ** rewrites the attribute list, and may switch the encoding (META). */
 void ScanTag(Token* token, uint8_t* text, uint16_t textSize, ProcRecord* rec);

@@ -149,7 +149,7 @@ void ReadToken(Token* token, uint16_t* ch, uint8_t* text, uint16_t textSize, Pro
     }
 }
 
-bool ReadTagToken(Token* token, uint16_t* ch, uint8_t* text, uint16_t textSize, ProcRecord* rec) {
+bool ReadTagToken(Token* token, uint16_t* ch, uint8_t* text, uint16_t textSize, ProcRecord* rec, bool notPlain) {
     InputStream* s = rec->stream;
     if (rec->readStatus != 0 || rec->save.charset == CHARSET_JIS_X0208 || s->remaining < 1 || s->next[0] != '<')
         return false;
@@ -161,7 +161,10 @@ bool ReadTagToken(Token* token, uint16_t* ch, uint8_t* text, uint16_t textSize, 
     if (textSize > 0) text[0] = 0;
     s->next += 1;
     s->remaining -= 1;
-    ScanTag(token, text, textSize, rec);
+    if (notPlain)
+        ScanTagTheLongWay(token, text, textSize, rec);
+    else
+        ScanTag(token, text, textSize, rec);
     if (text[0] == 0) {
         *ch = '<';
         token->flags = static_cast<uint8_t>(token->flags | TOKEN_CHAR);

@@ -22,8 +22,10 @@ void ReadToken(Token* token, uint16_t* ch, uint8_t* text, uint16_t textSize, Pro
 ** a token may be. True, having done all that ReadToken would (the '<' read
 ** as a character when it begins no tag included); false, having touched
 ** nothing, anywhere else, and under JIS X 0208, where the '<' would be half
-** a pair. */
-bool ReadTagToken(Token* token, uint16_t* ch, uint8_t* text, uint16_t textSize, ProcRecord* rec);
+** a pair. notPlain says that the caller has just seen MatchPlainTag find no plain
+** tag there (markup/plain_tag.h), so the scanner's straight way for one
+** is not tried again; the token is the same either way. */
+bool ReadTagToken(Token* token, uint16_t* ch, uint8_t* text, uint16_t textSize, ProcRecord* rec, bool notPlain = false);
 
 /* A tag written exactly so ("<td>", "</tr>", ...), with the element id and
 ** the flags (TOKEN_START or TOKEN_END) the tag scanner gives it. */

@@ -375,6 +375,7 @@ struct TagReading {
     bool actions = false;
     uint16_t status = 0;
     uint16_t charset = 0;
+    bool notPlain = false; /* ReadTagToken told that no plain tag stands there */
 };
 
 TagRead ReadTagAt(const std::string& tag, size_t at, uint16_t textSize, TagReading how = {},
@@ -393,7 +394,7 @@ TagRead ReadTagAt(const std::string& tag, size_t at, uint16_t textSize, TagReadi
     bool one = false;
     if (how.oneStep) {
         const uint32_t before = Pos(f);
-        one = ReadTagToken(&r.token, &r.ch, text, textSize, f.rec);
+        one = ReadTagToken(&r.token, &r.ch, text, textSize, f.rec, how.notPlain);
         if (!one) {
             EXPECT_EQ(Pos(f), before) << tag;
             EXPECT_EQ(text[0], 0xAB) << tag;
@@ -483,7 +484,14 @@ TEST(Tags, ATagReadStraightLeavesWhatTheTokenReaderLeaves) {
                                            "<!x>",   "<!-- -->",   "<go/>",
                                            "<do>",   "</anchor>",  "<pre>",
                                            "</pre>", "<a href=x>", "<" + std::string(33, 'q') + ">"};
-    const TagReading ways[] = {{true, false, false}, {true, true, false}, {true, false, true}, {true, true, true}};
+    /* Told that no plain tag stands there, it still reads one as the token
+    ** reader does: the hint only spares it a second look. */
+    const TagReading ways[] = {{true, false, false},
+                               {true, true, false},
+                               {true, false, true},
+                               {true, true, true},
+                               {true, false, false, 0, 0, true},
+                               {true, true, true, 0, 0, true}};
     for (const TagReading& how : ways) {
         TagReading general = how;
         general.oneStep = false;
