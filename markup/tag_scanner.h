@@ -11,10 +11,11 @@
 
 namespace wml {
 
-/* The word buffer the tag scanner takes from the heap for every tag, and
-** gives back before it returns: words of up to TAG_WORD_MAX characters.
-** A reader that reads a tag in the scanner's place takes it too, since
-** which allocation fails is what the host sees when memory runs out. */
+/* The tag scanner's word buffer, one of the document's working buffers
+** (core/stream_buffers.h), taken by the first tag that needs it: words of
+** up to TAG_WORD_MAX characters. A reader that reads a tag in the
+** scanner's place takes the buffers too, so that a document that cannot
+** have them fails there as it would in the scanner. */
 enum : uint16_t { TAG_WORD_BUFFER_SIZE = 1024, TAG_WORD_MAX = TAG_WORD_BUFFER_SIZE - 1 };
 
 /* Reads the next word of a tag into word (wordMax + 1 bytes). raw, when not
