@@ -38,6 +38,7 @@
 #include "core/status.h"
 #include "core/stream_buffers.h"
 #include "core/text_utils.h"
+#include "elements/cell_measure.h"
 #include "elements/keywords.h"
 #include "format/element_stack.h"
 #include "input/decoder.h"
@@ -61,7 +62,6 @@ const uint16_t kCharWidthTable[96] = {
 
 namespace {
 
-constexpr uint16_t kOtherCharWidth = 700;   /* everything outside 0x20-0x7F */
 constexpr uint32_t kImageDefaultWidth = 32; /* measure units, an image without width */
 constexpr uint16_t kWidthValueSize = 32;
 constexpr int64_t kPageWidth = 9360;     /* twips: 6.5 inches */
@@ -82,16 +82,6 @@ struct Measure {
     bool multiByte;
     uint32_t widestRow; /* the most cells any row has started, at most 64 */
 };
-
-/* Widths only grow; a cell of several megabytes must not wrap a column
-** back to nothing. */
-inline uint32_t AddWidth(uint32_t a, uint32_t b) { return a > UINT32_MAX - b ? UINT32_MAX : a + b; }
-inline uint32_t Larger(uint32_t a, uint32_t b) { return a > b ? a : b; }
-
-inline uint32_t CharWidth(uint16_t c, uint32_t size) {
-    uint32_t w = (c >= 0x20 && c <= 0x7F) ? kCharWidthTable[c - 0x20] : kOtherCharWidth;
-    return (w * size * 460u) / 5520u;
-}
 
 inline int64_t UnitsToTwips(int64_t u) { return u * 460 / 1000; }
 
@@ -196,17 +186,8 @@ inline void CloseWord(Measure* m) {
     m->minWidth[k] = Larger(m->minWidth[k], m->word);
 }
 
-/* What a character of the open cell moves: the cell's line, its word, the
-** character before, and its column's two widths. Apart from the Measure,
-** so that a run of text can keep them in registers (see MeasureTextRun). */
-struct CellLine {
-    uint32_t line;
-    uint32_t word;
-    uint32_t maxWidth;
-    uint32_t minWidth;
-    uint16_t previous;
-};
-
+/* The open cell's figures, apart from the Measure so that a run of text
+** can keep them in registers (see MeasureTextRun). */
 inline CellLine TakeCellLine(const Measure* m) {
     const uint32_t k = m->column - 1;
     return CellLine{m->line, m->word, m->maxWidth[k], m->minWidth[k], m->previous};
@@ -221,27 +202,6 @@ inline void PutCellLine(Measure* m, const CellLine& l) {
     m->previous = l.previous;
 }
 
-inline void MeasureCellChar(CellLine& l, uint16_t c, uint32_t size, bool multiByte, bool utf8) {
-    if (c == 0) return;
-    /* Read as UTF-8, a character's width is its lead byte's: the bytes
-    ** that continue the sequence add none. */
-    if (utf8 && c >= 0x80 && c <= 0xBF) return;
-    const uint32_t w = CharWidth(c, size);
-    const bool blank = IsBlank(c);
-    if (blank && l.previous == 0x20) return;
-    l.previous = c;
-    l.line = AddWidth(l.line, w);
-    l.maxWidth = Larger(l.maxWidth, l.line);
-    if (blank || (multiByte && c > 0xFF)) {
-        /* An ideograph is a word of its own: a line may break on either
-        ** side. The word before the break is an unbreakable piece. */
-        l.minWidth = Larger(l.minWidth, l.word);
-        l.word = 0;
-    } else {
-        l.word = AddWidth(l.word, w);
-    }
-}
-
 void MeasureChar(Measure* m, uint16_t c, const ProcRecord* rec) {
     if (!m->cellOpen) return;
     CellLine l = TakeCellLine(m);
@@ -252,7 +212,7 @@ void MeasureChar(Measure* m, uint16_t c, const ProcRecord* rec) {
 /* Plain text straight from the buffer (ReadTextRun), measured as
 ** MeasureChar measures its characters one by one: nothing outside a cell,
 ** else on a copy of the cell's figures, taken before the run and put back
-** after it. Nothing else reads or writes them while the run lasts: the
+** after it, each character by MeasureRunChar and the run ended by EndRun. Nothing else reads or writes them while the run lasts: the
 ** column, the size and the code stay as they are, and the run hands no
 ** character to anything but the measure. */
 void MeasureTextRun(Measure* m, ProcRecord* rec) {
@@ -266,9 +226,10 @@ void MeasureTextRun(Measure* m, ProcRecord* rec) {
     const bool multiByte = m->multiByte;
     const bool utf8 = rec->save.charset == CHARSET_UTF8_WHOLE;
     ReadTextRun(rec, [&l, size, multiByte, utf8](uint16_t c) {
-        MeasureCellChar(l, c, size, multiByte, utf8);
+        MeasureRunChar(l, c, size, multiByte, utf8);
         return true;
     });
+    EndRun(l);
     PutCellLine(m, l);
 }
 
