@@ -130,20 +130,26 @@ void RowEnd(ProcRecord* rec) {
     row.columnCount = n;
     (void)CallHost<WML_RTN_TABLE_ROW_DESCRIBE>(rec, static_cast<const WmlRowRecord*>(&row));
 
-    const uint32_t edgeColor = ~s.defaultRowColor & 0xFFFFFFu;
-    for (uint16_t k = 0; k < n; ++k) {
-        WmlCellRecord cell{};
-        cell.size = sizeof(WmlCellRecord);
-        cell.width = t->columnWidth[k];
-        cell.hostFixed24 = WML_CELL_FIXED24;
-        cell.hostFixed28 = WML_CELL_FIXED28;
-        cell.cellColor = rec->columnStarted[k] ? rec->columnColor[k] : s.rowColor;
-        cell.rowColor = s.rowColor;
-        for (WmlCellEdge& e : cell.edges) {
+    /* The row's cells differ in their width and color alone: the rest is
+    ** made once, and each cell gets a copy of its own, so that nothing a
+    ** host does to one record reaches the next. */
+    if (n != 0) {
+        const uint32_t edgeColor = ~s.defaultRowColor & 0xFFFFFFu;
+        WmlCellRecord common{};
+        common.size = sizeof(WmlCellRecord);
+        common.hostFixed24 = WML_CELL_FIXED24;
+        common.hostFixed28 = WML_CELL_FIXED28;
+        common.rowColor = s.rowColor;
+        for (WmlCellEdge& e : common.edges) {
             e.width = t->cellEdgeWidth;
             e.color = edgeColor;
         }
-        (void)CallHost<WML_RTN_TABLE_CELL_DESCRIBE>(rec, static_cast<const WmlCellRecord*>(&cell));
+        for (uint16_t k = 0; k < n; ++k) {
+            WmlCellRecord cell = common;
+            cell.width = t->columnWidth[k];
+            cell.cellColor = rec->columnStarted[k] ? rec->columnColor[k] : s.rowColor;
+            (void)CallHost<WML_RTN_TABLE_CELL_DESCRIBE>(rec, static_cast<const WmlCellRecord*>(&cell));
+        }
     }
     for (uint16_t k = 0; k < n; ++k) rec->columnStarted[k] = 0;
 
