@@ -41,8 +41,12 @@ bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }
 
 int32_t Saturate(uint64_t v) { return static_cast<int32_t>(v > kResultMax ? kResultMax : v); }
 
-/* The unit id of a unit text, or 0 when the text names none. */
+/* The unit id of a unit text, or 0 when the text names none. Every unit's
+** name begins with a letter, so text that does not (nothing at all, after
+** a plain number) names none without the search. */
 uint16_t FindUnit(const uint8_t* text) {
+    const uint8_t first = AsciiFold(*text);
+    if (first < 'a' || first > 'z') return 0;
     int row = FindSorted(kUnitTable, UNIT_TABLE_SIZE, reinterpret_cast<const char*>(text), CompareFolded);
     return row < 0 ? 0 : kUnitTable[row].unit;
 }

@@ -176,9 +176,11 @@ TEST_F(ParseLengthTest, LargeValuesSaturate) {
     RunLengths(cases, std::size(cases), &rec);
 }
 
-TEST(UnitTable, IsSortedForTheBinarySearch) {
+TEST(UnitTable, IsSortedForTheBinarySearchAndEachNameBeginsWithALetter) {
     for (int i = 1; i < UNIT_TABLE_SIZE; ++i)
         EXPECT_LT(CompareFolded(kUnitTable[i - 1].name, kUnitTable[i].name), 0) << kUnitTable[i].name;
+    /* A unit text is only looked up when it begins with a letter. */
+    for (const UnitName& u : kUnitTable) EXPECT_TRUE(u.name[0] >= 'a' && u.name[0] <= 'z') << u.name;
 }
 
 /* The align keyword of a tag whose attributes the scanner has just listed. */
