@@ -81,6 +81,10 @@ struct Measure {
     uint32_t size;
     bool multiByte;
     uint32_t widestRow; /* the most cells any row has started, at most 64 */
+    /* The columns below it have been reached and their widths cleared; the
+    ** others are cleared as the cells reach them, and before the fitting:
+    ** most tables use a few of the 64. */
+    uint32_t columnsCleared;
 };
 
 inline int64_t UnitsToTwips(int64_t u) { return u * 460 / 1000; }
@@ -267,6 +271,10 @@ void MeasureStartTag(Measure* m, uint8_t id, uint8_t* buf, ProcRecord* rec) {
             /* Only 64 columns are tracked: the cells past them all measure
             ** into the last one, where the output puts their content too. */
             if (m->column < kColumnMax) m->column += 1;
+            if (m->column > m->columnsCleared) {
+                m->minWidth[m->column - 1] = m->maxWidth[m->column - 1] = 0;
+                m->columnsCleared = m->column;
+            }
         } else {
             m->column = 1;
             m->rowHasCell = true;
@@ -343,7 +351,8 @@ void FitColumns(const Measure* m, TableRecord* t) {
 void MeasureTable(TableRecord* t, uint8_t* buf, bool byWidestRow, ProcRecord* rec) {
     Measure m;
     m.widestRow = 0;
-    for (uint32_t k = 0; k < kColumnMax; ++k) m.minWidth[k] = m.maxWidth[k] = 0;
+    m.minWidth[0] = m.maxWidth[0] = 0;
+    m.columnsCleared = 1;
     m.column = 1;
     m.cellOpen = m.rowHasCell = false;
     m.line = m.word = 0;
@@ -360,6 +369,7 @@ void MeasureTable(TableRecord* t, uint8_t* buf, bool byWidestRow, ProcRecord* re
         t->columnCount = static_cast<uint16_t>(m.widestRow);
     else if (m.column > t->columnCount)
         t->columnCount = static_cast<uint16_t>(m.column);
+    for (uint32_t k = m.columnsCleared; k < t->columnCount; ++k) m.minWidth[k] = m.maxWidth[k] = 0;
     FitColumns(&m, t);
 
     /* Reading stopped at a table token that is not an end tag: go on to

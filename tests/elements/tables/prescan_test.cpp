@@ -245,6 +245,20 @@ TEST(TablePrescan, CellsPastSixtyFourMeasureIntoTheLastColumn) {
     EXPECT_EQ(m.widths[TABLE_COLUMNS_MAX - 1], 344u);
 }
 
+TEST(TablePrescan, ColumnsNoCellReachesMeasureNothingWhateverTheTableBeforeHeld) {
+    /* The first table fills four columns with W (748 units = 344 twips
+    ** each); the second, of four columns too, reaches only its first, "a"
+    ** (362 units = 166 twips), and the rest stay empty, read after the
+    ** first table or alone. */
+    const std::string second = "<table columns=4><tr><td>a</td></tr></table>";
+    ProcFixture f("<wml><card><table columns=4><tr><td>W</td><td>W</td><td>W</td><td>W</td></tr></table>" + second +
+                  "</card></wml>");
+    EXPECT_EQ(MeasureFirst(f, 4).widths, (std::vector<uint32_t>{344, 344, 344, 344}));
+    EXPECT_EQ(MeasureFirst(f, 4).widths, (std::vector<uint32_t>{166, 0, 0, 0}));
+    ProcFixture alone("<wml><card>" + second + "</card></wml>");
+    EXPECT_EQ(MeasureFirst(alone, 4).widths, (std::vector<uint32_t>{166, 0, 0, 0}));
+}
+
 TEST(TablePrescan, NestedTableEndsTheMeasuringAtItsEndTag) {
     /* The inner td counts as the outer row's second cell; measuring stops
     ** at the inner end tag, before "cd". */
