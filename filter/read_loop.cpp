@@ -304,7 +304,12 @@ void CloseOpenElements(ProcRecord* rec) {
 ** library's own names. */
 using namespace wml;
 
-extern "C" WML_EXPORT int32_t VwStreamRead(::InputStream* handle, ::ProcRecord* record) {
+/* Aligned to a cache line: the run loop over plain text inlined here is the
+** hottest code of a read, and its place then no longer moves with the size
+** of what the linker puts before it. Unaligned, a change of a few hundred
+** bytes elsewhere in the library moved it across a line, and a deck of
+** plain text took 5 % longer with fewer instructions. */
+extern "C" WML_EXPORT __attribute__((aligned(64))) int32_t VwStreamRead(::InputStream* handle, ::ProcRecord* record) {
     auto* stream = StreamOf(handle);
     auto* rec = RecordOf(record);
     rec->stream = stream;
