@@ -26,4 +26,13 @@
 #  error "aliases of exported functions need GCC or Clang"
 #endif
 
+/* A function placed at the start of a cache line (GCC and Clang; nothing
+** elsewhere): for the read loop, whose hot loop would otherwise move with
+** the size of the code linked before it. */
+#if defined(__GNUC__)
+#  define WML_CACHE_ALIGNED __attribute__((aligned(64)))
+#else
+#  define WML_CACHE_ALIGNED
+#endif
+
 #endif

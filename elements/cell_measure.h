@@ -29,8 +29,8 @@ constexpr uint16_t kOtherCharWidth = 700; /* everything outside 0x20-0x7F */
 /* Widths only grow; a cell of several megabytes must not wrap a column
 ** back to nothing. */
 inline uint32_t AddWidth(uint32_t a, uint32_t b) {
-    uint32_t sum;
-    return __builtin_add_overflow(a, b, &sum) ? UINT32_MAX : sum;
+    const uint32_t sum = a + b; /* unsigned: wraps, and then is below a */
+    return sum < a ? UINT32_MAX : sum;
 }
 inline uint32_t Larger(uint32_t a, uint32_t b) { return a > b ? a : b; }
 

@@ -309,7 +309,7 @@ using namespace wml;
 ** of what the linker puts before it. Unaligned, a change of a few hundred
 ** bytes elsewhere in the library moved it across a line, and a deck of
 ** plain text took 5 % longer with fewer instructions. */
-extern "C" WML_EXPORT __attribute__((aligned(64))) int32_t VwStreamRead(::InputStream* handle, ::ProcRecord* record) {
+extern "C" WML_EXPORT WML_CACHE_ALIGNED int32_t VwStreamRead(::InputStream* handle, ::ProcRecord* record) {
     auto* stream = StreamOf(handle);
     auto* rec = RecordOf(record);
     rec->stream = stream;
