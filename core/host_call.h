@@ -64,13 +64,19 @@ constexpr int SlotOf(int id) {
 }
 } // namespace routine_map
 
-template <uint16_t Id, typename... A> inline uint32_t CallHost(ProcRecord* rec, A... args) {
+/* The host's routine for Id in its own type, null when the slot holds
+** SODummy or nothing (it is then not called). */
+template <uint16_t Id> inline typename RoutineSig<Id>::Fn RoutineOf(const ProcRecord* rec) {
     constexpr int slot = routine_map::SlotOf(Id);
     static_assert(slot >= 0 && slot < ROUTINE_SLOTS, "routine id without a slot");
-    using Fn = typename RoutineSig<Id>::Fn;
     WmlSoProc p = rec->routines[slot];
-    if (p == nullptr || p == reinterpret_cast<WmlSoProc>(&SODummy)) return 0;
-    return reinterpret_cast<Fn>(p)(args..., rec->user1, rec->user2);
+    if (p == nullptr || p == reinterpret_cast<WmlSoProc>(&SODummy)) return nullptr;
+    return reinterpret_cast<typename RoutineSig<Id>::Fn>(p);
+}
+
+template <uint16_t Id, typename... A> inline uint32_t CallHost(ProcRecord* rec, A... args) {
+    const auto fn = RoutineOf<Id>(rec);
+    return fn != nullptr ? fn(args..., rec->user1, rec->user2) : 0u;
 }
 
 /* One routine looked up once, for a loop that calls it many times (the
@@ -81,12 +87,7 @@ template <uint16_t Id, typename... A> inline uint32_t CallHost(ProcRecord* rec, 
 template <uint16_t Id> class HeldRoutine {
 public:
     using Fn = typename RoutineSig<Id>::Fn;
-    explicit HeldRoutine(const ProcRecord* rec) : user1_(rec->user1), user2_(rec->user2) {
-        constexpr int slot = routine_map::SlotOf(Id);
-        static_assert(slot >= 0 && slot < ROUTINE_SLOTS, "routine id without a slot");
-        WmlSoProc p = rec->routines[slot];
-        fn_ = (p == nullptr || p == reinterpret_cast<WmlSoProc>(&SODummy)) ? nullptr : reinterpret_cast<Fn>(p);
-    }
+    explicit HeldRoutine(const ProcRecord* rec) : fn_(RoutineOf<Id>(rec)), user1_(rec->user1), user2_(rec->user2) {}
     template <typename... A> uint32_t operator()(A... args) const {
         return fn_ != nullptr ? fn_(args..., user1_, user2_) : 0u;
     }

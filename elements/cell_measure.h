@@ -81,9 +81,8 @@ inline void MeasureCellChar(CellLine& l, uint16_t c, uint32_t size, bool multiBy
 ** full, which takes the widest line as it goes: the line it compares is
 ** at least as long as any before it in the run. */
 inline void MeasureRunChar(CellLine& l, uint16_t c, uint32_t size, bool multiByte, bool utf8) {
-    const uint32_t letter = static_cast<uint32_t>(c) - 0x21u;
-    if (letter <= 0x7Fu - 0x21u) [[likely]] {
-        const uint32_t w = (kCharWidthTable[letter + 1u] * size * 460u) / 5520u;
+    if (static_cast<uint32_t>(c) - 0x21u <= 0x7Fu - 0x21u) [[likely]] {
+        const uint32_t w = CharWidth(c, size);
         l.previous = c;
         l.line = AddWidth(l.line, w);
         l.word = AddWidth(l.word, w);

@@ -216,9 +216,10 @@ void MeasureChar(Measure* m, uint16_t c, const ProcRecord* rec) {
 /* Plain text straight from the buffer (ReadTextRun), measured as
 ** MeasureChar measures its characters one by one: nothing outside a cell,
 ** else on a copy of the cell's figures, taken before the run and put back
-** after it, each character by MeasureRunChar and the run ended by EndRun. Nothing else reads or writes them while the run lasts: the
-** column, the size and the code stay as they are, and the run hands no
-** character to anything but the measure. */
+** after it, each character by MeasureRunChar and the run ended by EndRun.
+** Nothing else reads or writes them while the run lasts: the column, the
+** size and the code stay as they are, and the run hands no character to
+** anything but the measure. */
 void MeasureTextRun(Measure* m, ProcRecord* rec) {
     if (TagIsNext(rec)) return; /* most runs of a table, between two of its tags */
     if (!m->cellOpen) {

@@ -233,6 +233,9 @@ inline bool PlainTagStraight(uint8_t* text, ProcRecord* rec, bool* notPlain) {
     s->next += 1; /* the '<' */
     s->remaining -= 1;
 
+    /* StartFormatInCard's and EndFormatOnTop's own tests, made here in
+    ** line: asking them for every plain tag, and stepping back when they
+    ** decline, cost some 20 instructions a tag. */
     const uint32_t mode = rec->save.parseMode;
     const ElementInfo& info = ElementById(tag.elementId);
     const bool endTag = (tag.flags & TOKEN_END) != 0;

@@ -156,9 +156,12 @@ void FinishTag(TagScan& scan, uint16_t r, Token* token) {
     }
 }
 
-/* What every scanned tag ends with: inside preformatted text most tags
-** lose their element, and a start tag becomes the last start tag. */
-void FinishToken(Token* token, ProcRecord* rec) {
+/* What every scanned tag ends with: the actions mode's elements, named
+** by the tag's raw text; inside preformatted text most tags lose their
+** element; and a start tag becomes the last start tag. */
+void FinishToken(Token* token, const uint8_t* text, ProcRecord* rec) {
+    if (rec->actionsMode != 0 && token->elementId == EL_NONE && text[0] == '<')
+        token->elementId = ActionElementOfTag(text, &token->pad);
     const bool endTag = (token->flags & TOKEN_END) != 0;
     if ((rec->save.parseMode & MODE_PRE) && !KeptInPre(token->elementId, endTag)) token->elementId = 0;
     if (!endTag) {
@@ -274,10 +277,7 @@ void ScanTagTheLongWay(Token* token, uint8_t* text, uint16_t textSize, ProcRecor
     scan.word = buffers->word;
 
     ScanOtherTag(scan, token);
-    /* The actions mode knows more elements, named by the tag's raw text. */
-    if (rec->actionsMode != 0 && token->elementId == EL_NONE && text[0] == '<')
-        token->elementId = ActionElementOfTag(text, &token->pad);
-    FinishToken(token, rec);
+    FinishToken(token, text, rec);
 }
 
 void TakePlainTag(const PlainTag& tag, Token* token, uint8_t* text, uint16_t textSize, ProcRecord* rec) {
@@ -307,10 +307,7 @@ void TakePlainTag(const PlainTag& tag, Token* token, uint8_t* text, uint16_t tex
     ** what they would set follows from the tag's bytes. */
     token->elementId = tag.elementId;
     token->flags = static_cast<uint8_t>(token->flags | tag.flags);
-    /* The actions mode knows more elements, named by the tag's raw text. */
-    if (rec->actionsMode != 0 && token->elementId == EL_NONE && text[0] == '<')
-        token->elementId = ActionElementOfTag(text, &token->pad);
-    FinishToken(token, rec);
+    FinishToken(token, text, rec);
 }
 
 void ScanTag(Token* token, uint8_t* text, uint16_t textSize, ProcRecord* rec) {
