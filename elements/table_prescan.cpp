@@ -3,7 +3,8 @@
 **
 ** The host is handed a table's column count and column widths with every
 ** row, so both must be known before the first row ends. When a table
-** starts, its body is read ahead with the token reader, producing nothing:
+** starts, its body is read ahead with the token reader, producing nothing
+** (its own plain tags told from their bytes, markup/table_tags.h):
 ** for each column the widest unbreakable word and the widest line are
 ** estimated from a table of average character widths, and the columns are
 ** fitted to a page width. The result goes into a TableRecord of the
@@ -45,6 +46,7 @@
 #include "input/input_stream.h"
 #include "markup/attr_values.h"
 #include "markup/name_tables.h"
+#include "markup/table_tags.h"
 #include "markup/token_reader.h"
 
 namespace wml {
@@ -147,19 +149,27 @@ inline bool ReadingAheadEnds(const ProcRecord* rec) {
     return (rec->readStatus & static_cast<uint16_t>(~READ_STOP_REQUESTED)) != 0;
 }
 
-/* The tags a plain table is built of, written exactly so. */
-constexpr ExactTag kPlainTableTags[] = {
-    {4, "<td>", EL_TD, TOKEN_START}, {5, "</td>", EL_TD, TOKEN_END},       {4, "<tr>", EL_TR, TOKEN_START},
-    {5, "</tr>", EL_TR, TOKEN_END},  {8, "</table>", EL_TABLE, TOKEN_END},
-};
-constexpr uint32_t kPlainTableTagCount = sizeof kPlainTableTags / sizeof kPlainTableTags[0];
-
-/* The next token of the table read ahead: a table's own plain tags, most
-** of what it holds, by the token reader's short way for them. */
-void ReadAheadToken(Token* token, uint16_t* ch, uint8_t* text, ProcRecord* rec) {
-    *ch = 0;
-    if (!kShortRoutes || !ReadExactTag(kPlainTableTags, kPlainTableTagCount, token, text, rec))
-        ReadToken(token, ch, text, TEXT_SIZE, rec);
+/* A table's own tag at the input (markup/table_tags.h), read as the token
+** reader reads it: the input after its '>', the attribute list emptied, a
+** start tag the last start tag. Nullptr, having touched nothing, for any
+** other tag or text, and wherever the token reader might not take its
+** plain route for a tag: anything but a stop request in ReadStatus, JIS X
+** 0208 (whose pairs may hold the bytes), preformatted text (where the
+** scanner drops a table tag's element). Its raw text is not written:
+** nothing in the measuring reads a table tag's. The document's buffers,
+** which the scanner would take, are held already (TablePrescan took them). */
+inline const TableTag* TakeTableTag(ProcRecord* rec) {
+    InputStream* s = rec->stream;
+    if (ReadingAheadEnds(rec) || s->remaining < 1 || s->next[0] != '<' || rec->save.charset == CHARSET_JIS_X0208 ||
+        (rec->save.parseMode & MODE_PRE) != 0)
+        return nullptr;
+    const TableTag* tag = MatchTableTag(s->next, static_cast<uint32_t>(s->remaining));
+    if (tag == nullptr) return nullptr;
+    s->next += tag->length;
+    s->remaining -= static_cast<int32_t>(tag->length);
+    rec->attrs.attrCount = 0;
+    if (tag->flags & TOKEN_START) rec->save.lastStartTagId = tag->elementId;
+    return tag;
 }
 
 /* Reads on to the table's end tag, or until anything stops the reading. */
@@ -292,26 +302,46 @@ void MeasureStartTag(Measure* m, uint8_t id, uint8_t* buf, ProcRecord* rec) {
     }
 }
 
+/* A tag of the table read ahead, of element id and with the token flags
+** given; true at the table's end. */
+inline bool MeasureTag(Measure* m, uint8_t id, uint8_t flags, uint8_t* buf, ProcRecord* rec) {
+    if (flags & TOKEN_START) {
+        MeasureStartTag(m, id, buf, rec);
+    } else if (id == EL_TABLE) {
+        return true;
+    } else if (id == EL_TD) {
+        m->cellOpen = false;
+    } else if (id == EL_TR) {
+        m->rowHasCell = m->cellOpen = false;
+    }
+    return false;
+}
+
 /* Reads the table ahead; the token that ended the reading is left in *last. */
 void MeasureBody(Measure* m, Token* last, uint8_t* buf, ProcRecord* rec) {
     for (;;) {
-        /* Plain text straight from the buffer, as its character tokens. */
-        if (kShortRoutes && !ReadingAheadEnds(rec)) MeasureTextRun(m, rec);
+        /* Plain text straight from the buffer, as its character tokens,
+        ** then the table's own tags, most of what it holds, as the token
+        ** reader would give them. */
+        if (kShortRoutes && !ReadingAheadEnds(rec)) {
+            MeasureTextRun(m, rec);
+            if (const TableTag* tag = TakeTableTag(rec)) {
+                if (MeasureTag(m, tag->elementId, tag->flags, buf, rec)) {
+                    *last = Token{tag->elementId, tag->flags, NO_INDEX, 0, 0};
+                    return;
+                }
+                continue;
+            }
+        }
         Token t;
         uint16_t ch = 0;
-        ReadAheadToken(&t, &ch, buf, rec);
+        ReadToken(&t, &ch, buf, TEXT_SIZE, rec);
         *last = t;
         if (ReadingAheadEnds(rec)) return;
         if (t.flags & TOKEN_CHAR) {
             MeasureChar(m, ch, rec);
-        } else if (t.flags & TOKEN_START) {
-            MeasureStartTag(m, t.elementId, buf, rec);
-        } else if (t.elementId == EL_TABLE) {
+        } else if (MeasureTag(m, t.elementId, t.flags, buf, rec)) {
             return;
-        } else if (t.elementId == EL_TD) {
-            m->cellOpen = false;
-        } else if (t.elementId == EL_TR) {
-            m->rowHasCell = m->cellOpen = false;
         }
     }
 }

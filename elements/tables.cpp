@@ -29,6 +29,7 @@
 #include "format/format_change.h"
 #include "input/input_stream.h"
 #include "markup/name_tables.h"
+#include "markup/table_tags.h"
 
 namespace wml {
 
@@ -195,6 +196,65 @@ bool CellStartWithRow(Token* token, ProcRecord* rec) {
         PushElement(&tr, rec);
     }
     return CellStart(token, rec) == 1;
+}
+
+/* The general path walks the open elements for each of these tags: a td or
+** tr closes the cell (and the row) open above the table's entry, and a td
+** outside any row opens one. Where the stack holds what a well-nested
+** table leaves (the table, its row, the row's cell on top) the walks come
+** to a fixed outcome, and that is done here at once:
+** - "<td>" on a row just inside the table closes nothing and finds its
+**   row: the cell starts and, when accepted, takes its format, then is
+**   pushed;
+** - "<tr>" on the table's own entry closes nothing: the row starts (the
+**   one before it ended) and is pushed;
+** - "</td>" on a cell in a row, "</tr>" on a row just inside the table:
+**   the entry on top is taken out, as the general path takes it, without
+**   a format change (the pop of the tag itself then finds another element
+**   on top and does nothing).
+** The ending of an entry (EndTag) does nothing for a td or tr. Any other
+** shape, and every other place, takes the general path. */
+bool TablePartStraight(ProcRecord* rec) {
+    SaveData& s = rec->save;
+    const uint32_t mode = s.parseMode;
+    constexpr uint32_t kNeeded = MODE_TABLE | MODE_CARD;
+    /* Outside a card or inside the head StartTag does nothing; in
+    ** preformatted text the scanner drops a table tag's element. */
+    if ((mode & kNeeded) != kNeeded || (mode & (MODE_HEAD | MODE_PRE)) != 0) return false;
+    InputStream* in = rec->stream;
+    const TableTag* tag = MatchTableTag(in->next, static_cast<uint32_t>(in->remaining));
+    if (tag == nullptr || tag->elementId == EL_TABLE) return false;
+    const int16_t top = StackTop(rec);
+    if (top < 1) return false;
+    const uint8_t onTop = s.stack[top].elementId;
+    const uint8_t below = s.stack[top - 1].elementId;
+    const bool start = (tag->flags & TOKEN_START) != 0;
+    bool fits;
+    if (tag->elementId == EL_TD)
+        fits = start ? onTop == EL_TR && below == EL_TABLE : onTop == EL_TD && below == EL_TR;
+    else
+        fits = start ? onTop == EL_TABLE : onTop == EL_TR && below == EL_TABLE;
+    if (!fits) return false;
+
+    in->next += tag->length;
+    in->remaining -= static_cast<int32_t>(tag->length);
+    rec->attrs.attrCount = 0;
+    if (!start) {
+        RemoveElementAt(top, rec);
+        return true;
+    }
+    s.lastStartTagId = tag->elementId;
+    Token token{tag->elementId, TOKEN_START, NO_INDEX, 0, 0};
+    if (tag->elementId == EL_TD) {
+        if (CellStart(&token, rec) == 1) {
+            token.formatClass = ElementById(EL_TD).formatClass;
+            FormatForClass(&token, rec);
+        }
+    } else {
+        RowStart(&token, rec);
+    }
+    (void)PushElement(&token, rec);
+    return true;
 }
 
 void TableEnd(ProcRecord* rec) {

@@ -27,6 +27,15 @@ void RowEnd(ProcRecord* rec);
 /* A table end tag. */
 void TableEnd(ProcRecord* rec);
 
+/* A table's "<td>", "</td>", "<tr>" or "</tr>" at the input, written
+** exactly so (markup/table_tags.h), in a table in a card, where the open
+** elements stand as a well-nested table leaves them, read and handled in
+** one step: what the tag scanner, CloseForTag, StartTag, the push and the
+** pop would do with it. False, having touched nothing, for anything else.
+** For the read loop, where a '<' is next, ReadStatus is clear and the code
+** is not JIS X 0208. */
+bool TablePartStraight(ProcRecord* rec);
+
 } // namespace wml
 
 #endif

@@ -22,6 +22,7 @@
 #include "elements/actions.h"
 #include "elements/end_tag.h"
 #include "elements/start_tag.h"
+#include "elements/tables.h"
 #include "filter/entry_points.h"
 #include "format/element_stack.h"
 #include "format/format_change.h"
@@ -225,6 +226,8 @@ inline bool PlainTagStraight(uint8_t* text, ProcRecord* rec, bool* notPlain) {
     if (rec->readStatus != 0 || rec->save.charset == CHARSET_JIS_X0208) return false;
     InputStream* s = rec->stream;
     if (s->remaining < 2 || s->next[0] != '<') return false;
+    /* A table's rows and cells, in one step of their own. */
+    if ((rec->save.parseMode & MODE_TABLE) != 0 && TablePartStraight(rec)) return true;
     PlainTag tag;
     if (!MatchPlainTag(s->next + 1, static_cast<uint32_t>(s->remaining - 1), &tag)) {
         *notPlain = true; /* the tag scanner need not look for one again */

@@ -9,12 +9,9 @@
 */
 #include "markup/token_reader.h"
 
-#include <cstring>
-
 #include "core/charset.h"
 #include "core/stack_view.h"
 #include "core/status.h"
-#include "core/stream_buffers.h"
 #include "input/decoder.h"
 #include "input/input_stream.h"
 #include "markup/references.h"
@@ -169,36 +166,6 @@ bool ReadTagToken(Token* token, uint16_t* ch, uint8_t* text, uint16_t textSize, 
         *ch = '<';
         token->flags = static_cast<uint8_t>(token->flags | TOKEN_CHAR);
     }
-    return true;
-}
-
-bool ReadExactTag(const ExactTag* tags, uint32_t count, Token* token, uint8_t* text, ProcRecord* rec) {
-    if ((rec->readStatus & static_cast<uint16_t>(~READ_STOP_REQUESTED)) != 0 ||
-        rec->save.charset == CHARSET_JIS_X0208 || (rec->save.parseMode & MODE_PRE) != 0)
-        return false;
-    InputStream* s = rec->stream;
-    if (s->remaining < 1 || s->next[0] != '<') return false;
-    const uint32_t avail = static_cast<uint32_t>(s->remaining);
-    const ExactTag* tag = nullptr;
-    for (uint32_t i = 0; i < count && tag == nullptr; ++i)
-        if (tags[i].length <= avail && std::memcmp(s->next, tags[i].bytes, tags[i].length) == 0) tag = &tags[i];
-    if (tag == nullptr) return false;
-
-    /* What ReadToken and the tag scanner leave for such a tag. Nothing is
-    ** written into the word buffer, but the scanner would have taken it:
-    ** a document that cannot have its buffers fails here as it would there. */
-    *token = Token{0, 0, NO_INDEX, 0, 0};
-    rec->attrs.attrCount = 0;
-    const bool buffers = TakeStreamBuffers(rec) != nullptr;
-    const uint32_t used = buffers ? tag->length : 1u; /* a failure leaves the '<' read */
-    std::memcpy(text, tag->bytes, used);
-    text[used] = 0;
-    s->next += used;
-    s->remaining -= static_cast<int32_t>(used);
-    if (!buffers) return true;
-    token->elementId = tag->elementId;
-    token->flags = tag->flags;
-    if (tag->flags & TOKEN_START) rec->save.lastStartTagId = tag->elementId;
     return true;
 }
 

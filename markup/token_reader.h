@@ -27,26 +27,6 @@ void ReadToken(Token* token, uint16_t* ch, uint8_t* text, uint16_t textSize, Pro
 ** is not tried again; the token is the same either way. */
 bool ReadTagToken(Token* token, uint16_t* ch, uint8_t* text, uint16_t textSize, ProcRecord* rec, bool notPlain = false);
 
-/* A tag written exactly so ("<td>", "</tr>", ...), with the element id and
-** the flags (TOKEN_START or TOKEN_END) the tag scanner gives it. */
-struct ExactTag {
-    uint8_t length;
-    char bytes[9];
-    uint8_t elementId;
-    uint8_t flags;
-};
-
-/* ReadToken for a caller that expects one of a few tags: when one of tags
-** stands whole at the input, written exactly so, it is read as ReadToken
-** would read it (the token, its raw text in text, which holds at least 9
-** bytes, the input after its '>', the attribute list emptied, the last
-** start tag, and the tag scanner's word buffer taken and released; on a
-** failed allocation what the scanner leaves then), without the scan. False,
-** having touched nothing, for anything else, and whenever ReadToken might
-** not take its plain route (anything but a stop request in ReadStatus, JIS
-** X 0208, preformatted text); the caller then calls ReadToken. */
-bool ReadExactTag(const ExactTag* tags, uint32_t count, Token* token, uint8_t* text, ProcRecord* rec);
-
 /* ---- Runs of plain text ---- */
 
 /* What a byte at the input is to a run of plain text. */

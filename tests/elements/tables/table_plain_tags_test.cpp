@@ -19,6 +19,7 @@
 #include <cstring>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/heap.h"
 #include "core/record_array.h"
@@ -27,6 +28,7 @@
 #include "markup/name_tables.h"
 #include "markup/token_reader.h"
 #include "tests/elements/tables/table_rig.h"
+#include "tests/support/three_ways.h"
 
 using namespace wml;
 
@@ -86,6 +88,18 @@ std::string MeasuringLeaves(const std::string& deck, const AheadCase& c, uint32_
     return out.str();
 }
 
+/* Each stopping point of a read stopped at every break: the saved state
+** and the seek record a host keeps, byte for byte. */
+std::vector<std::string> StoppingPoints(const std::string& deck, const DriveOptions& options) {
+    std::vector<StopPoint> stops;
+    (void)StoppedCalls(deck, options, &stops);
+    std::vector<std::string> out;
+    for (const StopPoint& p : stops)
+        out.emplace_back(std::string(reinterpret_cast<const char*>(&p.seek), sizeof p.seek) +
+                         std::string(reinterpret_cast<const char*>(p.save), sizeof p.save));
+    return out;
+}
+
 const std::string kBefore = "<wml><card><p>";
 const std::string kTableStart = "</p><table columns=2>";
 const std::string kAfter = "</table><p>z</p></card></wml>";
@@ -107,6 +121,24 @@ const AheadCase kCases[] = {
     {"an escape to JIS X 0208 left open", "<tr><td>ab\x1b$B0!</td><td>c</td></tr>", 1151, 0, 0, false},
     {"preformatted text", "<tr><td>a b</td><td>c</td></tr>", 1151, MODE_PRE},
     {"a stop requested", "<tr><td>a b</td><td>c</td></tr>", 1151, 0, READ_STOP_REQUESTED},
+    /* Stacks the output's straight way for rows and cells steps aside for. */
+    {"a format left open in a cell", "<tr><td><b>a</td><td>b</b>c</td></tr><tr><td><i>d</td></tr>"},
+    {"a row left open after its cell", "<tr><td>a</td><tr><td>b</td></tr><tr><td>c</td>"},
+    {"a row ended with its cell open", "<tr><td>a</tr><tr><td>b<td>c</tr>"},
+    {"end tags with nothing open", "</td></tr><tr></td><td>a</td></td></tr></tr>"},
+    {"formats and breaks between cells and rows",
+     "<tr><td>a</td>b<br/><i>c</i><td>d</td></tr><b>e</b><br/><tr><td>f</td></tr>"},
+    {"empty rows and cells", "<tr></tr><tr><td></td></tr><td></td><tr><td/><td>x</td></tr>"},
+    {"a cell's paragraph and link",
+     "<tr><td><p>a</p>b</td><td><a href=\"#c\">l</a></td></tr><tr><td><pre>p q</pre></td></tr>"},
+    {"a stack filled up in a cell",
+     [] {
+         std::string s = "<tr><td>";
+         for (int i = 0; i < 38; ++i) s += "<b>";
+         s += "<table columns=1><tr><td>x</td></tr><tr><td>y</td></tr></table>z";
+         for (int i = 0; i < 38; ++i) s += "</b>";
+         return s + "</td><td>w</td></tr>";
+     }()},
 };
 
 TEST(TablePlainTags, TableCutByTheInputBufferAtEveryByte) {
@@ -162,6 +194,53 @@ TEST(TablePlainTags, HostCallsStraightAndStoppedAtEveryBreak) {
         EXPECT_NE(std::find(straight.begin(), straight.end(), "SOTableBegin"), straight.end()) << c.name;
         EXPECT_EQ(straight, StraightCalls(upper, options)) << c.name;
         EXPECT_EQ(StoppedCalls(deck, options), StoppedCalls(upper, options)) << c.name;
+        EXPECT_EQ(StoppingPoints(deck, options), StoppingPoints(upper, options)) << c.name;
+    }
+}
+
+/* The output's straight way for rows and cells in the places around a
+** table: each deck against its copy with the table's tags in capitals,
+** which the general path alone reads, read straight, with the buffer cut
+** at every byte and stopped and resumed at every stopping point. */
+TEST(TablePlainTags, RowsAndCellsInEveryPlace) {
+    struct Place {
+        const char* what;
+        const char* body; /* inside <wml>...</wml> */
+        bool actions = false;
+    };
+    const Place places[] = {
+        {"in a card",
+         "<card><p><table columns=2><tr><td>a b</td><td>c</td></tr><tr><td>d</td></tr></table>e</p></card>"},
+        {"two tables in turn",
+         "<card><p><table columns=1><tr><td>a</td></tr></table><table columns=2><tr><td>b</td><td>c</td></tr>"
+         "</table></p></card>"},
+        {"in a template", "<template><p><table columns=2><tr><td>t</td><td>u</td></tr></table></p></template>"
+                          "<card><p>c</p></card>"},
+        {"in the head", "<head><table columns=1><tr><td>h</td></tr></table></head><card><p>c</p></card>"},
+        {"outside any card", "<card><p>x</p></card><table columns=1><tr><td>o</td></tr></table><card>y</card>"},
+        {"in a link", "<card><p><a href=\"#c2\"><table columns=1><tr><td>l</td></tr></table></a></p></card>"
+                      "<card id=\"c2\"/>"},
+        {"preformatted around and inside",
+         "<card><pre><table columns=1><tr><td>a</td></tr></table></pre><p><table columns=1><tr><td><pre>b"
+         "</td></tr></pre></td></tr></table></p></card>"},
+        {"the actions mode",
+         "<card><do type=\"accept\"><go href=\"#c\"/></do><p><table columns=2><tr><td>a</td><td>$(v)"
+         "</td></tr></table></p></card>",
+         true},
+    };
+    for (const Place& p : places) {
+        const std::string body = p.body;
+        const std::string upper = UpperTableTags(body);
+        ASSERT_NE(upper, body) << p.what;
+        DriveOptions o;
+        o.actions = p.actions;
+        const ThreeWays plain = ReadThreeWays("<wml>", body, "</wml>", o);
+        const ThreeWays general = ReadThreeWays("<wml>", upper, "</wml>", o);
+        EXPECT_EQ(plain.mismatch, "") << p.what;
+        EXPECT_EQ(general.mismatch, "") << p.what;
+        EXPECT_EQ(plain.straight, general.straight) << p.what;
+        EXPECT_EQ(StoppingPoints("<wml>" + body + "</wml>", o), StoppingPoints("<wml>" + upper + "</wml>", o))
+            << p.what;
     }
 }
 
