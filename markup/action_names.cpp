@@ -42,6 +42,15 @@ constexpr NameCode kAttributes[] = {
     {"onenterbackward", ATTRID_ONENTERBACKWARD},
 };
 
+/* The whole-tag reader takes a word that begins with no letter for no
+** attribute name without looking it up (markup/attribute_tag.cpp). */
+constexpr bool AttributesBeginWithLetters() {
+    for (const NameCode& a : kAttributes)
+        if (a.name[0] < 'a' || a.name[0] > 'z') return false;
+    return true;
+}
+static_assert(AttributesBeginWithLetters(), "an attribute name that begins with no letter");
+
 /* A name ends where a tag word would end it. */
 bool EndsName(uint8_t c) {
     return c == 0 || IsBlank(c) || c == '/' || c == '>' || c == '<' || c == '=' || c == '!' || c == '"' || c == '\'';

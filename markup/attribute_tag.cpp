@@ -35,11 +35,23 @@
 ** Each value it records carries its plain span when the fetch of the value
 ** would read exactly its bytes (attr_values.h), so that the fetch needs no
 ** second pass over them.
+**
+** The commonest such tags begin the same way every time: `<a href="`,
+** `<p align="`, `<img src="`, `<card id="`, `<table columns="`. Those
+** beginnings are recognised with two compares of eight bytes (KnownStart),
+** and their first value read with the one run its kind ends at; the walk
+** then goes on from after it as from any other value. What the walk would
+** do there instead (look the element and the attribute up, give the tag up
+** for a value it reads otherwise) follows from the bytes compared, and
+** anything else about the value (a byte it does not keep, a link value the
+** walk gives up) leaves the whole tag to the walk from its start.
 */
 #include "markup/attribute_tag.h"
 
+#include <bit>
 #include <cstring>
 
+#include "core/short_routes.h"
 #include "core/text_utils.h"
 #include "input/input_stream.h"
 #include "markup/action_names.h"
@@ -105,11 +117,139 @@ bool ReadValue(TagBytes& t, bool link, uint32_t* start, uint32_t* len, bool* pla
     return *len > 0;
 }
 
+constexpr bool IsAsciiLetter(uint8_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
 /* A word as the attribute walk looks it up: an attribute name, or in the
-** actions mode one of the names that mode adds. */
+** actions mode one of the names that mode adds. Every such name begins with
+** a letter (name_tables.cpp and action_names.cpp check theirs), so a word
+** that does not is none: ReadKnownStart does not look such a value up. */
 uint16_t LookupName(const uint8_t* word, uint32_t length, bool actions) {
     const uint16_t id = LookupAttributeBytes(word, length);
     return id == 0 && actions ? LookupActionAttributeBytes(word, length) : id;
+}
+
+/* A beginning of a start tag that most of its kind share: the element's
+** name, one space, an attribute's name, '=' and '"', in any case. key holds
+** its bytes with letters in lower case, fold the bit that makes an ASCII
+** letter lower case at each letter (so that a byte ORed with it equals the
+** key's byte exactly when it is that letter in either case), care all ones
+** over its length: sixteen bytes read from the tag match when
+** ((bytes | fold) & care) == key, word by word. */
+struct KnownStart {
+    uint64_t key[2];
+    uint64_t fold[2];
+    uint64_t care[2];
+    uint8_t length;
+    uint8_t nameLength; /* the attribute's */
+    uint8_t elementId;
+    uint8_t link; /* the attribute is a link target (href, src) */
+    uint16_t attrId;
+};
+
+enum : uint32_t { KNOWN_START_BYTES = 16 };
+
+/* The word of bytes i..i+7 of a text as a load of them gives it. */
+constexpr uint64_t WordOf(const char* text, uint32_t length, uint32_t first, bool (*pick)(char),
+                          uint8_t (*value)(char)) {
+    uint64_t w = 0;
+    for (uint32_t k = 0; k < 8 && first + k < length; ++k) {
+        if (!pick(text[first + k])) continue;
+        const uint32_t shift = std::endian::native == std::endian::little ? 8 * k : 56 - 8 * k;
+        w |= static_cast<uint64_t>(value(text[first + k])) << shift;
+    }
+    return w;
+}
+constexpr bool AnyByte(char) { return true; }
+constexpr bool IsLetter(char c) { return IsAsciiLetter(static_cast<uint8_t>(c)); }
+constexpr uint8_t Lower(char c) { return AsciiFold(static_cast<uint8_t>(c)); }
+constexpr uint8_t AllOnes(char) { return 0xFF; }
+constexpr uint8_t FoldBit(char) { return 0x20; }
+
+constexpr KnownStart MakeKnownStart(const char* text, uint8_t elementId, uint16_t attrId) {
+    uint32_t length = 0;
+    while (text[length] != 0) ++length;
+    uint32_t space = 0;
+    while (text[space] != ' ') ++space;
+    KnownStart k{};
+    for (uint32_t w = 0; w < 2; ++w) {
+        k.key[w] = WordOf(text, length, 8 * w, AnyByte, Lower);
+        k.fold[w] = WordOf(text, length, 8 * w, IsLetter, FoldBit);
+        k.care[w] = WordOf(text, length, 8 * w, AnyByte, AllOnes);
+    }
+    k.length = static_cast<uint8_t>(length);
+    k.nameLength = static_cast<uint8_t>(length - space - 3); /* the space, '=' and '"' */
+    k.elementId = elementId;
+    k.link = attrId == ATTRID_HREF || attrId == ATTRID_SRC ? 1 : 0;
+    k.attrId = attrId;
+    return k;
+}
+
+/* Each row's element and attribute must be what the walk's lookups give
+** for its names: the tests read every one of these tags both ways. */
+constexpr KnownStart kKnownStarts[] = {
+    MakeKnownStart("a href=\"", EL_A, ATTRID_HREF),
+    MakeKnownStart("p align=\"", EL_P, ATTRID_ALIGN),
+    MakeKnownStart("img src=\"", EL_IMG, ATTRID_SRC),
+    MakeKnownStart("card id=\"", EL_CARD, ATTRID_ID),
+    MakeKnownStart("table columns=\"", EL_TABLE, ATTRID_COLUMNS),
+};
+static_assert(sizeof kKnownStarts / sizeof kKnownStarts[0] < 255);
+
+constexpr bool KnownStartsFit() {
+    for (const KnownStart& k : kKnownStarts)
+        if (k.length > KNOWN_START_BYTES) return false;
+    return true;
+}
+static_assert(KnownStartsFit(), "a known beginning longer than the bytes compared");
+
+/* Which beginning a tag may have, by its first byte in either case (one
+** beginning per byte): its row plus one, 0 for none. */
+constexpr std::array<uint8_t, 256> MakeKnownStartRows() {
+    std::array<uint8_t, 256> rows{};
+    for (size_t i = 0; i < sizeof kKnownStarts / sizeof kKnownStarts[0]; ++i) {
+        const auto first = static_cast<uint8_t>(kKnownStarts[i].key[0] >>
+                                                (std::endian::native == std::endian::little ? 0 : 56));
+        if (rows[first] != 0) return {};
+        rows[first] = static_cast<uint8_t>(i + 1);
+        rows[first - ('a' - 'A')] = static_cast<uint8_t>(i + 1);
+    }
+    return rows;
+}
+constexpr std::array<uint8_t, 256> kKnownStartRows = MakeKnownStartRows();
+static_assert(kKnownStartRows['a'] != 0, "two known beginnings share a first byte");
+
+/* When the tag after its '<' begins as one of kKnownStarts and its first
+** value is one the walk reads as its plain bytes and keeps: that value's
+** entry written to list.entries[0] and t.at moved past its closing quote,
+** as the walk of ReadAttributes would leave them; *elementId the
+** element's. False, with nothing changed, for anything else. */
+bool ReadKnownStart(TagBytes& t, uint32_t pos, uint32_t wordMax, bool actions, AttrPosList& list, uint8_t* elementId) {
+    if (t.n < KNOWN_START_BYTES) return false;
+    const uint8_t row = kKnownStartRows[t.p[0]];
+    if (row == 0) return false;
+    const KnownStart& k = kKnownStarts[row - 1u];
+    uint64_t w[2];
+    std::memcpy(w, t.p, sizeof w);
+    if (((w[0] | k.fold[0]) & k.care[0]) != k.key[0] || ((w[1] | k.fold[1]) & k.care[1]) != k.key[1]) return false;
+    if (k.nameLength >= wordMax) return false;
+
+    /* The value's text, from after the opening quote: the walk's reading of
+    ** a quoted value when the run of the bytes it keeps ends at the closing
+    ** quote, a link's own run included. A '>' first is the walk's "\">". */
+    const uint32_t start = k.length;
+    if (t.p[start] == '>') return false;
+    const uint32_t end = RunOf(k.link != 0 ? TAG_BYTE_LINK_IN_DOUBLE : TAG_BYTE_IN_DOUBLE, t.p, start, t.n);
+    if (end >= t.n || t.p[end] != '"') return false;
+    const uint32_t length = end - start;
+    if (length >= wordMax) return false;
+    /* The walk gives up a link value of one byte, or one that is a name. */
+    if (k.link != 0 && (length == 1 || (IsAsciiLetter(t.p[start]) && LookupName(t.p + start, length, actions) != 0)))
+        return false;
+
+    list.entries[0] = AttrPos{k.attrId, PlainSpan(1, length), pos + start - 1u};
+    *elementId = k.elementId;
+    t.at = end + 1;
+    return true;
 }
 
 /* The attributes from t.at (just after the element name) to the tag's end,
@@ -118,13 +258,13 @@ uint16_t LookupName(const uint8_t* word, uint32_t length, bool actions) {
 ** word after a value as the next name, except after a link value, where it
 ** first looks the value itself up as a name; a value that is no attribute
 ** name records nothing, and the walk goes on alike. pos is the input
-** position of t.p[0]. The entries are written into list as they are met,
+** position of t.p[0]; found entries are in the list already (from
+** ReadKnownStart). The entries are written into list as they are met,
 ** and their count is left in *count: the list's own count is the caller's
 ** to set once the whole tag is known. Sets *empty for "/>" and leaves t.at
 ** after the tag; false for anything outside the form above. */
-bool ReadAttributes(TagBytes& t, uint32_t pos, uint32_t wordMax, bool actions, AttrPosList& list, uint16_t* count,
-                    bool* empty) {
-    uint16_t found = 0;
+bool ReadAttributes(TagBytes& t, uint32_t pos, uint32_t wordMax, bool actions, AttrPosList& list, uint16_t found,
+                    uint16_t* count, bool* empty) {
     for (;;) {
         t.SkipBlanks();
         if (!t.More()) return false;
@@ -211,16 +351,24 @@ bool ReadAttributeTag(Token* token, uint8_t* raw, uint16_t* rawLen, uint16_t raw
     InputStream* s = rec->stream;
     TagBytes t{s->next, static_cast<uint32_t>(s->remaining), 0};
 
-    /* The name, ended by a blank: a name ended by '>' or "/>" is a tag
-    ** without attributes, and anything else goes the general way. */
-    const uint32_t nameLen = t.SkipWord();
-    if (nameLen == 0 || nameLen > ELEMENT_NAME_MAX || !t.More() || !IsBlank(t.Here())) return false;
-    const uint8_t id = LookupElementBytes(t.p, nameLen);
-    if (id == EL_META) return false;
+    const uint32_t pos = StreamPos(s);
+    const bool actions = rec->actionsMode != 0;
+    uint8_t id = EL_NONE;
+    uint16_t found = 0;
+    if (kShortRoutes && ReadKnownStart(t, pos, wordMax, actions, rec->attrs, &id)) {
+        found = 1;
+    } else {
+        /* The name, ended by a blank: a name ended by '>' or "/>" is a tag
+        ** without attributes, and anything else goes the general way. */
+        const uint32_t nameLen = t.SkipWord();
+        if (nameLen == 0 || nameLen > ELEMENT_NAME_MAX || !t.More() || !IsBlank(t.Here())) return false;
+        id = LookupElementBytes(t.p, nameLen);
+        if (id == EL_META) return false;
+    }
 
     uint16_t count = 0;
     bool empty = false;
-    if (!ReadAttributes(t, StreamPos(s), wordMax, rec->actionsMode != 0, rec->attrs, &count, &empty)) return false;
+    if (!ReadAttributes(t, pos, wordMax, actions, rec->attrs, found, &count, &empty)) return false;
 
     TakeRaw(t.at, raw, rawLen, rawMax, s);
     rec->attrs.attrCount = count;

@@ -119,6 +119,15 @@ template <typename Row, size_t N> constexpr std::array<PackedName, N> PackTable(
 constexpr std::array<PackedName, ELEMENT_COUNT> kElementKeys = PackTable(ElementTable);
 constexpr std::array<PackedName, ATTRIBUTE_COUNT> kAttributeKeys = PackTable(AttributeTable);
 
+/* The whole-tag reader takes a word that begins with no letter for no
+** attribute name without looking it up (markup/attribute_tag.cpp). */
+constexpr bool AttributesBeginWithLetters() {
+    for (const NameCode& a : AttributeTable)
+        if (a.name[0] < 'a' || a.name[0] > 'z') return false;
+    return true;
+}
+static_assert(AttributesBeginWithLetters(), "an attribute name that begins with no letter");
+
 template <size_t N> constexpr bool StrictlySorted(const std::array<PackedName, N>& keys) {
     for (size_t i = 1; i < N; ++i)
         if (!(keys[i - 1] < keys[i])) return false;
