@@ -10,7 +10,10 @@
 */
 #include "elements/keywords.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 
 #include "core/text_utils.h"
 #include "markup/attr_values.h"
@@ -29,11 +32,50 @@ struct AlignWord {
     const char* word;
     uint16_t code;
 };
-/* Checked in this order; any other value is left alignment. */
+/* Any other value is left alignment. */
 constexpr AlignWord kAlignWords[] = {
     {"right", ALIGN_RIGHT},   {"bleedright", ALIGN_RIGHT}, {"center", ALIGN_CENTER},
     {"middle", ALIGN_CENTER}, {"just", ALIGN_JUSTIFY},     {"indent", ALIGN_JUSTIFY},
 };
+
+/* Every paragraph's align is matched against these, so each word is
+** compared as a number: its bytes, A-Z folded, packed into two words with
+** zeros after its end. Two texts of at most kAlignWordMax bytes, none of
+** them zero, pack equal exactly when they are equal with case folded, which
+** is what a folded compare of the words one after the other finds. */
+constexpr uint32_t kAlignWordMax = 16;
+struct PackedWord {
+    uint64_t w[2];
+    constexpr bool operator==(const PackedWord&) const = default;
+};
+constexpr void PackByte(PackedWord& p, uint32_t i, uint8_t c) {
+    p.w[i / 8] |= static_cast<uint64_t>(AsciiFold(c)) << (8 * (i % 8));
+}
+constexpr PackedWord PackAlignWord(const char* word) {
+    PackedWord p{};
+    for (uint32_t i = 0; word[i] != 0; ++i) PackByte(p, i, static_cast<uint8_t>(word[i]));
+    return p;
+}
+struct PackedAlignWord {
+    PackedWord key;
+    uint16_t code;
+};
+constexpr std::array<PackedAlignWord, std::size(kAlignWords)> PackAlignWords() {
+    std::array<PackedAlignWord, std::size(kAlignWords)> t{};
+    for (size_t i = 0; i < t.size(); ++i)
+        t[i] = PackedAlignWord{PackAlignWord(kAlignWords[i].word), kAlignWords[i].code};
+    return t;
+}
+constexpr std::array<PackedAlignWord, std::size(kAlignWords)> kPackedAlignWords = PackAlignWords();
+constexpr bool AlignWordsFit() {
+    for (const AlignWord& w : kAlignWords) {
+        uint32_t n = 0;
+        while (w.word[n] != 0) ++n;
+        if (n > kAlignWordMax) return false;
+    }
+    return true;
+}
+static_assert(AlignWordsFit(), "an align word longer than its packed form");
 
 constexpr uint64_t kResultMax = INT32_MAX;
 
@@ -89,8 +131,13 @@ uint64_t ConvertHundredths(uint64_t h, uint16_t unit, const ProcRecord* rec) {
 uint16_t AlignKeyword(ProcRecord* rec) {
     uint8_t value[16] = {};
     if (!GetAttrValue(ATTRID_ALIGN, value, 15, rec)) return 0;
-    for (const AlignWord& w : kAlignWords)
-        if (CompareFolded(reinterpret_cast<const char*>(value), w.word) == 0) return w.code;
+    /* The value up to its terminator; one longer than any word is none. */
+    PackedWord key{};
+    uint32_t n = 0;
+    for (; n < kAlignWordMax && value[n] != 0; ++n) PackByte(key, n, value[n]);
+    if (n == kAlignWordMax) return ALIGN_LEFT;
+    for (const PackedAlignWord& w : kPackedAlignWords)
+        if (w.key == key) return w.code;
     return ALIGN_LEFT;
 }
 

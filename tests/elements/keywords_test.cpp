@@ -221,6 +221,11 @@ TEST_F(AlignKeywordTest, KeywordsIgnoreCaseAndMustMatchWhole) {
         {"centerx", ALIGN_LEFT},
         {"justify", ALIGN_LEFT},
         {"", ALIGN_LEFT},
+        /* Across the eighth byte, and a blank after the word. */
+        {"BleedRight", ALIGN_RIGHT},
+        {"bleedrigh", ALIGN_LEFT},
+        {"bleedrightx", ALIGN_LEFT},
+        {"middle ", ALIGN_LEFT},
         /* Cut at 14 bytes, so no keyword can match. */
         {"bleedrightbleedright", ALIGN_LEFT},
     };
