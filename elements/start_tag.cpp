@@ -107,14 +107,58 @@ void StartCard(ProcRecord* rec) {
     if (rec->actionsMode != 0) StartCardActions(pos, rec);
 }
 
+/* The host's id for the n characters at wide, with their terminator. */
+uint32_t WideStringId(const uint16_t* wide, size_t n, ProcRecord* rec) {
+    uint32_t id = kNoId; /* what a host that writes nothing leaves */
+    /* The host keeps a string with the charset in force when it gets it:
+    ** double-byte characters read under another one (inside an ISO 2022
+    ** escape) need theirs in force for that moment. */
+    const bool announced = AnnouncePairCharset(rec->valuePairCharset, rec);
+    (void)CallHost<WML_RTN_STRING_TO_ID>(rec, wide, uint32_t{WML_STRING_FLAGS}, static_cast<uint16_t>(n), &id);
+    if (announced) EndPairCharset(rec);
+    return id;
+}
+
+/* The link's target, the id of its href value as ScratchValue fetches it
+** and HostStringId widens it; false without one. Most targets are plain
+** bytes standing in the input buffer, which the fetch would copy into the
+** scratch buffer and HostStringId widen from there, cut at the same 1023
+** bytes a span holds at most: they are widened from where they stand. The
+** scratch buffer is left alone, which the fetch of the title that follows
+** empties before anything reads it. */
+bool LinkTargetId(ProcRecord* rec, uint32_t* target) {
+    if (rec->actionsMode == 0 && rec->save.charset != CHARSET_UTF8_WHOLE) {
+        const AttrPos* found = FindAttr(ATTRID_HREF, rec);
+        uint32_t length = 0;
+        const uint8_t* bytes = found != nullptr && found->valuePos != 0 ? PlainValueBytes(*found, &length, rec)
+                                                                        : nullptr;
+        if (bytes != nullptr && length <= kWideMax) {
+            rec->valuePairCharset = 0;
+            StreamBuffers* buffers = TakeStreamBuffers(rec);
+            if (buffers == nullptr) {
+                *target = kNoId;
+                return true;
+            }
+            uint16_t* wide = buffers->wide;
+            for (uint32_t i = 0; i < length; ++i) wide[i] = bytes[i];
+            wide[length] = 0;
+            *target = WideStringId(wide, length, rec);
+            return true;
+        }
+    }
+    if (ScratchValue(ATTRID_HREF, rec) == 0) return false;
+    *target = HostStringId(rec->scratch, rec);
+    return true;
+}
+
 void StartLink(ProcRecord* rec) {
     /* Hyperlinks do not nest: the inner one is dropped, and the first end
     ** tag closes the outer one. */
     if (rec->save.parseMode & MODE_ANCHOR) return;
     uint8_t* buf = rec->scratch;
-    if (ScratchValue(ATTRID_HREF, rec) == 0) return;
+    uint32_t target = kNoId;
+    if (!LinkTargetId(rec, &target)) return;
 
-    uint32_t target = HostStringId(buf, rec);
     uint32_t title = kNoId;
     if (ScratchValue(ATTRID_TITLE, rec) != 0) title = HostStringId(buf, rec);
 
@@ -238,15 +282,7 @@ uint32_t HostStringId(const uint8_t* s, ProcRecord* rec) {
         }
         wide[n] = 0;
     }
-    uint32_t id = kNoId; /* what a host that writes nothing leaves */
-    /* The host keeps a string with the charset in force when it gets it:
-    ** double-byte characters read under another one (inside an ISO 2022
-    ** escape) need theirs in force for that moment. */
-    const bool announced = AnnouncePairCharset(rec->valuePairCharset, rec);
-    (void)CallHost<WML_RTN_STRING_TO_ID>(rec, static_cast<const uint16_t*>(wide), uint32_t{WML_STRING_FLAGS},
-                                         static_cast<uint16_t>(n), &id);
-    if (announced) EndPairCharset(rec);
-    return id;
+    return WideStringId(wide, n, rec);
 }
 
 void StartTag(Token* token, ProcRecord* rec) {

@@ -45,23 +45,37 @@ bool IsLinkTarget(uint16_t attrId) { return attrId == ATTRID_HREF || attrId == A
 ** reader keeps each byte and stops at the span's end, and one cut at limit
 ** keeps its first limit bytes. False, with only value written, where the
 ** general route must run. */
-bool ReadValueInBuffer(const AttrPos& found, uint8_t* value, uint16_t limit, const ProcRecord* rec) {
+/* Where the value's position stands in the input buffer, when the value
+** may be read there (as above): its bytes from there to the buffer's end,
+** their count in *n. Null otherwise. */
+inline const uint8_t* ValueInBuffer(const AttrPos& found, uint32_t* n, const ProcRecord* rec) {
     const uint32_t valuePos = found.valuePos;
-    if (valuePos == NO_POSITION || !PlainReadPossible(rec)) return false;
+    if (valuePos == NO_POSITION || !PlainReadPossible(rec)) return nullptr;
     const InputStream* s = rec->stream;
     const uint32_t offset = valuePos - static_cast<uint32_t>(static_cast<uint64_t>(s->bufStart));
-    if (offset >= s->filled) return false;
-    const uint8_t* p = s->buffer + offset;
-    const uint32_t n = s->filled - offset;
-    if (found.plainSpan != 0) {
-        const uint32_t skip = PlainSpanSkip(found.plainSpan);
-        const uint32_t length = PlainSpanLength(found.plainSpan);
-        if (skip + length <= n) {
-            const uint32_t kept = length < limit ? length : limit;
-            std::memcpy(value, p + skip, kept);
-            value[kept] = 0;
-            return true;
-        }
+    if (offset >= s->filled) return nullptr;
+    *n = s->filled - offset;
+    return s->buffer + offset;
+}
+
+/* The plain span's bytes, in the n bytes at p from the value's position. */
+inline const uint8_t* SpanBytes(uint16_t span, const uint8_t* p, uint32_t n, uint32_t* length) {
+    if (span == 0) return nullptr;
+    const uint32_t skip = PlainSpanSkip(span);
+    *length = PlainSpanLength(span);
+    return skip + *length <= n ? p + skip : nullptr;
+}
+
+bool ReadValueInBuffer(const AttrPos& found, uint8_t* value, uint16_t limit, const ProcRecord* rec) {
+    uint32_t n = 0;
+    const uint8_t* p = ValueInBuffer(found, &n, rec);
+    if (p == nullptr) return false;
+    uint32_t length = 0;
+    if (const uint8_t* bytes = SpanBytes(found.plainSpan, p, n, &length)) {
+        const uint32_t kept = length < limit ? length : limit;
+        std::memcpy(value, bytes, kept);
+        value[kept] = 0;
+        return true;
     }
     uint16_t result = 0;
     /* Link targets keep quoted '=' and '!' and end at other bytes: they
@@ -72,6 +86,13 @@ bool ReadValueInBuffer(const AttrPos& found, uint8_t* value, uint16_t limit, con
 }
 
 } // namespace
+
+const uint8_t* PlainValueBytes(const AttrPos& found, uint32_t* length, const ProcRecord* rec) {
+    if (!kShortRoutes || found.plainSpan == 0) return nullptr;
+    uint32_t n = 0;
+    const uint8_t* p = ValueInBuffer(found, &n, rec);
+    return p != nullptr ? SpanBytes(found.plainSpan, p, n, length) : nullptr;
+}
 
 void ReadAttrValue(const AttrPos& found, uint8_t* value, uint16_t limit, ProcRecord* rec) {
     if (kShortRoutes && ReadValueInBuffer(found, value, limit, rec)) return;

@@ -25,6 +25,12 @@ constexpr uint16_t PlainSpan(uint32_t skip, uint32_t length) {
 constexpr uint32_t PlainSpanSkip(uint16_t span) { return (span >> 10) & PLAIN_SPAN_SKIP_MAX; }
 constexpr uint32_t PlainSpanLength(uint16_t span) { return span & PLAIN_SPAN_LENGTH_MAX; }
 
+/* Where the bytes of a recorded value (found.valuePos not 0) stand in the
+** input buffer, when the whole-tag reader found it plain and ReadAttrValue
+** would copy them from there: their start, with their count in *length.
+** Null where the fetch reads the value itself. */
+const uint8_t* PlainValueBytes(const AttrPos& found, uint32_t* length, const ProcRecord* rec);
+
 /* The value of a recorded attribute (found->valuePos not 0) into value, at
 ** most limit bytes and a terminating zero; the rest of GetAttrValue. */
 void ReadAttrValue(const AttrPos& found, uint8_t* value, uint16_t limit, ProcRecord* rec);
