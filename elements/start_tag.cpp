@@ -234,25 +234,32 @@ void StartImage(ProcRecord* rec) {
     rec->save.lastChar = 1;
 }
 
-/* The paragraph's wrap mode, which one that names none takes from the
-** paragraph before it in the card. */
-void AnnounceWrapMode(ProcRecord* rec) {
-    uint16_t w = WrapKeyword(rec);
+/* The paragraph's wrap mode, which one that names none (w 0) takes from
+** the paragraph before it in the card. */
+void AnnounceWrapMode(uint16_t w, ProcRecord* rec) {
     if (w != 0) rec->save.paraNowrap = w == WRAP_KEYWORD_NOWRAP ? 1 : 0;
     uint32_t mode = rec->save.paraNowrap != 0 ? uint32_t{WML_WRAP_MODE_NOWRAP} : uint32_t{WML_WRAP_MODE_WRAP};
     (void)CallHost<WML_RTN_SET_PROPERTY>(rec, PROPERTY_WRAP_MODE, mode, 0u, 0u);
 }
 
-void StartParagraph(ProcRecord* rec) {
+/* A paragraph opens; a "<p>" without attributes names no alignment and
+** no wrap mode, and need not look for them. */
+template <bool kHasAttrs> void StartParagraph(ProcRecord* rec) {
     EndOpenParagraph(rec);
-    uint16_t a = AlignKeyword(rec);
+    uint16_t a = kHasAttrs ? AlignKeyword(rec) : uint16_t{0};
     if (a == 0) a = ALIGN_LEFT;
     rec->save.paraAlign = a;
     /* The open elements take the alignment too, so that it survives a
     ** format change announced from their entries. */
     SpreadAlignment(static_cast<uint8_t>(a), rec);
     SetAlignment(static_cast<uint8_t>(a), rec);
-    if (rec->wrapModes != 0) AnnounceWrapMode(rec);
+    if (rec->wrapModes != 0) AnnounceWrapMode(kHasAttrs ? WrapKeyword(rec) : uint16_t{0}, rec);
+}
+
+/* A line break ends the paragraph's line, except inside a do of the
+** actions mode, whose content is a soft key's and shows nowhere. */
+void StartBreak(ProcRecord* rec) {
+    if (rec->actionsMode == 0 || (rec->save.actionBits & ACTION_BIT_IN_DO) == 0) (void)ParagraphBreak(rec);
 }
 
 /* The element's format class merged into the format in force. */
@@ -313,9 +320,7 @@ void StartTag(Token* token, ProcRecord* rec) {
         else
             StartLink(rec);
         break;
-    case EL_BR:
-        if (rec->actionsMode == 0 || (rec->save.actionBits & ACTION_BIT_IN_DO) == 0) (void)ParagraphBreak(rec);
-        break;
+    case EL_BR: StartBreak(rec); break;
     case EL_IMG: StartImage(rec); break;
     case EL_OPTION:
         if (rec->actionsMode != 0) EndOption(rec);
@@ -326,7 +331,7 @@ void StartTag(Token* token, ProcRecord* rec) {
     case EL_INPUT:
         if (rec->actionsMode != 0) StartInput(rec);
         break;
-    case EL_P: StartParagraph(rec); break;
+    case EL_P: StartParagraph<true>(rec); break;
     case EL_SELECT:
         AddMode(rec, MODE_SELECT);
         if (rec->actionsMode != 0) StartList(rec);
@@ -358,6 +363,13 @@ bool StartFormatInCard(Token* token, ProcRecord* rec) {
     const uint8_t formatClass = token->formatClass != 0 ? token->formatClass : info.formatClass;
     (void)PushClassElement(token, formatClass, rec);
     return true;
+}
+
+void StartPlainBlock(uint8_t id, ProcRecord* rec) {
+    if (id == EL_P)
+        StartParagraph<false>(rec);
+    else
+        StartBreak(rec);
 }
 
 } // namespace wml

@@ -15,6 +15,12 @@ void StartTag(Token* token, ProcRecord* rec);
 ** card, handled whole, its push included: true when it was, false, with
 ** nothing changed, for any other tag or place. */
 bool StartFormatInCard(Token* token, ProcRecord* rec);
+/* The start tag of a paragraph or a line break (id EL_P or EL_BR) without
+** attributes, inside a card and outside head and preformatted text: what
+** StartTag does for it. Neither element is ever pushed and a start tag
+** closes nothing, so this is all the tag does, beyond the input, the
+** attribute list and the last start tag, which are the caller's. */
+void StartPlainBlock(uint8_t id, ProcRecord* rec);
 /* The host's string id for a byte string, 0xFFFFFFFF on failure. The
 ** string is an attribute value fetched last (GetAttrValue): its double-byte
 ** characters are told the host under the charset they were read in. */

@@ -209,6 +209,35 @@ void HandleTag(Token* token, ProcRecord* rec) {
     PopElement(token, rec);
 }
 
+/* A plain tag of an element never on the stack (p, br, img and the like),
+** its '<' passed, handled without a token where that is all there is to
+** it: true when it was, false, with nothing touched, otherwise. The
+** paragraph and the line break, the commonest tags after the formats, do
+** StartTag's work in a card and nothing more, since a start tag closes
+** nothing and neither is pushed. The end tag of such an element is
+** cancelled by CloseForTag, and its pop then takes nothing off unless the
+** top entry is of no element (the bottom one, or an empty stack). Out of
+** line, so that the formats' way in the read loop keeps its registers. */
+[[gnu::noinline]] bool PlainUnpushedTag(const PlainTag& tag, bool endTag, ProcRecord* rec) {
+    const uint32_t mode = rec->save.parseMode;
+    if (endTag) {
+        const int16_t top = StackTop(rec);
+        if (top < 0 || rec->save.stack[top].elementId == EL_NONE) return false;
+    } else if ((mode & (MODE_PRE | MODE_HEAD | MODE_CARD)) != MODE_CARD ||
+               (tag.elementId != EL_P && tag.elementId != EL_BR)) {
+        return false;
+    }
+    InputStream* s = rec->stream;
+    s->next += tag.length;
+    s->remaining -= static_cast<int32_t>(tag.length);
+    rec->attrs.attrCount = 0;
+    if (!endTag) {
+        rec->save.lastStartTagId = tag.elementId;
+        StartPlainBlock(tag.elementId, rec);
+    }
+    return true;
+}
+
 /* A plain tag ("<b>", "</p>", "<br/>": a name and no attributes) at the
 ** input, read and handled in one go, the character formats' start and end
 ** tags in a card in one step. Those are the commonest tags of all and do
@@ -258,6 +287,7 @@ inline bool PlainTagStraight(uint8_t* text, ProcRecord* rec, bool* notPlain) {
         }
         return true;
     }
+    if ((info.flags & ELEM_NOT_PUSHED) != 0 && PlainUnpushedTag(tag, endTag, rec)) return true;
     Token token{0, 0, NO_INDEX, 0, 0};
     TakePlainTag(tag, &token, text, TEXT_SIZE, rec);
     HandleTag(&token, rec);

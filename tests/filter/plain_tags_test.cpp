@@ -45,6 +45,7 @@ struct Case {
     const char* what;
     const char* body; // inside <wml>...</wml>
     bool actions = false;
+    bool wrapModes = false;
 };
 
 TEST(PlainTags, StraightWayGivesWhatTheLongWayGives) {
@@ -74,6 +75,18 @@ TEST(PlainTags, StraightWayGivesWhatTheLongWayGives) {
         {"a stack filled up", deepCard.c_str()},
         {"actions mode", "<card><do type=\"accept\"><go href=\"#x\"/></do><p><b>a</b><noop/><xyz>q</xyz></p></card>",
          true},
+        {"paragraphs and breaks", "<card><p>a</p><p></p>b<br/><br>c</br><p/>d<P>e<Br/></p></P><p>f<>g<br/>h<>i</card>"},
+        {"paragraphs in other places", "<p>o</p><br/><head><p>h</p><br/></head><template><p>t<br/></p></template>"
+                                       "<card><pre>a<p>b</p>c<br/>d</pre><p><table columns=\"1\"><tr><td>x<p>y"
+                                       "<br/>z</p></td></tr></table></p></card>"},
+        {"paragraphs after aligned ones and in formats",
+         "<card><p align=\"right\">r</p><p>l<b>b<p>c</b>d</p><center><p>e</p></center><p>f</p></card>"},
+        {"ends of elements never pushed", "<card><p>a</img></input></lang></br></p>b</card></p></br>"},
+        {"breaks in a do, actions mode",
+         "<card><do type=\"accept\"><br/><p>x</p><go href=\"#x\"/></do><p>a<br/>b</p></card>", true},
+        {"paragraphs' wrap modes",
+         "<card><p mode=\"nowrap\">n</p><p>still n</p><p mode=\"wrap\">w</p><p>w</p></card><card><p>c</p></card>",
+         false, true},
     };
     for (const Case& c : cases) {
         const std::string before = "<wml>";
@@ -84,6 +97,7 @@ TEST(PlainTags, StraightWayGivesWhatTheLongWayGives) {
         ASSERT_GT(changed, 0) << c.what;
         DriveOptions o;
         o.actions = c.actions;
+        o.wrapModes = c.wrapModes;
         const ThreeWays plain = ReadThreeWays(before, body, after, o);
         const ThreeWays general = ReadThreeWays(before, longWay, after, o);
         EXPECT_EQ(plain.mismatch, "") << c.what;
