@@ -218,7 +218,7 @@ void HandleTag(Token* token, ProcRecord* rec) {
 ** cancelled by CloseForTag, and its pop then takes nothing off unless the
 ** top entry is of no element (the bottom one, or an empty stack). Out of
 ** line, so that the formats' way in the read loop keeps its registers. */
-[[gnu::noinline]] bool PlainUnpushedTag(const PlainTag& tag, bool endTag, ProcRecord* rec) {
+[[gnu::noinline]] bool PlainUnpushedTag(PlainTag tag, bool endTag, ProcRecord* rec) {
     const uint32_t mode = rec->save.parseMode;
     if (endTag) {
         const int16_t top = StackTop(rec);
@@ -288,8 +288,9 @@ inline bool PlainTagStraight(uint8_t* text, ProcRecord* rec, bool* notPlain) {
         return true;
     }
     if ((info.flags & ELEM_NOT_PUSHED) != 0 && PlainUnpushedTag(tag, endTag, rec)) return true;
+    /* No element handler reads the raw text of the token it is given. */
     Token token{0, 0, NO_INDEX, 0, 0};
-    TakePlainTag(tag, &token, text, TEXT_SIZE, rec);
+    TakePlainTagToken(tag, &token, text, rec);
     HandleTag(&token, rec);
     return true;
 }

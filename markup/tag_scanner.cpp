@@ -280,7 +280,7 @@ void ScanTagTheLongWay(Token* token, uint8_t* text, uint16_t textSize, ProcRecor
     FinishToken(token, text, rec);
 }
 
-void TakePlainTag(const PlainTag& tag, Token* token, uint8_t* text, uint16_t textSize, ProcRecord* rec) {
+void TakePlainTag(PlainTag tag, Token* token, uint8_t* text, uint16_t textSize, ProcRecord* rec) {
     InputStream* s = rec->stream;
     const uint32_t avail = static_cast<uint32_t>(s->remaining);
     /* The raw text: the '<' and the tag's bytes as far as there is room. */
@@ -308,6 +308,20 @@ void TakePlainTag(const PlainTag& tag, Token* token, uint8_t* text, uint16_t tex
     token->elementId = tag.elementId;
     token->flags = static_cast<uint8_t>(token->flags | tag.flags);
     FinishToken(token, text, rec);
+}
+
+void TakePlainTagToken(PlainTag tag, Token* token, uint8_t* text, ProcRecord* rec) {
+    if (rec->actionsMode != 0 && tag.elementId == EL_NONE) {
+        TakePlainTag(tag, token, text, TEXT_SIZE, rec);
+        return;
+    }
+    InputStream* s = rec->stream;
+    s->next += tag.length;
+    s->remaining -= static_cast<int32_t>(tag.length);
+    rec->attrs.attrCount = 0;
+    token->elementId = tag.elementId;
+    token->flags = static_cast<uint8_t>(token->flags | tag.flags);
+    FinishToken(token, text, rec); /* which reads the raw text only where it was written above */
 }
 
 void ScanTag(Token* token, uint8_t* text, uint16_t textSize, ProcRecord* rec) {

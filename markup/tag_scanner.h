@@ -61,7 +61,13 @@ uint32_t ReadBufferedLinkValue(const uint8_t* p, uint32_t n, uint8_t* value, uin
 ** a stop request, the code is not JIS X 0208 and the document has its
 ** buffers. Sets the token (reset before), the raw text, the attribute list
 ** and the last start tag, and moves the input past the tag. */
-void TakePlainTag(const PlainTag& tag, Token* token, uint8_t* text, uint16_t textSize, ProcRecord* rec);
+void TakePlainTag(PlainTag tag, Token* token, uint8_t* text, uint16_t textSize, ProcRecord* rec);
+
+/* TakePlainTag for a caller that reads no raw text of an element's tag,
+** the read loop: the raw text is written (into text, TEXT_SIZE bytes) only
+** for a tag that may name an element of the actions mode by it, where the
+** token is made from it. */
+void TakePlainTagToken(PlainTag tag, Token* token, uint8_t* text, ProcRecord* rec);
 
 /* ScanTag without its straight way for a plain tag, for a caller that has
 ** just seen MatchPlainTag find none at the input: the long way at once,
