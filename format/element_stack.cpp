@@ -144,18 +144,9 @@ void RemoveElementAt(int16_t level, ProcRecord* rec) {
     rec->save.stackTop = static_cast<int16_t>(depth - 1);
 }
 
-void SpreadAlignment(uint8_t code, ProcRecord* rec) {
-    uint8_t a = code & ALIGN_MASK;
-    if (a == 0) return;
-    const FormatRecord* top = TopFormat(rec);
-    uint8_t old = top ? static_cast<uint8_t>(top->paraFlags & ALIGN_MASK) : 0;
-    /* The alignment in force again (most paragraphs are aligned as the one
-    ** before): every entry the loop below would visit has it already, and
-    ** interning a format equal to the entry's own gives the entry's index
-    ** back, since the store never holds two equal formats and needs no new
-    ** record for it. Nothing would change. */
-    if (kShortRoutes && a == old) return;
-
+namespace {
+/* The alignment a given to the entries from the top down that have old. */
+[[gnu::noinline]] void SpreadNewAlignment(uint8_t a, uint8_t old, ProcRecord* rec) {
     for (int16_t i = StackTop(rec); i >= 1; --i) {
         const FormatRecord* f = FormatAt(rec->save.stack[i].formatIndex, rec);
         if (f == nullptr || (f->paraFlags & ALIGN_MASK) != old) break;
@@ -166,6 +157,22 @@ void SpreadAlignment(uint8_t code, ProcRecord* rec) {
         if (index == NO_INDEX) break;
         rec->save.stack[i].formatIndex = index;
     }
+}
+} // namespace
+
+void SpreadAlignment(uint8_t code, ProcRecord* rec) {
+    uint8_t a = code & ALIGN_MASK;
+    if (a == 0) return;
+    const FormatRecord* top = TopFormat(rec);
+    uint8_t old = top ? static_cast<uint8_t>(top->paraFlags & ALIGN_MASK) : 0;
+    /* The alignment in force again (most paragraphs are aligned as the one
+    ** before): every entry the loop would visit has it already, and
+    ** interning a format equal to the entry's own gives the entry's index
+    ** back, since the store never holds two equal formats and needs no new
+    ** record for it. Nothing would change. The loop is apart, so that this
+    ** way saves no registers for it. */
+    if (kShortRoutes && a == old) return;
+    SpreadNewAlignment(a, old, rec);
 }
 
 } // namespace wml
