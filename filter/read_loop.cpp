@@ -247,10 +247,13 @@ void HandleTag(Token* token, ProcRecord* rec) {
 ** on top popped) without a token, its raw text or its tests for everything
 ** else a token may be. Nothing reads a format tag's raw text; an end tag
 ** whose element is not on top closes what stands above it, the long way.
-** Any other plain tag becomes the token the tag scanner makes of it, from
-** the one reading, and goes to HandleTag. False, having touched nothing,
-** for anything else and wherever ReadTagToken would not read the tag;
-** *notPlain set when a tag stands there that is not a plain one. */
+** A paragraph's or line break's start tag in a card, and the end tag of an
+** element never on the stack, take a short way of their own
+** (PlainUnpushedTag). Any other plain tag becomes the token the tag
+** scanner makes of it, from the one reading (its raw text left unwritten
+** where nothing reads it), and goes to HandleTag. False, having touched
+** nothing, for anything else and wherever ReadTagToken would not read the
+** tag; *notPlain set when a tag stands there that is not a plain one. */
 inline bool PlainTagStraight(uint8_t* text, ProcRecord* rec, bool* notPlain) {
     if (rec->readStatus != 0 || rec->save.charset == CHARSET_JIS_X0208) return false;
     InputStream* s = rec->stream;
