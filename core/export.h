@@ -27,8 +27,9 @@
 #endif
 
 /* A function placed at the start of a cache line (GCC and Clang; nothing
-** elsewhere): for the read loop, whose hot loop would otherwise move with
-** the size of the code linked before it. */
+** elsewhere): for the read loop and the format steps every character
+** format's tags take, whose time would otherwise move with the size of the
+** code linked before them. */
 #if defined(__GNUC__)
 #  define WML_CACHE_ALIGNED __attribute__((aligned(64)))
 #else

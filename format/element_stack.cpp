@@ -14,6 +14,7 @@
 
 #include <cstdint>
 
+#include "core/export.h"
 #include "core/short_routes.h"
 #include "core/stack_view.h"
 #include "core/stream_buffers.h"
@@ -105,7 +106,8 @@ int16_t PushElement(Token* token, ProcRecord* rec) {
     return PushEntry(*token, depth, cur, rec);
 }
 
-int16_t PushClassElement(const Token* token, uint8_t formatClass, ProcRecord* rec) {
+/* On a cache line of its own, as FormatChange is (format_change.cpp). */
+WML_CACHE_ALIGNED int16_t PushClassElement(const Token* token, uint8_t formatClass, ProcRecord* rec) {
     /* The format step comes first, as FormatForClass before the push: a
     ** full stack still leaves the class's guess (and the store) as the
     ** format step left them. */

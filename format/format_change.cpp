@@ -13,6 +13,7 @@
 #include <bit>
 #include <cstdint>
 
+#include "core/export.h"
 #include "core/host_call.h"
 #include "core/output_helpers.h"
 #include "format/format_store.h"
@@ -42,7 +43,9 @@ inline void AnnounceAttrs(uint32_t o, uint32_t n, ProcRecord* rec) {
 }
 } // namespace
 
-void FormatChange(uint16_t oldIndex, uint16_t newIndex, uint8_t mode, ProcRecord* rec) {
+/* On a cache line of its own, as the read loop is: the same code took a
+** fifth longer on a run of bold words after changes elsewhere moved it. */
+WML_CACHE_ALIGNED void FormatChange(uint16_t oldIndex, uint16_t newIndex, uint8_t mode, ProcRecord* rec) {
     const FormatRecord* nf = FormatAt(newIndex, rec);
     if (nf == nullptr) return;
     const FormatRecord* of = (mode & FORMAT_ANNOUNCE_ALL) ? nullptr : FormatAt(oldIndex, rec);
