@@ -46,6 +46,7 @@
 #include "input/input_stream.h"
 #include "markup/attr_values.h"
 #include "markup/name_tables.h"
+#include "markup/plain_tag.h"
 #include "markup/table_tags.h"
 #include "markup/token_reader.h"
 
@@ -165,9 +166,7 @@ inline const TableTag* TakeTableTag(ProcRecord* rec) {
         return nullptr;
     const TableTag* tag = MatchTableTag(s->next, static_cast<uint32_t>(s->remaining));
     if (tag == nullptr) return nullptr;
-    s->next += tag->length;
-    s->remaining -= static_cast<int32_t>(tag->length);
-    rec->attrs.attrCount = 0;
+    PassTagBytes(tag->length, rec);
     if (tag->flags & TOKEN_START) rec->save.lastStartTagId = tag->elementId;
     return tag;
 }

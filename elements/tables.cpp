@@ -29,6 +29,7 @@
 #include "format/format_change.h"
 #include "input/input_stream.h"
 #include "markup/name_tables.h"
+#include "markup/plain_tag.h"
 #include "markup/table_tags.h"
 
 namespace wml {
@@ -236,9 +237,7 @@ bool TablePartStraight(ProcRecord* rec) {
         fits = start ? onTop == EL_TABLE : onTop == EL_TR && below == EL_TABLE;
     if (!fits) return false;
 
-    in->next += tag->length;
-    in->remaining -= static_cast<int32_t>(tag->length);
-    rec->attrs.attrCount = 0;
+    PassTagBytes(tag->length, rec);
     if (!start) {
         RemoveElementAt(top, rec);
         return true;

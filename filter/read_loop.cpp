@@ -227,10 +227,7 @@ void HandleTag(Token* token, ProcRecord* rec) {
                (tag.elementId != EL_P && tag.elementId != EL_BR)) {
         return false;
     }
-    InputStream* s = rec->stream;
-    s->next += tag.length;
-    s->remaining -= static_cast<int32_t>(tag.length);
-    rec->attrs.attrCount = 0;
+    PassTagBytes(tag.length, rec);
     if (!endTag) {
         rec->save.lastStartTagId = tag.elementId;
         StartPlainBlock(tag.elementId, rec);
@@ -277,9 +274,7 @@ inline bool PlainTagStraight(uint8_t* text, ProcRecord* rec, bool* notPlain) {
     const int16_t top = StackTop(rec);
     if (tag.elementId < ELEMENT_COUNT && (info.flags & ELEM_CHAR_FORMAT) != 0 && (mode & (MODE_PRE | MODE_HEAD)) == 0 &&
         (mode & MODE_CARD) != 0 && (!endTag || (top >= 0 && rec->save.stack[top].elementId == tag.elementId))) {
-        s->next += tag.length;
-        s->remaining -= static_cast<int32_t>(tag.length);
-        rec->attrs.attrCount = 0;
+        PassTagBytes(tag.length, rec);
         Token token{tag.elementId, tag.flags, NO_INDEX, 0, 0};
         if (endTag) {
             (void)EndFormatOnTop(&token, rec);

@@ -44,12 +44,7 @@ constexpr NameCode kAttributes[] = {
 
 /* The whole-tag reader takes a word that begins with no letter for no
 ** attribute name without looking it up (markup/attribute_tag.cpp). */
-constexpr bool AttributesBeginWithLetters() {
-    for (const NameCode& a : kAttributes)
-        if (a.name[0] < 'a' || a.name[0] > 'z') return false;
-    return true;
-}
-static_assert(AttributesBeginWithLetters(), "an attribute name that begins with no letter");
+static_assert(NamesBeginWithLetters(kAttributes), "an attribute name that begins with no letter");
 
 /* A name ends where a tag word would end it. */
 bool EndsName(uint8_t c) {

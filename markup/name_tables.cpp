@@ -121,12 +121,7 @@ constexpr std::array<PackedName, ATTRIBUTE_COUNT> kAttributeKeys = PackTable(Att
 
 /* The whole-tag reader takes a word that begins with no letter for no
 ** attribute name without looking it up (markup/attribute_tag.cpp). */
-constexpr bool AttributesBeginWithLetters() {
-    for (const NameCode& a : AttributeTable)
-        if (a.name[0] < 'a' || a.name[0] > 'z') return false;
-    return true;
-}
-static_assert(AttributesBeginWithLetters(), "an attribute name that begins with no letter");
+static_assert(NamesBeginWithLetters(AttributeTable), "an attribute name that begins with no letter");
 
 template <size_t N> constexpr bool StrictlySorted(const std::array<PackedName, N>& keys) {
     for (size_t i = 1; i < N; ++i)

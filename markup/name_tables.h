@@ -8,6 +8,7 @@
 #ifndef WML_MARKUP_NAME_TABLES_H
 #define WML_MARKUP_NAME_TABLES_H
 
+#include <cstddef>
 #include <cstdint>
 
 #include "host/file_types.h"
@@ -107,6 +108,15 @@ struct NameCode {
     const char* name;
     uint16_t code;
 };
+
+/* Every name of a table begins with a lower-case letter: the whole-tag
+** reader takes a word that begins with none for no attribute name without
+** looking it up (markup/attribute_tag.cpp). */
+template <size_t N> constexpr bool NamesBeginWithLetters(const NameCode (&rows)[N]) {
+    for (const NameCode& r : rows)
+        if (r.name[0] < 'a' || r.name[0] > 'z') return false;
+    return true;
+}
 
 enum : int { ATTRIBUTE_COUNT = 38, CHARSET_NAME_COUNT = WML_ENCODING_NAME_COUNT };
 

@@ -61,6 +61,16 @@ struct PlainTag {
     uint8_t length;
 };
 
+/* What reading a tag that scans to a known end leaves, besides its
+** token and the last start tag: the input just after its '>', length
+** bytes on from where it stands, and an empty attribute list. */
+inline void PassTagBytes(uint32_t length, ProcRecord* rec) {
+    InputStream* s = rec->stream;
+    s->next += length;
+    s->remaining -= static_cast<int32_t>(length);
+    rec->attrs.attrCount = 0;
+}
+
 /* The plain tag whose bytes after the '<' are the avail bytes at p, when
 ** it stands whole in them: true with *tag. False for anything else, META
 ** included (its flags differ: it goes the long way). */

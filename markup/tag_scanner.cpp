@@ -299,9 +299,7 @@ void TakePlainTag(PlainTag tag, Token* token, uint8_t* text, uint16_t textSize, 
         len += kept;
     }
     text[len] = 0;
-    s->next += tag.length;
-    s->remaining -= static_cast<int32_t>(tag.length);
-    rec->attrs.attrCount = 0;
+    PassTagBytes(tag.length, rec);
 
     /* Their words would come out as the name and the closing delimiters:
     ** what they would set follows from the tag's bytes. */
@@ -315,10 +313,7 @@ void TakePlainTagToken(PlainTag tag, Token* token, uint8_t* text, ProcRecord* re
         TakePlainTag(tag, token, text, TEXT_SIZE, rec);
         return;
     }
-    InputStream* s = rec->stream;
-    s->next += tag.length;
-    s->remaining -= static_cast<int32_t>(tag.length);
-    rec->attrs.attrCount = 0;
+    PassTagBytes(tag.length, rec);
     token->elementId = tag.elementId;
     token->flags = static_cast<uint8_t>(token->flags | tag.flags);
     FinishToken(token, text, rec); /* which reads the raw text only where it was written above */
